@@ -1,0 +1,7 @@
+// pointvesk <initialization file name>
+#include "run/run.h"
+
+int main(int argc, char** argv)
+{
+    return pointvesk_main(argc, argv);
+}

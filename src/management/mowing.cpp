@@ -1,0 +1,7 @@
+// Placeholder with the final signature, replaced when the module is built.
+#include "management/management.h"
+
+int mowing(const control_struct*, const epconst_struct*, mowing_struct*, cflux_struct*, nflux_struct*, wflux_struct*, cstate_struct*, nstate_struct*, wstate_struct*)
+{
+    return 0;
+}

@@ -1,0 +1,307 @@
+// Program entry: reads the INI file section by section, loads the weather,
+// hands every input to a run driver, writes the simulation status and the
+// restart file, and closes every file.
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <memory>
+#include <string>
+
+#include "growth/growth.h"
+#include "inputs/inputs.h"
+#include "management/management.h"
+#include "phenology/phenology.h"
+#include "run/run.h"
+#include "soil/soil.h"
+
+namespace {
+
+constexpr const char* STATUS_LINE = "SIMULATION STATUS [0 - failure; 1 - success]";
+
+// Writes the final status lines of the log; reason (when given) precedes
+// them. Returns 1 when the log cannot be written.
+int write_status(file* log, const char* reason, int success)
+{
+    if (log->ptr == nullptr) return 0;
+    int rc = 0;
+    if (reason && std::fprintf(log->ptr, "%s\n", reason) < 0) rc = 1;
+    if (std::fprintf(log->ptr, "%s\n%d\n", STATUS_LINE, success) < 0) rc = 1;
+    if (std::fflush(log->ptr) != 0) rc = 1;
+    if (rc) std::printf("Error writing the simulation status to the log file %s\n", log->name);
+    return rc;
+}
+
+// Every record the entry owns for the run. Heap-held: the simulation
+// records are large.
+struct entry_records {
+    veskin_struct veskin{};
+    veskout_struct veskout{};
+    point_struct point{};
+    restart_ctrl_struct restart{};
+    climchange_struct scc{};
+    output_struct output{};
+    file init{};
+};
+
+// Closes one file; a failing close (data that could not be written) is reported.
+int close_checked(file* f)
+{
+    if (f->ptr == nullptr) return 0;
+    if (file_close(f) != 0) {
+        std::printf("Error closing file %s\n", f->name);
+        return 1;
+    }
+    return 0;
+}
+
+// Closes, in order: the restart input, the binary outputs, the control and
+// growing-season-index files, the annual text file and the log file.
+int close_all(entry_records& r)
+{
+    int rc = 0;
+    rc |= close_checked(&r.restart.in_restart);
+    rc |= close_checked(&r.restart.out_restart);
+    rc |= close_checked(&r.output.dayout);
+    rc |= close_checked(&r.output.monavgout);
+    rc |= close_checked(&r.output.annavgout);
+    rc |= close_checked(&r.output.annout);
+    rc |= close_checked(&r.output.control_file);
+    rc |= close_checked(&r.veskin.GSI.GSI_file);
+    rc |= close_checked(&r.output.anntext);
+    rc |= close_checked(&r.output.log_file);
+    rc |= close_checked(&r.init);
+    rc |= close_checked(&r.point.metf);
+    return rc;
+}
+
+// Failure once the log file exists: the screen line, then the reason and
+// the failure status in the log.
+int fail_logged(entry_records& r, const char* screen, const char* reason)
+{
+    if (screen) std::printf("%s\n", screen);
+    write_status(&r.output.log_file, reason, 0);
+    close_all(r);
+    return 1;
+}
+
+int fail_early(entry_records& r, const char* screen)
+{
+    std::printf("%s\n", screen);
+    close_all(r);
+    return 1;
+}
+
+// Writes the restart record to a temporary file beside the output restart
+// file; it replaces the output file only after a successful run, so a run
+// that fails never destroys an earlier restart file.
+int write_restart_temp(const file& out, const restart_data_struct* rec, std::string* tmpname)
+{
+    *tmpname = std::string(out.name) + ".tmp";
+    file tmp{};
+    if (tmpname->size() >= sizeof tmp.name) {
+        std::printf("Error: restart file name %s is too long for its temporary file\n", out.name);
+        return 1;
+    }
+    std::snprintf(tmp.name, sizeof tmp.name, "%s", tmpname->c_str());
+    if (file_open(&tmp, 'w')) return 1;
+    int rc = restart_write_record(&tmp, rec);
+    if (file_close(&tmp) != 0) rc = 1;
+    if (rc) {
+        std::printf("Error writing restart file %s\n", tmp.name);
+        std::remove(tmp.name);
+    }
+    return rc;
+}
+
+}  // namespace
+
+int pointvesk_main(int argc, char** argv)
+{
+    auto owned = std::make_unique<entry_records>();
+    entry_records& r = *owned;
+    veskin_struct& in = r.veskin;
+
+    // 1. Start time of the run.
+    std::time_t now = std::time(nullptr);
+    std::snprintf(r.point.systime, sizeof r.point.systime, "%s", std::asctime(std::localtime(&now)));
+
+    // 2. Pools that no INI section fills start at zero.
+    if (presim_state_init(&in.ws, &in.cs, &in.ns, &in.cinit)) {
+        std::printf("Error in call to presim_state_init() from pointvesk()\n");
+        return 1;
+    }
+
+    // 3. Exactly one argument.
+    if (argc != 2) {
+        std::printf("usage: %s  <initialization file name>\n", argc > 0 ? argv[0] : "pointvesk");
+        return 1;
+    }
+
+    // 4. The INI file, text read.
+    if (std::strlen(argv[1]) >= sizeof r.init.name) {
+        std::printf("Error: initialization file name %s is longer than %zu characters\n", argv[1],
+                    sizeof r.init.name - 1);
+        return 1;
+    }
+    std::snprintf(r.init.name, sizeof r.init.name, "%s", argv[1]);
+    if (file_open(&r.init, 'i')) {
+        std::printf("Error opening init file, pointvesk.c\n");
+        return 1;
+    }
+
+    // 5. Free-text header line (at most 99 characters are taken).
+    if (std::fgets(r.point.header, sizeof r.point.header, r.init.ptr) == nullptr) {
+        return fail_early(r, "Error reading header string: pointvesk.c");
+    }
+
+    // 6. Section readers up to the output sections.
+    if (met_init(r.init, &r.point)) return fail_early(r, "Error in call to met_init() from pointvesk.c... Exiting");
+    if (restart_init(r.init, &r.restart))
+        return fail_early(r, "Error in call to restart_init() from pointvesk.c... Exiting");
+    if (time_init(r.init, &in.ctrl)) return fail_early(r, "Error in call to time_init() from pointvesk.c... Exiting");
+    if (scc_init(r.init, &r.scc)) return fail_early(r, "Error in call to scc_init() from pointvesk.c... Exiting");
+    if (co2_init(r.init, &in.co2, in.ctrl.simyears))
+        return fail_early(r, "Error in call to co2_init() from pointvesk.c... Exiting");
+    if (ndep_init(r.init, &in.ndep, in.ctrl.simyears))
+        return fail_early(r, "Error in call to ndep_init() from pointvesk.c... Exiting");
+    if (sitec_init(r.init, &in.sitec))
+        return fail_early(r, "Error in call to sitec_init() from pointvesk.c... Exiting");
+    if (epc_init(r.init, &in.epc, &in.ctrl))
+        return fail_early(r, "Error in call to epc_init() from pointvesk.c... Exiting");
+    if (wstate_init(r.init, &in.sitec, &in.ws))
+        return fail_early(r, "Error in call to wstate_init() from pointvesk.c... Exiting");
+    if (cnstate_init(r.init, &in.epc, &in.cs, &in.cinit, &in.ns))
+        return fail_early(r, "Error in call to cstate_init() from pointvesk.c... Exiting");
+    if (GSI_init(r.init, &in.GSI)) return fail_early(r, "Error in call to GSI_init() from pointvesk.c... Exiting");
+    if (output_init(r.init, &r.output))
+        return fail_early(r, "Error in call to output_init() from pointvesk.c... Exiting");
+    // The management readers print their information lines when onscreen is set.
+    in.ctrl.onscreen = r.output.onscreen;
+
+    // 7. Control file and growing-season-index file, only with screen output.
+    if (r.output.onscreen) {
+        if (file_open(&r.output.control_file, 'o')) {
+            std::printf("Error opening control_file (%s) in poinvesk.c()\n", r.output.control_file.name);
+            return fail_logged(r, nullptr, "ERROR in opening control file");
+        }
+        if (file_open(&in.GSI.GSI_file, 'o')) {
+            std::printf("Error opening GSI_file (%s) in poinvesk.c()\n", in.GSI.GSI_file.name);
+            return fail_logged(r, nullptr, "ERROR in opening GSI file");
+        }
+    }
+
+    // 8. Management sections and the closing keyword.
+    if (planting_init(r.init, &in.ctrl, &in.PLT))
+        return fail_logged(r, "Error in call to planting_init() from pointvesk.c... Exiting",
+                           "ERROR in reading planting section of INI file");
+    if (thinning_init(r.init, &in.ctrl, &in.THN))
+        return fail_logged(r, "Error in call to thinning_init() from pointvesk.c... Exiting",
+                           "ERROR in reading thinning section of INI file");
+    if (mowing_init(r.init, &in.ctrl, &in.MOW))
+        return fail_logged(r, "Error in call to mowing_init() from pointvesk.c... Exiting",
+                           "ERROR in reading mowing section of INI file");
+    if (grazing_init(r.init, &in.ctrl, &in.GRZ))
+        return fail_logged(r, "Error in call to grazing_init() from pointvesk.c... Exiting",
+                           "ERROR in reading grazing section of INI file");
+    if (harvesting_init(r.init, &in.ctrl, &in.HRV))
+        return fail_logged(r, "Error in call to harvesting_init() from pointvesk.c... Exiting",
+                           "ERROR in reading harvesting section of INI file");
+    if (ploughing_init(r.init, &in.ctrl, &in.PLG))
+        return fail_logged(r, "Error in call to ploughing_init() from pointvesk.c... Exiting",
+                           "ERROR in reading ploughing section of INI file");
+    if (fertilizing_init(r.init, &in.ctrl, &in.FRZ))
+        return fail_logged(r, "Error in call to fertilizing_init() from pointvesk.c... Exiting",
+                           "ERROR in reading fertilizing section of INI file");
+    if (irrigation_init(r.init, &in.ctrl, &in.IRG))
+        return fail_logged(r, "Error in call to irrigation_init() from pointvesk.c... Exiting",
+                           "ERROR in reading irrigation section of INI file");
+    if (end_init(r.init))
+        return fail_logged(r, "Error in call to end_init() from pointvesk.c... exiting",
+                           "ERROR in reading final line of INI file");
+
+    // 9. The INI file is read.
+    file_close(&r.init);
+
+    // 10. The whole meteorological series.
+    if (metarr_init(r.point.metf, &in.metarr, &r.scc, &in.sitec, in.ctrl.metyears))
+        return fail_logged(r, "Error in call to metarr_init() from pointvesk.c... Exiting",
+                           "ERROR in reading meteorological file");
+    file_close(&r.point.metf);
+
+    // 11. Groundwater depths, when a groundwater file is present.
+    if (groundwater_init(&in.sitec, &in.ctrl))
+        return fail_logged(r, "Error in call to groundwater_init() from pointvesk.c... Exiting",
+                           "ERROR in reading groundwater file");
+
+    // 12. Run control from the entry's own records.
+    control_struct& ctrl = in.ctrl;
+    ctrl.onscreen = r.output.onscreen;
+    ctrl.dodaily = r.output.dodaily;
+    ctrl.domonavg = r.output.domonavg;
+    ctrl.doannavg = r.output.doannavg;
+    ctrl.doannual = r.output.doannual;
+    ctrl.ndayout = r.output.ndayout;
+    ctrl.nannout = r.output.nannout;
+    ctrl.daycodes = r.output.daycodes;
+    ctrl.anncodes = r.output.anncodes;
+    ctrl.read_restart = r.restart.read_restart;
+    ctrl.write_restart = r.restart.write_restart;
+    ctrl.keep_metyr = r.restart.keep_metyr;
+    ctrl.GSI_flag = in.GSI.GSI_flag;
+    ctrl.FRZ_flag = in.FRZ.FRZ_flag;
+    ctrl.THN_flag = in.THN.THN_flag;
+    ctrl.MOW_flag = in.MOW.MOW_flag;
+    ctrl.GRZ_flag = in.GRZ.GRZ_flag;
+    ctrl.HRV_flag = in.HRV.HRV_flag;
+    ctrl.PLG_flag = in.PLG.PLG_flag;
+    ctrl.PLT_flag = in.PLT.PLT_flag;
+    ctrl.IRG_flag = in.IRG.IRG_flag;
+    ctrl.simyr = 0;
+    ctrl.yday = 0;
+    ctrl.spinyears = 0;
+
+    // 13. Output files to the driver.
+    veskout_struct& out = r.veskout;
+    if (ctrl.dodaily) out.dayout = r.output.dayout;
+    if (ctrl.domonavg) out.monavgout = r.output.monavgout;
+    if (ctrl.doannavg) out.annavgout = r.output.annavgout;
+    if (ctrl.doannual) out.annout = r.output.annout;
+    out.anntext = r.output.anntext;
+    out.log_file = r.output.log_file;
+    out.control_file = r.output.control_file;
+    out.GSI_file = in.GSI.GSI_file;
+
+    // 14. The stored end state of an earlier run.
+    if (r.restart.read_restart) {
+        if (restart_read_record(&r.restart.in_restart, &in.restart_input))
+            return fail_logged(r, "Error in reading the restart file from pointvesk.c... Exiting",
+                               "ERROR in reading restart file");
+        file_close(&r.restart.in_restart);
+    }
+
+    // 15. The run.
+    int failed = ctrl.spinup ? spinup_vesk(&in, &out) : vesk(&in, &out);
+    if (failed) {
+        return fail_logged(r, "Error in call to vesk()", ctrl.spinup ? "ERROR in spinup run" : "ERROR in normal run");
+    }
+
+    // 16-17. The restart record is written to a temporary file first, so
+    // that the log can report its failure; it replaces the output restart
+    // file after the status lines.
+    std::string tmpname;
+    if (ctrl.write_restart && write_restart_temp(r.restart.out_restart, &out.restart_output, &tmpname))
+        return fail_logged(r, nullptr, "ERROR in writing restart file");
+    if (write_status(&r.output.log_file, nullptr, 1)) {
+        if (!tmpname.empty()) std::remove(tmpname.c_str());
+        close_all(r);
+        return 1;
+    }
+    if (ctrl.write_restart && std::rename(tmpname.c_str(), r.restart.out_restart.name) != 0) {
+        std::printf("Error replacing restart file %s by %s\n", r.restart.out_restart.name, tmpname.c_str());
+        close_all(r);
+        return 1;
+    }
+
+    // 18-19. Arrays are released with the records; files close in order.
+    return close_all(r) ? 1 : 0;
+}

@@ -1,0 +1,30 @@
+// Soil: hydraulic state, water movement (tipping bucket and Richards),
+// groundwater, rooting and transpiration by layer, temperature,
+// decomposition and mineral nitrogen.
+#pragma once
+
+#include "vesk_struct.h"
+
+int multilayer_hydrolparams(const siteconst_struct* sitec, wstate_struct* ws, epvar_struct* epv, metvar_struct* metv);
+int multilayer_hydrolprocess(const control_struct* ctrl, const siteconst_struct* sitec, const epconst_struct* epc,
+                             epvar_struct* epv, wstate_struct* ws, wflux_struct* wf);
+int tipping(const siteconst_struct* sitec, const epconst_struct* epc, epvar_struct* epv, wstate_struct* ws,
+            wflux_struct* wf);
+int richards(const siteconst_struct* sitec, const epconst_struct* epc, epvar_struct* epv, wstate_struct* ws,
+             wflux_struct* wf);
+int groundwater_init(siteconst_struct* sitec, control_struct* ctrl);
+int groundwater(const control_struct* ctrl, siteconst_struct* sitec, epvar_struct* epv, wstate_struct* ws,
+                wflux_struct* wf);
+int multilayer_rootdepth(const control_struct* ctrl, const epconst_struct* epc, const siteconst_struct* sitec,
+                         const phenology_struct* phen, planting_struct* PLT, harvesting_struct* HRV, epvar_struct* epv,
+                         nstate_struct* ns);
+int multilayer_transpiration(const control_struct* ctrl, const siteconst_struct* sitec, epvar_struct* epv,
+                             wstate_struct* ws, wflux_struct* wf);
+int multilayer_tsoil(int yday, const epconst_struct* epc, const siteconst_struct* sitec, const wstate_struct* ws,
+                     metvar_struct* metv, epvar_struct* epv);
+int decomp(const metvar_struct* metv, const epconst_struct* epc, epvar_struct* epv, const siteconst_struct* sitec,
+           cstate_struct* cs, cflux_struct* cf, nstate_struct* ns, nflux_struct* nf, ntemp_struct* nt);
+int otherGHGflux_estimation(const epconst_struct* epc, double CNR, double BD, double VWC, double T, double* N2O_flux,
+                            double* CH4_flux);
+int multilayer_sminn(const epconst_struct* epc, const siteconst_struct* sitec, const epvar_struct* epv,
+                     nstate_struct* ns, nflux_struct* nf, const wstate_struct* ws, const wflux_struct* wf);

@@ -1,0 +1,44 @@
+// What the program entry hands to a run driver: every input of the run, and
+// the output files with the records the driver fills for the entry.
+#pragma once
+
+#include "ini.h"
+#include "pointvesk_struct.h"
+#include "vesk_struct.h"
+
+struct veskin_struct {
+    restart_data_struct restart_input;  // record read from the input restart file
+    control_struct ctrl;
+    ndep_control_struct ndep;
+    co2control_struct co2;
+    metarr_struct metarr;
+    wstate_struct ws;    // initial water state; the spinup hands its end state over here
+    cinit_struct cinit;
+    cstate_struct cs;    // initial carbon state
+    nstate_struct ns;    // initial nitrogen state
+    siteconst_struct sitec;
+    epconst_struct epc;
+    planting_struct PLT;
+    thinning_struct THN;
+    mowing_struct MOW;
+    grazing_struct GRZ;
+    harvesting_struct HRV;
+    ploughing_struct PLG;
+    fertilizing_struct FRZ;
+    irrigation_struct IRG;
+    GSI_struct GSI;
+};
+
+struct veskout_struct {
+    restart_data_struct restart_output;  // record the driver fills for the restart file
+    file dayout;                // daily binary output
+    file monavgout;             // monthly-average binary output
+    file annavgout;             // annual-average binary output
+    file annout;                // annual binary output
+    file anntext;               // annual summary text file
+    double spinup_resid_trend;  // trend of the total carbon at the end of the spinup [kgC m-2 yr-1]
+    int spinup_years;           // spinup years run
+    file log_file;              // log file
+    file control_file;          // daily control file (written when onscreen is set)
+    file GSI_file;              // growing-season-index file (written when onscreen is set)
+};

@@ -243,7 +243,7 @@ int read_yearly(const YearlyFile& y, const control_struct* ctrl, bool wanted, st
         arr->clear();
         return 1;
     }
-    *flag = 1;
+    *flag = n > 0 ? 1 : 0;  // a run without simulation years has no yearly value to use
     return 0;
 }
 

@@ -121,6 +121,26 @@ void fresh_start_variables(driver_struct* d)
     firstday(&d->sitec, &d->epc, &d->cinit, &d->epv, &d->phenarr, &cs_scratch, &ns_scratch, &d->metv);
 }
 
+// The initial mineral nitrogen is given for the root zone as a whole; the
+// layers hold it in proportion to their share of the maximal rooting depth
+// (the rooted part of the last layer), so that the root zone of the first
+// day holds exactly the given amount. Without this the given amount would
+// be lost when the first day sums the (empty) layers.
+void spread_rootzone_sminn(driver_struct* d)
+{
+    nstate_struct& ns = d->ns;
+    for (int l = 0; l < N_SOILLAYERS; ++l)
+        if (ns.sminn[l] != 0) return;
+    const double depth = d->epc.max_rootzone_depth;
+    if (ns.sminn_RZ <= 0 || depth <= 0) return;
+    double top = 0.0;
+    for (int l = 0; l < N_SOILLAYERS && top < depth; ++l) {
+        const double bottom = d->sitec.soillayer_depth[l] < depth ? d->sitec.soillayer_depth[l] : depth;
+        ns.sminn[l] = ns.sminn_RZ * (bottom - top) / depth;
+        top = d->sitec.soillayer_depth[l];
+    }
+}
+
 bool call(driver_struct* d, int status, const char* message)
 {
     if (status != 0) {
@@ -227,6 +247,7 @@ void driver_setup(driver_struct* d, veskin_struct* veskin, veskout_struct* vesko
         } else {
             call(d, firstday(&d->sitec, &d->epc, &d->cinit, &d->epv, &d->phenarr, &d->cs, &d->ns, &d->metv),
                  "Error in call to firstday(), from vesk()");
+            spread_rootzone_sminn(d);
             d->metyr = 0;
         }
     }

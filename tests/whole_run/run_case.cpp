@@ -54,9 +54,14 @@ void RunCase::set_codes(const std::string& section, const std::vector<int>& code
     for (const std::string& l : lines) text_ += l + "\n";
 }
 
-int RunCase::run(std::string* output)
+void RunCase::write() const
 {
     write_text(dir_.file(ini_), text_);
+}
+
+int RunCase::run(std::string* output)
+{
+    write();
     return run_program(dir_.path(), "'" + ini_ + "'", output);
 }
 

@@ -20,8 +20,11 @@ public:
     void set(const std::string& comment, const std::string& value);
     // Replaces the code list of "DAILY_OUTPUT" or "ANNUAL_OUTPUT".
     void set_codes(const std::string& section, const std::vector<int>& codes);
+    // Writes the INI file (run() does it too).
+    void write() const;
     // Writes the INI file and runs the program on it.
     int run(std::string* output = nullptr);
+    const std::filesystem::path& folder() const { return dir_.path(); }
 
     std::string path(const std::string& name) const { return dir_.file(name); }
     const std::string& ini() const { return ini_; }

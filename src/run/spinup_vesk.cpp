@@ -17,6 +17,37 @@ constexpr double STEADY_TOLERANCE = 0.005;  // trend of the mean soil carbon [kg
 
 }  // namespace
 
+int spinup_block_years(int metyears)
+{
+    return metyears < 50 ? metyears * (100 / metyears) : metyears;
+}
+
+void spinup_after_block(spinup_state* s, double mean1, double mean2, int nblock, double* t1)
+{
+    if (s->metcycle != 2) {
+        ++s->metcycle;
+        return;
+    }
+    *t1 = (mean2 - mean1) / nblock;
+    if (s->steady1 == 0) {
+        s->rising = mean2 > mean1 ? 1 : 0;
+        s->steady1 = std::fabs(*t1) < STEADY_TOLERANCE ? 1 : 0;
+    } else {
+        s->steady2 = std::fabs(*t1) < STEADY_TOLERANCE ? 1 : 0;
+        // A rising soil carbon starts the search (and the nitrogen addition) again.
+        if (*t1 > STEADY_TOLERANCE) {
+            s->steady1 = 0;
+            s->rising = 1;
+        }
+    }
+    s->metcycle = 0;
+}
+
+bool spinup_continues(const spinup_state* s, int ok, int spinyears, int maxspinyears)
+{
+    return ok && !(s->steady1 && s->steady2) && (spinyears < maxspinyears || s->metcycle != 0);
+}
+
 int spinup_vesk(veskin_struct* veskin, veskout_struct* veskout)
 {
     auto owned = std::make_unique<driver_struct>();
@@ -25,12 +56,10 @@ int spinup_vesk(veskin_struct* veskin, veskout_struct* veskout)
     driver_setup(d, veskin, veskout);
     const control_struct& c = d->ctrl;
 
-    // Years per block: at least about a hundred, in whole met cycles.
-    const int nblock = c.metyears < 50 ? c.metyears * (100 / c.metyears) : c.metyears;
+    const int nblock = spinup_block_years(c.metyears);
     d->spinyears = 0;
-    int metcycle = 0;  // 0: block that may add nitrogen; 1, 2: measured blocks
-    int steady1 = 0, steady2 = 0;
-    int rising = 1;
+    spinup_state st{0, 0, 0, 1};
+    const int& metcycle = st.metcycle;
     double tally1 = 0, tally2 = 0, tally1b = 0, tally2b = 0;
 
     do {
@@ -47,7 +76,7 @@ int spinup_vesk(veskin_struct* veskin, veskout_struct* veskout)
             start_year(d);
             // Nitrogen is added only in the first block of a cycle, while
             // the soil carbon has not been found steady and is rising.
-            d->spinup_nadd = steady1 == 0 && rising == 1 && metcycle == 0;
+            d->spinup_nadd = st.steady1 == 0 && st.rising == 1 && metcycle == 0;
             for (d->yday = 0; d->ok && d->yday < NDAYS_OF_YEAR; ++d->yday) {
                 simulate_day(d, veskout);
                 if (metcycle == 1) {
@@ -63,28 +92,12 @@ int spinup_vesk(veskin_struct* veskin, veskout_struct* veskout)
             ++d->spinyears;
         }
 
-        // Steady-state test after each second measured block.
-        if (metcycle == 2) {
-            const double ndays = static_cast<double>(nblock) * NDAYS_OF_YEAR;
-            tally1 /= ndays;
-            tally2 /= ndays;
-            const double t1 = (tally2 - tally1) / nblock;
-            if (steady1 == 0) {
-                rising = tally2 > tally1 ? 1 : 0;
-                steady1 = std::fabs(t1) < STEADY_TOLERANCE ? 1 : 0;
-            } else {
-                steady2 = std::fabs(t1) < STEADY_TOLERANCE ? 1 : 0;
-                if (t1 > STEADY_TOLERANCE) {
-                    steady1 = 0;
-                    rising = 1;
-                }
-            }
-            metcycle = 0;
-        } else {
-            ++metcycle;
-        }
-        // The year limit is tested between blocks and only ends a complete cycle.
-    } while (d->ok && !(steady1 && steady2) && (d->spinyears < c.maxspinyears || metcycle != 0));
+        // Daily means of the soil carbon of the two measured blocks.
+        const double ndays = static_cast<double>(nblock) * NDAYS_OF_YEAR;
+        double t1 = 0;
+        if (metcycle == 2) spinup_after_block(&st, tally1 / ndays, tally2 / ndays, nblock, &t1);
+        else spinup_after_block(&st, 0, 0, nblock, &t1);
+    } while (spinup_continues(&st, d->ok, d->spinyears, c.maxspinyears));
 
     const int years = d->spinyears;
     if (std::FILE* log = veskout->log_file.ptr) {

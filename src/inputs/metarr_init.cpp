@@ -108,7 +108,7 @@ int metarr_init(file metf, metarr_struct* metarr, const climchange_struct* scc, 
 
         if (prcp < 0.0 || vpd < 0.0 || swavgfd < 0.0 || dayl < 0.0) {
             print_line("Error in met file: negative prcp/vpd/swavgfd/dayl, metv_init()");
-            std::printf("Error in met file %s: record %d\n", metf.name, i + 1);
+            std::printf("Error in met file %s: record %d holds a negative value\n", metf.name, i + 1);
             return 1;
         }
 

@@ -94,9 +94,10 @@ int sitec_init(file init, siteconst_struct* sitec)
     }
     sitec->gwd_act = NODATA;
 
-    // The checks below run after a reading failure too, so that one run
-    // reports every fault of the section it can see.
-    int ok = read_section(init, sitec) ? 1 : 0;
+    // After a reading failure the checks below would judge values that were
+    // never read and bury the real fault under messages about them.
+    if (!read_section(init, sitec)) return 1;
+    int ok = 1;
 
     if (!apply_all_or_none(sitec)) ok = 0;
 
@@ -135,10 +136,12 @@ int sitec_init(file init, siteconst_struct* sitec)
             // bulk density.
             if (sitec->BD_mes[l] == NODATA || sitec->vwc_fc_mes[l] == NODATA || sitec->vwc_wp_mes[l] == NODATA ||
                 sitec->vwc_hw_mes[l] == NODATA) {
-                print_all_or_none();
-                std::printf("Layer %i: vwc_sat_mes is given but BD_mes, vwc_fc_mes, vwc_wp_mes or vwc_hw_mes "
-                            "is -9999\n",
-                            l);
+                if (l > 0) {  // the top layer was judged and reported above
+                    print_all_or_none();
+                    std::printf("Layer %i: vwc_sat_mes is given but BD_mes, vwc_fc_mes, vwc_wp_mes or vwc_hw_mes "
+                                "is -9999\n",
+                                l);
+                }
                 ok = 0;
                 continue;
             }

@@ -4,10 +4,10 @@
 // directory.
 #include <cmath>
 #include <cstdio>
-#include <new>
 #include <vector>
 
 #include "inputs/inputs.h"
+#include "inputs/number_tokens.h"
 
 namespace {
 
@@ -191,9 +191,8 @@ constexpr YearlyFile kMSC = {"conductance_normal.txt", "conductance_transient.tx
 
 // Looks up a yearly file in the working directory. Absent, or present but
 // not wanted: flag 0 and no array. Otherwise flag 1 and one value per
-// simulation year (the year column is skipped; the i-th value belongs to
-// simulation year i). Days of the year are truncated to whole days where
-// used, so a day must lie in [0, 365).
+// simulation year, in the layout of the yearly CO2 file. Days of the year are
+// truncated to whole days where used, so a day must lie in [0, 365).
 int read_yearly(const YearlyFile& y, const control_struct* ctrl, bool wanted, std::vector<double>* arr, int* flag)
 {
     *flag = 0;
@@ -207,35 +206,23 @@ int read_yearly(const YearlyFile& y, const control_struct* ctrl, bool wanted, st
         return 0;
     }
 
-    const int n = ctrl->simyears > 0 ? ctrl->simyears : 0;
-    try {
-        arr->assign(static_cast<std::size_t>(n), 0.0);
-    } catch (const std::bad_alloc&) {
-        std::printf("Error allocating for annual %s array, epc_init()\n", y.tag);
-        file_close(&f);
-        return 1;
-    }
+    char what[32], alloc[64], read_error[64], note_tail[32], negative[64];
+    std::snprintf(what, sizeof what, "annual %s", y.tag);
+    std::snprintf(alloc, sizeof alloc, "Error allocating for annual %s array, epc_init()", y.tag);
+    std::snprintf(read_error, sizeof read_error, "Error reading annual %s array, epc_init()", y.tag);
+    std::snprintf(note_tail, sizeof note_tail, "simyear: year and %s.", y.tag);
+    std::snprintf(negative, sizeof negative, "Error in epc_init(): %s must be positive", y.lower);
+    const yearly_file_messages msg{what, alloc, read_error, note_tail, negative};
 
-    int rc = 0;
-    for (int i = 0; i < n && rc == 0; ++i) {
-        double v = 0.0;
-        if (scan_skip_int(f) || scan_array(f, &v, 'd', 0)) {
-            std::printf("Error reading annual %s array, epc_init()\n", y.tag);
-            print_line("Note: file must contain a pair of values for each");
-            std::printf("simyear: year and %s.\n", y.tag);
-            rc = 1;
-            break;
-        }
-        if (v < 0.0) {
-            std::printf("Error in epc_init(): %s must be positive\n", y.lower);
+    int rc = read_yearly_values(f, ctrl->simyears, arr, msg);
+    for (std::size_t i = 0; rc == 0 && y.day_name != nullptr && i < arr->size(); ++i) {
+        const double day = (*arr)[i];
+        if (day >= 365.0) {
+            std::printf("Error in epc_init(): %s day %g of simulation year %zu (record %zu) in %s is outside the "
+                        "year (0 to 364)\n",
+                        y.day_name, day, i, i + 1, f.name);
             rc = 1;
         }
-        if (y.day_name != nullptr && (v < 0.0 || v >= 365.0)) {
-            std::printf("Error in epc_init(): %s day %g of simulation year %d in %s is outside the year (0 to 364)\n",
-                        y.day_name, v, i, f.name);
-            rc = 1;
-        }
-        (*arr)[static_cast<std::size_t>(i)] = v;
     }
     file_close(&f);
 
@@ -243,7 +230,7 @@ int read_yearly(const YearlyFile& y, const control_struct* ctrl, bool wanted, st
         arr->clear();
         return 1;
     }
-    *flag = n > 0 ? 1 : 0;  // a run without simulation years has no yearly value to use
+    *flag = arr->empty() ? 0 : 1;  // a run without simulation years has no yearly value to use
     return 0;
 }
 

@@ -527,22 +527,24 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         YearlyErrorCase{"too_short", "mortality_normal.txt", "2000 0.1\n2001 0.1\n",
                         "Error reading annual WPM array, epc_init()\n"
-                        "Note: file must contain a pair of values for each\nsimyear: year and WPM.\n"},
+                        "Note: file must contain a pair of values for each\nsimyear: year and WPM.\n"
+                        "Error in annual WPM file mortality_normal.txt: end of file in record 3, 3 records expected\n"},
         YearlyErrorCase{"value_unreadable", "conductance_normal.txt", "2000 0.004\n2001 high\n2002 0.004\n",
-                        "Error reading double value from conductance_normal.txt\n"
                         "Error reading annual MSC array, epc_init()\n"
-                        "Note: file must contain a pair of values for each\nsimyear: year and MSC.\n"},
+                        "Error in annual MSC file conductance_normal.txt: record 2: the value \"high\" is not a "
+                        "number\n"},
         YearlyErrorCase{"negative_mortality", "mortality_normal.txt", "2000 0.1\n2001 -0.1\n2002 0.1\n",
-                        "Error in epc_init(): wpm must be positive\n"},
+                        "Error in epc_init(): wpm must be positive\n"
+                        "Error in annual WPM file mortality_normal.txt: record 2 holds the negative value -0.1\n"},
         YearlyErrorCase{"negative_conductance", "conductance_normal.txt", "2000 -0.004\n2001 0\n2002 0\n",
-                        "Error in epc_init(): msc must be positive\n"},
+                        "Error in epc_init(): msc must be positive\n"
+                        "Error in annual MSC file conductance_normal.txt: record 1 holds the negative value -0.004\n"},
         YearlyErrorCase{"negative_onset", "onday_normal.txt", "2000 100\n2001 100\n2002 -1\n",
                         "Error in epc_init(): sgs must be positive\n"
-                        "Error in epc_init(): onset day -1 of simulation year 2 in onday_normal.txt is outside the "
-                        "year (0 to 364)\n"},
+                        "Error in annual SGS file onday_normal.txt: record 3 holds the negative value -1\n"},
         YearlyErrorCase{"offset_after_the_year", "offday_normal.txt", "2000 300\n2001 365\n2002 300\n",
-                        "Error in epc_init(): offset day 365 of simulation year 1 in offday_normal.txt is outside "
-                        "the year (0 to 364)\n"}),
+                        "Error in epc_init(): offset day 365 of simulation year 1 (record 2) in offday_normal.txt is "
+                        "outside the year (0 to 364)\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EpcInit, LastDayOfTheYearInAYearlyFileIsAccepted)

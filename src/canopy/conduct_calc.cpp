@@ -47,7 +47,18 @@ int conduct_calc(const control_struct* ctrl, const metvar_struct* metv, const ep
     const double m_ppfd_sun = light_multiplier(metv->ppfd_per_plaisun);
     const double m_ppfd_shade = light_multiplier(metv->ppfd_per_plaishade);
 
-    const double m_co2 = epc->CO2conduct_flag != 0 ? CO2_COEF * std::pow(metv->co2, CO2_EXP) / p_co2 : 1.0;
+    // The empirical CO2 response diverges at 0 ppm: refused there.
+    double m_co2 = 1.0;
+    if (epc->CO2conduct_flag != 0) {
+        if (metv->co2 > 0) {
+            m_co2 = CO2_COEF * std::pow(metv->co2, CO2_EXP) / p_co2;
+        } else {
+            std::printf("ERROR: the CO2 effect on stomatal conductance needs a positive CO2 concentration "
+                        "(co2 = %g ppm), conduct_calc()\n",
+                        metv->co2);
+            status = 1;
+        }
+    }
 
     // The yearly maximum conductance serves the normal run and the transient
     // phase, never the spinup.

@@ -162,6 +162,16 @@ TEST(ConductCalc, CarbonDioxideScalesTheMaximumConductance)
     off.metv.co2 = 720;
     off.run();
     EXPECT_DOUBLE_EQ(off.epv.max_conduct, 0.006);
+
+    // 0 ppm is accepted input, but the response is infinite there
+    Day none;
+    none.epc.CO2conduct_flag = 1;
+    none.metv.co2 = 0.0;
+    pvtest::Stdout out;
+    EXPECT_EQ(none.run(), 1);
+    EXPECT_EQ(out.stop(), "ERROR: the CO2 effect on stomatal conductance needs a positive CO2 concentration "
+                          "(co2 = 0 ppm), conduct_calc()\n");
+    EXPECT_TRUE(std::isfinite(none.epv.gl_t_wv_sun));
 }
 
 TEST(ConductCalc, YearlyMaximumConductanceOutsideSpinup)

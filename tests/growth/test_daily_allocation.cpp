@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
 #include <string>
 
 #include "growth/growth.h"
@@ -362,6 +363,9 @@ struct SpinupCase {
     double nplus, sminn0_after, rz_after, denitrif;
     double fpi;  // share of the immobilising flux realised
 };
+
+// Names the case in test listings.
+void PrintTo(const SpinupCase& c, std::ostream* os) { *os << c.name; }
 
 class SpinupAllocation : public ::testing::TestWithParam<SpinupCase> {};
 

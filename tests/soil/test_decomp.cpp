@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 
 #include "soil/soil.h"
@@ -67,6 +68,9 @@ struct ScalarCase {
     double tsoil, vwc;
     double t_scalar, w_scalar;
 };
+
+// Names the case in test listings.
+void PrintTo(const ScalarCase& c, std::ostream* os) { *os << c.name; }
 
 class DecompScalars : public ::testing::TestWithParam<ScalarCase> {};
 

@@ -2,6 +2,7 @@
 // fixation, transport with the water, the boundary layer.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "soil/soil.h"
@@ -49,6 +50,9 @@ struct WithdrawalCase {
     double to_soil0, to_soil1;  // expected withdrawal of the two rooted layers
     double sminn0_after, sminn1_after, rz_after;
 };
+
+// Names the case in test listings.
+void PrintTo(const WithdrawalCase& c, std::ostream* os) { *os << c.name; }
 
 class SminnWithdrawal : public ::testing::TestWithParam<WithdrawalCase> {};
 

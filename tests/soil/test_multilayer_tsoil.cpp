@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 
 #include "soil/soil.h"
 
@@ -35,6 +36,9 @@ struct SurfaceCase {
     double snoww, proj_lai, tday;
     double expect;  // surface temperature after the day [degC]
 };
+
+// Names the case in test listings.
+void PrintTo(const SurfaceCase& c, std::ostream* os) { *os << c.name; }
 
 class TsoilSurface : public ::testing::TestWithParam<SurfaceCase> {};
 

@@ -12,7 +12,7 @@ namespace {
 constexpr int SECONDS_PER_DAY = 86400;
 constexpr double POND_MAX = 20.;  // largest pond kept on the surface [mm]
 
-// Layer-pair diffusivity of layer i (Clapp-Hornberger) [m2/s]; the
+// Diffusivity of layer i (Clapp-Hornberger) [m2/s]; the
 // potential at saturation in MPa is taken as -100 x psi_sat m of head.
 double layer_diffusivity(const siteconst_struct* sitec, int i, double vwc)
 {

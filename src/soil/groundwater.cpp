@@ -1,11 +1,14 @@
 // Shallow water table: the daily depths from the groundwater file, and the
 // saturation of the soil below the table each day.
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <new>
 #include <stdexcept>
+#include <string>
 
 #include "ini.h"
+#include "inputs/number_tokens.h"
 #include "soil/soil.h"
 
 namespace {
@@ -15,6 +18,58 @@ void print_read_error()
     print_line("Error reading annual gwd array, groundwater_init()");
     print_line("Note: file must contain a pair of values for each simday");
     print_line("simyear: year and gwd.");
+}
+
+// Skips white space, including line ends. Returns false at end of file.
+bool skip_space(std::FILE* fp)
+{
+    int c;
+    while ((c = std::getc(fp)) != EOF) {
+        if (!std::isspace(c)) {
+            std::ungetc(c, fp);
+            return true;
+        }
+    }
+    return false;
+}
+
+// Reads the pair of record i (counted from 1): a label that must be a whole
+// integer token (decimal, octal or hexadecimal; skipped) and the depth, a
+// whole number token. Prints the messages of a failure.
+bool read_pair(file f, long i, long n, double* depth, std::string* buf)
+{
+    if (!skip_space(f.ptr)) {
+        print_read_error();
+        std::printf("Error in groundwater file %s: end of file in record %ld, %ld records expected\n", f.name, i, n);
+        return false;
+    }
+    bool label_ok = scan_skip_int(f) == 0;
+    if (label_ok) {
+        const int c = std::getc(f.ptr);
+        if (c != EOF) {
+            std::ungetc(c, f.ptr);
+            label_ok = std::isspace(c) != 0;
+        }
+    }
+    if (!label_ok) {
+        print_read_error();
+        std::printf("Error in groundwater file %s: record %ld: the label is not an integer\n", f.name, i);
+        return false;
+    }
+    switch (read_real_token(f.ptr, depth, buf)) {
+    case token_read::ok:
+        return true;
+    case token_read::end_of_file:
+        print_read_error();
+        std::printf("Error in groundwater file %s: end of file in record %ld, %ld records expected\n", f.name, i, n);
+        return false;
+    case token_read::not_number:
+        break;
+    }
+    print_read_error();
+    std::printf("Error in groundwater file %s: record %ld: the depth \"%.40s%s\" is not a number\n", f.name, i,
+                buf->c_str(), buf->size() > 40 ? "..." : "");
+    return false;
 }
 
 }  // namespace
@@ -48,13 +103,15 @@ int groundwater_init(siteconst_struct* sitec, control_struct* ctrl)
     }
     if (!ok) print_line("Error allocating for gwd array, groundwater_init()");
 
+    std::string buf;
     for (long i = 0; ok && i < n; ++i) {
         double depth = 0;
-        if (scan_skip_int(gwd_file) || scan_array(gwd_file, &depth, 'd', 0)) {
-            print_read_error();
+        if (!read_pair(gwd_file, i + 1, n, &depth, &buf)) {
             ok = 0;
         } else if (depth < 0) {
             print_line("Error in groundwater_init(): gound water depth must be positive");
+            std::printf("Error in groundwater file %s: record %ld holds the negative depth %g\n", gwd_file.name,
+                        i + 1, depth);
             ok = 0;
         } else {
             sitec->gwd_array[static_cast<std::size_t>(i)] = depth;

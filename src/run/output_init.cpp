@@ -134,7 +134,7 @@ int read_sections(file init, output_struct* output)
         print_line("Error reading outfile prefix: output_init(), output_init.c");
         return 1;
     }
-    std::snprintf(output->outprefix, sizeof output->outprefix, "%s", prefix);
+    std::memcpy(output->outprefix, prefix, std::strlen(prefix) + 1);  // length checked above
     if (scan_value(init, output->control_file.name, 's')) {
         print_line("Error reading control_file filename: output_init()");
         return 1;

@@ -66,6 +66,11 @@ struct Case {
     std::function<void(const State&)> check;
 };
 
+void PrintTo(const Case& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class PrecisionControl : public ::testing::TestWithParam<Case> {};
 
 TEST_P(PrecisionControl, ClearsOnlyWhatTheRuleSaysAndKeepsTheMass)

@@ -1,7 +1,17 @@
-// Placeholder with the final signature, replaced when the module is built.
+// HARVESTING section.
 #include "management/management.h"
+#include "management/mgm_section.h"
 
-int harvesting_init(file, const control_struct*, harvesting_struct*)
+int harvesting_init(file init, const control_struct* ctrl, harvesting_struct* HRV)
 {
-    return 0;
+    const mgm_array_line arrays[] = {
+        {&HRV->HRVdays_array, "Error reading first day of harvesting"},
+        {&HRV->snag_array, "Error reading LAI_snag"},
+        {&HRV->transport_coeff_array, "Error reading transport_coef"},
+    };
+    const mgm_section section{"HARVESTING", "harvesting", "Error opening HRV_file  (harvesting_init.c)",
+                              &HRV->HRV_flag, {}, arrays};
+    HRV->mgmd = -1;
+    HRV->afterHRV = 0;
+    return read_mgm_section(init, ctrl, section);
 }

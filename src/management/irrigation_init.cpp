@@ -1,7 +1,15 @@
-// Placeholder with the final signature, replaced when the module is built.
+// IRRIGATION section.
 #include "management/management.h"
+#include "management/mgm_section.h"
 
-int irrigation_init(file, const control_struct*, irrigation_struct*)
+int irrigation_init(file init, const control_struct* ctrl, irrigation_struct* IRG)
 {
-    return 0;
+    const mgm_array_line arrays[] = {
+        {&IRG->IRGdays_array, "Error reading IRGdays_array"},
+        {&IRG->IRGquantity_array, "Error reading H2Oquantity_array"},
+    };
+    const mgm_section section{"IRRIGATION", "irrigation", "Error opening IRG_file, irrigation_int.c",
+                              &IRG->IRG_flag, {}, arrays};
+    IRG->mgmd = -1;
+    return read_mgm_section(init, ctrl, section);
 }

@@ -1,7 +1,23 @@
-// Placeholder with the final signature, replaced when the module is built.
+// MANAGEMENT_SECTION header lines and the PLANTING section.
 #include "management/management.h"
+#include "management/mgm_section.h"
 
-int planting_init(file, const control_struct*, planting_struct*)
+int planting_init(file init, const control_struct* ctrl, planting_struct* PLT)
 {
-    return 0;
+    // The management part of the INI file opens with a framed title.
+    for (const char* keyword : {"-------------------", "MANAGEMENT_SECTION", "-------------------"}) {
+        if (scan_keyword(init, keyword, "Error reading keyword for management section")) return 1;
+    }
+
+    const mgm_array_line arrays[] = {
+        {&PLT->PLTdays_array, "Error reading PLTdays_array"},
+        {&PLT->seed_quantity_array, "Error reading seed_quantity_array"},
+        {&PLT->seed_carbon_array, "Error reading seed_carbon_array"},
+        {&PLT->utiliz_coeff_array, "Error reading utiliz_coeff_array"},
+    };
+    const mgm_section section{"PLANTING", "planting", "Error opening PLT_file, planting_int.c", &PLT->PLT_flag, {},
+                              arrays};
+    PLT->mgmd = -1;
+    PLT->afterPLT = 0;
+    return read_mgm_section(init, ctrl, section);
 }

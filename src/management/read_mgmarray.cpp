@@ -1,7 +1,40 @@
-// Placeholder with the final signature, replaced when the module is built.
+// One management event array: N_MGMDAYS slots by simyr years.
+#include <cstdio>
+
 #include "management/management.h"
 
-int read_mgmarray(int, int, file, mgm_array*)
+namespace {
+
+constexpr std::size_t HEADER_TOKEN_SIZE = 1024;  // first token of a block's header line
+
+}  // namespace
+
+int read_mgmarray(int simyr, int MGM_flag, file MGM_file, mgm_array* mgmarray)
 {
+    if (simyr < 1) {
+        std::printf("Error: %d years of management data to read from %s (read_mgmarray.c)\n", simyr, MGM_file.name);
+        return 1;
+    }
+    mgmarray->assign(N_MGMDAYS, std::vector<double>(static_cast<std::size_t>(simyr), 0.0));
+
+    // An event file holds one block per array: a header line, then one line
+    // of seven slots per simulation year.
+    if (MGM_flag == 2) {
+        char header[HEADER_TOKEN_SIZE];
+        if (scan_value(MGM_file, header, 's', sizeof header)) {
+            print_line("Error reading header string: grazing_int.c");
+            return 1;
+        }
+    }
+
+    for (int year = 0; year < simyr; ++year) {
+        for (int slot = 0; slot < N_MGMDAYS; ++slot) {
+            // The last slot of a line also discards the rest of it.
+            if (scan_array(MGM_file, &(*mgmarray)[slot][year], 'd', slot == N_MGMDAYS - 1)) {
+                print_line("Error reading management data (read_mgmarray.c)");
+                return 1;
+            }
+        }
+    }
     return 0;
 }

@@ -1,7 +1,17 @@
-// Placeholder with the final signature, replaced when the module is built.
+// THINNING section.
 #include "management/management.h"
+#include "management/mgm_section.h"
 
-int thinning_init(file, const control_struct*, thinning_struct*)
+int thinning_init(file init, const control_struct* ctrl, thinning_struct* THN)
 {
-    return 0;
+    const mgm_array_line arrays[] = {
+        {&THN->THNdays_array, "Error reading first day of thinning"},
+        {&THN->thinning_rate_array, "Error reading thinninng rate"},
+        {&THN->transpcoeff_woody_array, "Error reading transpcoeff_woody"},
+        {&THN->transpcoeff_nwoody_array, "Error reading transpcoeff_nwoody"},
+    };
+    const mgm_section section{"THINNING", "thinning", "Error opening THN_file, thinning_int.c", &THN->THN_flag, {},
+                              arrays};
+    THN->mgmd = -1;
+    return read_mgm_section(init, ctrl, section);
 }

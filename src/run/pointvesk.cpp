@@ -11,6 +11,7 @@
 #include "inputs/inputs.h"
 #include "management/management.h"
 #include "phenology/phenology.h"
+#include "run/entry.h"
 #include "run/run.h"
 #include "soil/soil.h"
 
@@ -30,18 +31,6 @@ int write_status(file* log, const char* reason, int success)
     if (rc) std::printf("Error writing the simulation status to the log file %s\n", log->name);
     return rc;
 }
-
-// Every record the entry owns for the run. Heap-held: the simulation
-// records are large.
-struct entry_records {
-    veskin_struct veskin{};
-    veskout_struct veskout{};
-    point_struct point{};
-    restart_ctrl_struct restart{};
-    climchange_struct scc{};
-    output_struct output{};
-    file init{};
-};
 
 // Closes one file; a failing close (data that could not be written) is reported.
 int close_checked(file* f)
@@ -115,10 +104,9 @@ int write_restart_temp(const file& out, const restart_data_struct* rec, std::str
 
 }  // namespace
 
-int pointvesk_main(int argc, char** argv)
+int entry_read(int argc, char** argv, entry_records* rec)
 {
-    auto owned = std::make_unique<entry_records>();
-    entry_records& r = *owned;
+    entry_records& r = *rec;
     veskin_struct& in = r.veskin;
 
     // 1. Start time of the run.
@@ -279,8 +267,14 @@ int pointvesk_main(int argc, char** argv)
         file_close(&r.restart.in_restart);
     }
 
-    // 15. The run.
-    int failed = ctrl.spinup ? spinup_vesk(&in, &out) : vesk(&in, &out);
+    return 0;
+}
+
+int entry_finish(entry_records* rec, int failed)
+{
+    entry_records& r = *rec;
+    const control_struct& ctrl = r.veskin.ctrl;
+    veskout_struct& out = r.veskout;
     if (failed) {
         return fail_logged(r, "Error in call to vesk()", ctrl.spinup ? "ERROR in spinup run" : "ERROR in normal run");
     }
@@ -304,4 +298,14 @@ int pointvesk_main(int argc, char** argv)
 
     // 18-19. Arrays are released with the records; files close in order.
     return close_all(r) ? 1 : 0;
+}
+
+int pointvesk_main(int argc, char** argv)
+{
+    auto r = std::make_unique<entry_records>();
+    if (int status = entry_read(argc, argv, r.get())) return status;
+    // 15. The run.
+    veskin_struct& in = r->veskin;
+    int failed = in.ctrl.spinup ? spinup_vesk(&in, &r->veskout) : vesk(&in, &r->veskout);
+    return entry_finish(r.get(), failed);
 }

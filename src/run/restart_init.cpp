@@ -1,7 +1,89 @@
-// Placeholder with the final signature, replaced when the module is built.
+// RESTART section: restart flags and the two restart file names.
+#include <cerrno>
+#include <cstdio>
+
 #include "run/run.h"
 
-int restart_init(file, restart_ctrl_struct*)
+namespace {
+
+// Reads a file name value and drops it.
+int skip_name(file init)
 {
+    char name[FILE_NAME_SIZE];
+    return scan_value(init, name, 's');
+}
+
+// Makes sure the output restart file can be written at the end of the run,
+// without touching an existing file: the stored record may be this run's
+// input, and a failed run must not destroy it. An existing file is opened
+// for update and closed; a missing one is created and removed again.
+int probe_output(const file* out)
+{
+    std::FILE* fp = std::fopen(out->name, "r+b");
+    if (fp == nullptr && errno == ENOENT) {
+        fp = std::fopen(out->name, "wb");
+        if (fp != nullptr) {
+            std::fclose(fp);
+            std::remove(out->name);
+            return 0;
+        }
+    }
+    if (fp == nullptr) {
+        std::printf("Can't open %s for binary write\n", out->name);
+        return 1;
+    }
+    std::fclose(fp);
     return 0;
+}
+
+}  // namespace
+
+int restart_init(file init, restart_ctrl_struct* restart)
+{
+    restart->in_restart.ptr = nullptr;
+    restart->out_restart.ptr = nullptr;  // the entry writes the record after the run
+
+    bool ok = true;
+    if (scan_keyword(init, "RESTART", "Error reading keyword for restart data")) ok = false;
+    if (ok && scan_value(init, &restart->read_restart, 'i')) {
+        print_line("Error reading input restart flag");
+        ok = false;
+    }
+    if (ok && scan_value(init, &restart->write_restart, 'i')) {
+        print_line("Error reading output restart flag");
+        ok = false;
+    }
+    if (ok && scan_value(init, &restart->keep_metyr, 'i')) {
+        print_line("Error reading keep_metyr flag");
+        ok = false;
+    }
+
+    // The two file-name lines are read in any case, so that a failure
+    // leaves the stream after the section.
+    if (ok && restart->read_restart) {
+        if (scan_open(init, &restart->in_restart, 'r')) {
+            print_line("Error opening input restart file");
+            ok = false;
+        }
+    } else if (skip_name(init)) {
+        print_line("Error scanning input restart filename");
+        ok = false;
+    }
+
+    if (ok && restart->write_restart) {
+        if (scan_value(init, restart->out_restart.name, 's')) {
+            std::printf("Error reading filename from %s... Exiting\n", init.name);
+            print_line("Error opening output restart file");
+            ok = false;
+        } else if (probe_output(&restart->out_restart)) {
+            print_line("Error opening output restart file");
+            ok = false;
+        }
+    } else if (skip_name(init)) {
+        print_line("Error scanning output restart filename");
+        ok = false;
+    }
+
+    if (!ok) file_close(&restart->in_restart);
+    return ok ? 0 : 1;
 }

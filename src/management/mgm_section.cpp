@@ -1,0 +1,99 @@
+// Reading scheme shared by the eight management sections.
+#include "management/mgm_section.h"
+
+#include <cctype>
+#include <cstdio>
+
+#include "management/management.h"
+
+namespace {
+
+// Flag line: an integer 0 or 1, or the name of an event file (flag 2). The
+// integer is tried first; a token that is not wholly an integer (a file
+// name, also one beginning with digits such as "2001_plt.txt") is read
+// again as the file name.
+int read_flag(file init, const control_struct* ctrl, const mgm_section& s, file* event_file)
+{
+    std::FILE* fp = init.ptr;
+    long start = std::ftell(fp);
+    int value = 0;
+    if (scan_array(init, &value, 'i', 0) == 0) {
+        int c = std::getc(fp);
+        if (c == EOF || std::isspace(c)) {
+            while (c != EOF && c != '\n') c = std::getc(fp);  // comment after the flag
+            if (value != 0 && value != 1) {
+                std::printf("Error reading %s flag: %d is not 0, 1 or the name of an event file (%s)\n", s.kind,
+                            value, init.name);
+                return 1;
+            }
+            *s.flag = value;
+            return 0;
+        }
+        std::fseek(fp, start, SEEK_SET);
+    }
+    if (scan_value(init, event_file->name, 's')) {
+        std::printf("Error reading %s calculating file\n", s.kind);
+        return 1;
+    }
+    *s.flag = 2;
+    if (ctrl->onscreen) {
+        std::printf("But it is not a problem (it is only due to the reading of %s file)\n", s.kind);
+        std::printf("INFORMATION: %s information from file\n", s.kind);
+    }
+    return 0;
+}
+
+void array_error(const mgm_array_line& a)
+{
+    if (a.error) print_line(a.error);
+}
+
+}  // namespace
+
+int read_mgm_section(file init, const control_struct* ctrl, const mgm_section& s)
+{
+    if (scan_keyword(init, s.keyword, "Error reading keyword for control data")) return 1;
+
+    file event_file{};
+    if (read_flag(init, ctrl, s, &event_file)) return 1;
+
+    for (const mgm_value_line& v : s.values) {
+        if (scan_value(init, v.var, v.type)) {
+            print_line(v.error);
+            return 1;
+        }
+    }
+
+    if (*s.flag != 2) {
+        for (const mgm_array_line& a : s.arrays) {
+            if (read_mgmarray(1, *s.flag, init, a.array)) {
+                array_error(a);
+                return 1;
+            }
+        }
+        return 0;
+    }
+
+    // The INI array lines are still present; only their first number is read.
+    for (const mgm_array_line& a : s.arrays) {
+        double skipped;
+        if (scan_value(init, &skipped, 'd')) {
+            array_error(a);
+            return 1;
+        }
+    }
+    if (file_open(&event_file, 'i')) {
+        print_line(s.open_error);
+        return 1;
+    }
+    int rc = 0;
+    for (const mgm_array_line& a : s.arrays) {
+        if (read_mgmarray(ctrl->simyears, 2, event_file, a.array)) {
+            array_error(a);
+            rc = 1;
+            break;
+        }
+    }
+    file_close(&event_file);
+    return rc;
+}

@@ -1,0 +1,138 @@
+// What the three run drivers share: the records of one run, the set-up of
+// the first day, the day step and the outputs. The normal, spinup and
+// transient drivers differ only where `phase` says so.
+#pragma once
+
+#include <vector>
+
+#include "vesk_io.h"
+#include "vesk_struct.h"
+
+// The run phase, as the modules read it in `spinup` of the control record.
+enum run_phase { PHASE_NORMAL = 0, PHASE_SPINUP = 1, PHASE_TRANSIENT = 2 };
+
+// Every record a driver owns for its whole call.
+struct driver_struct {
+    run_phase phase;
+
+    // Copies of the inputs (the driver's own; modules may change them).
+    control_struct ctrl;
+    const metarr_struct* metarr;  // read-only whole-run weather of the entry
+    co2control_struct co2;
+    ndep_control_struct ndep;
+    wstate_struct ws;
+    cinit_struct cinit;
+    cstate_struct cs;
+    nstate_struct ns;
+    siteconst_struct sitec;
+    epconst_struct epc;
+    planting_struct PLT;
+    thinning_struct THN;
+    mowing_struct MOW;
+    grazing_struct GRZ;
+    harvesting_struct HRV;
+    ploughing_struct PLG;
+    fertilizing_struct FRZ;
+    irrigation_struct IRG;
+    GSI_struct GSI;
+
+    // The driver's own records.
+    metvar_struct metv;
+    wflux_struct wf;
+    cflux_struct cf;
+    nflux_struct nf;
+    wflux_struct zero_wf;
+    cflux_struct zero_cf;
+    nflux_struct zero_nf;
+    epvar_struct epv;
+    phenarray_struct phenarr;
+    phenology_struct phen;
+    psn_struct psn_sun;
+    psn_struct psn_shade;
+    ntemp_struct nt;
+    summary_struct summary;
+
+    // Outputs.
+    std::vector<double*> output_map;  // output code -> variable
+    std::vector<float> dayarr;        // today's daily output values
+    std::vector<float> monavgarr;     // monthly sums, then averages
+    std::vector<float> annavgarr;     // annual sums, then averages
+    std::vector<float> annarr;        // annual output values
+    std::vector<unsigned char> outbytes;  // encoding buffer of one binary record
+    int dayout;                       // any of the daily, monthly or annual-average outputs
+
+    // Counters.
+    int ok;             // cleared by the first failing module; no module is called after it
+    int simyr;          // simulation year (0-based)
+    int yday;           // day of the year (0-364)
+    int metyr;          // year of the met series (0-based), cyclic
+    int metday;         // index of the day in the met arrays
+    int first_balance;  // 1 on the first simulated day
+    int annual_alloc;   // 1 on the last day of the litterfall period
+    int curmonth;       // current month (0-11)
+    double daily_ndep;  // nitrogen deposition of each day of the year [kgN m-2 d-1]
+    double tair_annavg; // mean of tavg over the whole met series [degC]
+    double old_wbalance, old_cbalance, old_nbalance;  // previous-day balances of the checks
+
+    // Spinup: the current spinup year and the weight of its nitrogen addition.
+    int spinyears;
+    double naddfrac;
+    int spinup_nadd;  // today's allocation adds nitrogen (spinup only)
+
+    // Annual sums of the current year (normal and transient runs).
+    double annmaxlai, annet, anndeeppercol, annnpp, annnee, annnbp, annprcp, anntavg;
+    double ann_Cchange_SNSC, ann_Cchange_THN, ann_Cchange_MOW, ann_Cchange_HRV, ann_Cchange_PLG;
+    double ann_Cchange_GRZ, ann_Cchange_FRZ, ann_Cchange_PLT, ann_Nplus_GRZ, ann_Nplus_FRZ;
+};
+
+// Copies the inputs, writes the log header (normal and spinup runs) and the
+// control-file header, allocates the output arrays and runs the set-up
+// modules up to the first day. Clears d->ok on a failure.
+void driver_setup(driver_struct* d, veskin_struct* veskin, veskout_struct* veskout);
+
+// One simulated day: every module of the fixed daily order, then the
+// control-file line, the outputs and the annual sums. After a failure the
+// day still finishes the steps that are not module calls.
+void simulate_day(driver_struct* d, veskout_struct* veskout);
+
+// Start of a year: annual sums, year-to-date maxima, CO2 and N deposition.
+void start_year(driver_struct* d);
+
+// Daily, monthly-average and annual-average binary records of the day.
+void daily_outputs(driver_struct* d, veskout_struct* veskout);
+
+// The day's line of the control file.
+void control_line(const driver_struct* d, const veskout_struct* veskout);
+
+// Annual binary output (after the last day of a year).
+void annual_output(driver_struct* d, veskout_struct* veskout);
+
+// One line of the annual text file (normal and transient runs).
+void annual_text_line(driver_struct* d, veskout_struct* veskout);
+
+// The end-of-run results block of the log, with `nyears` simulated years.
+void results_block(driver_struct* d, veskout_struct* veskout, int nyears, const char* swc_format);
+
+// Steady-state search of the spinup: blocks of met years in cycles of three
+// (a block that may add nitrogen, then two measured blocks compared).
+struct spinup_state {
+    int metcycle;  // position of the current block in the cycle: 0, 1, 2
+    int steady1;   // the last comparison found the soil carbon steady
+    int steady2;   // the confirming comparison found it steady too
+    int rising;    // the soil carbon rose at the last comparison
+};
+
+// Years of a spinup block: whole met cycles of at least about 100 years.
+int spinup_block_years(int metyears);
+
+// After a block: with the mean soil carbon of the two measured blocks
+// (after the second one) compares them and returns the trend [kgC m-2 yr-1]
+// in *t1; otherwise moves on to the next block of the cycle.
+void spinup_after_block(spinup_state* s, double mean1, double mean2, int nblock, double* t1);
+
+// Whether another block runs: not after a failure, not once steady twice,
+// and past the year limit only to complete the cycle.
+bool spinup_continues(const spinup_state* s, int ok, int spinyears, int maxspinyears);
+
+// The two error lines naming the year and day of a failure.
+void report_failure_day(const driver_struct* d);

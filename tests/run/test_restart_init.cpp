@@ -1,0 +1,141 @@
+// RESTART section: flags, the input restart file opened for reading and the
+// output restart file checked without being touched.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "run/run.h"
+#include "test_util.h"
+
+using pvtest::Stdout;
+using pvtest::TempDir;
+using pvtest::text_fixture;
+
+namespace {
+
+std::string section(int read, int write, int keep, const std::string& in, const std::string& out)
+{
+    return "RESTART\n" + std::to_string(read) + "  (flag) read restart file\n" + std::to_string(write) +
+           "  (flag) write restart file\n" + std::to_string(keep) + "  (flag) keep met year\n" + in +
+           "  input restart file\n" + out + "  output restart file\nTIME_DEFINE\n";
+}
+
+std::string next_token(file f)
+{
+    char tok[FILE_NAME_SIZE] = "";
+    if (scan_value(f, tok, 's')) return "";
+    return tok;
+}
+
+TEST(RestartInit, NoRestartSkipsBothNamesSilently)
+{
+    TempDir dir;
+    file f = text_fixture(dir.file("ini.txt"),
+                          section(0, 0, 1, dir.file("missing_in.dat"), dir.file("nowhere/out.dat")));
+    restart_ctrl_struct r{};
+    Stdout out;
+    ASSERT_EQ(restart_init(f, &r), 0);
+    EXPECT_EQ(out.stop(), "");
+    EXPECT_EQ(r.read_restart, 0);
+    EXPECT_EQ(r.write_restart, 0);
+    EXPECT_EQ(r.keep_metyr, 1);
+    EXPECT_EQ(r.in_restart.ptr, nullptr);
+    EXPECT_EQ(r.out_restart.ptr, nullptr);
+    EXPECT_EQ(next_token(f), "TIME_DEFINE");
+    std::fclose(f.ptr);
+}
+
+TEST(RestartInit, ExistingOutputFileIsNotEmptiedAndMayBeTheInputFile)
+{
+    TempDir dir;
+    const std::string rec = dir.file("restart.dat");
+    const std::string stored(RESTART_RECORD_SIZE, '\x5a');
+    pvtest::write_text(rec, stored);
+    file f = text_fixture(dir.file("ini.txt"), section(1, 1, 0, rec, rec));
+    restart_ctrl_struct r{};
+    Stdout out;
+    ASSERT_EQ(restart_init(f, &r), 0);
+    EXPECT_EQ(out.stop(), "");
+    std::fclose(f.ptr);
+    ASSERT_NE(r.in_restart.ptr, nullptr);
+    EXPECT_EQ(r.out_restart.ptr, nullptr);
+    EXPECT_STREQ(r.out_restart.name, rec.c_str());
+    // The stored record is still there to be read.
+    char head[4] = {};
+    ASSERT_EQ(std::fread(head, 1, 4, r.in_restart.ptr), 4u);
+    EXPECT_EQ(head[0], '\x5a');
+    file_close(&r.in_restart);
+    EXPECT_EQ(pvtest::read_text(rec), stored);
+}
+
+TEST(RestartInit, MissingOutputFileIsCheckedButNotLeftBehind)
+{
+    TempDir dir;
+    const std::string rec = dir.file("new_restart.dat");
+    file f = text_fixture(dir.file("ini.txt"), section(0, 1, 0, "none", rec));
+    restart_ctrl_struct r{};
+    ASSERT_EQ(restart_init(f, &r), 0);
+    std::fclose(f.ptr);
+    EXPECT_FALSE(std::filesystem::exists(rec));
+    EXPECT_STREQ(r.out_restart.name, rec.c_str());
+}
+
+TEST(RestartInit, UnusableFilesFailWithTheirLines)
+{
+    TempDir dir;
+    const std::string missing_in = dir.file("missing_in.dat");
+    const std::string bad_out = dir.file("no_folder/out.dat");
+    struct Case {
+        std::string text;
+        std::string expect;
+    };
+    const Case cases[] = {
+        {section(1, 0, 0, missing_in, "out.dat"),
+         "Can't open " + missing_in + " for binary read\nError opening input restart file\n"},
+        {section(0, 1, 0, "in.dat", bad_out),
+         "Can't open " + bad_out + " for binary write\nError opening output restart file\n"},
+    };
+    for (const Case& c : cases) {
+        file f = text_fixture(dir.file("ini.txt"), c.text);
+        restart_ctrl_struct r{};
+        Stdout out;
+        EXPECT_EQ(restart_init(f, &r), 1);
+        EXPECT_EQ(out.stop(), c.expect);
+        EXPECT_EQ(r.in_restart.ptr, nullptr);
+        std::fclose(f.ptr);
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.file("no_folder")));
+}
+
+TEST(RestartInit, UnreadableLinesNameTheirValue)
+{
+    struct Case {
+        const char* text;
+        const char* last_line;
+    };
+    const Case cases[] = {
+        {"RESTRT\n0\n0\n0\na\nb\n", "Expecting keyword --> RESTART in file %\n"},
+        {"RESTART\nx\n0\n0\na\nb\n", "Error reading input restart flag\n"},
+        {"RESTART\n0\nx\n0\na\nb\n", "Error reading output restart flag\n"},
+        {"RESTART\n0\n0\nx\na\nb\n", "Error reading keep_metyr flag\n"},
+        {"RESTART\n0\n0\n0\na\n", "Error scanning output restart filename\n"},
+        {"RESTART\n0\n0\n0\n",
+         "Error scanning input restart filename\nError reading string value from %\n"
+         "Error scanning output restart filename\n"},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        file f = text_fixture(dir.file("ini.txt"), c.text);
+        restart_ctrl_struct r{};
+        Stdout out;
+        EXPECT_EQ(restart_init(f, &r), 1) << c.text;
+        std::string printed = out.stop();
+        std::string expect = c.last_line;
+        if (expect.find('%') != std::string::npos) expect.replace(expect.find('%'), 1, f.name);
+        ASSERT_GE(printed.size(), expect.size()) << c.text;
+        EXPECT_EQ(printed.substr(printed.size() - expect.size()), expect) << c.text;
+        std::fclose(f.ptr);
+    }
+}
+
+}  // namespace

@@ -22,17 +22,11 @@ int firstday(const siteconst_struct* sitec, const epconst_struct* epc, const cin
              const phenarray_struct* phen, cstate_struct* cs, nstate_struct* ns, metvar_struct* metv)
 {
     const bool woody = epc->woody != 0;
-    if (phen->predays_transfer.empty() || phen->remdays_transfer.empty() || phen->predays_litfall.empty() ||
-        phen->remdays_litfall.empty()) {
-        print_line("Error in firstday(): the phenology arrays are empty (prephenology not run)");
-        return 1;
-    }
-    // Live wood is built as the new live wood over its yearly turnover.
-    if (woody && !(epc->livewood_turnover > 0)) {
-        std::printf("Error in firstday(): livewood turnover must be above 0 for a woody plant (%g)\n",
-                    epc->livewood_turnover);
-        return 1;
-    }
+    // Live wood is built as the new live wood over its yearly turnover; without
+    // turnover there is no live wood to build (pools left at 0, and failure).
+    const bool live_wood_ok = !woody || epc->livewood_turnover > 0;
+    const bool phen_ok = !phen->predays_transfer.empty() && !phen->remdays_transfer.empty() &&
+                         !phen->predays_litfall.empty() && !phen->remdays_litfall.empty();
 
     // 1. Reserves start empty.
     cs->leafc_storage = 0;
@@ -105,7 +99,7 @@ int firstday(const siteconst_struct* sitec, const epconst_struct* epc, const cin
     } else {
         const double new_stemc = cs->leafc_transfer * epc->alloc_newstemc_newleafc;
         cs->livestemc_transfer = new_stemc * epc->alloc_newlivewoodc_newwoodc;
-        cs->livestemc = cs->livestemc_transfer / epc->livewood_turnover;
+        cs->livestemc = live_wood_ok ? cs->livestemc_transfer / epc->livewood_turnover : 0;
         cs->deadstemc_transfer = new_stemc - cs->livestemc_transfer;
         cs->deadstemc = cinit->max_stemc - cs->livestemc_transfer - cs->livestemc - cs->deadstemc_transfer;
         if (cs->deadstemc < 0) cs->deadstemc = 0;
@@ -138,7 +132,7 @@ int firstday(const siteconst_struct* sitec, const epconst_struct* epc, const cin
 
     // 6. Transfer growth and litterfall of the first year that lie before
     // the first simulated day.
-    const int predays_transfer = phen->predays_transfer[0];
+    const int predays_transfer = phen_ok ? phen->predays_transfer[0] : 0;
     if (predays_transfer > 0) {
         const double prop_transfer =
             static_cast<double>(predays_transfer) / (phen->remdays_transfer[0] + predays_transfer);
@@ -206,5 +200,10 @@ int firstday(const siteconst_struct* sitec, const epconst_struct* epc, const cin
     // 10. Live wood turnover of the first year.
     epv->day_livestemc_turnover_increment = epc->livewood_turnover * cs->livestemc / NDAYS_OF_YEAR;
     epv->day_livecrootc_turnover_increment = epc->livewood_turnover * cs->livecrootc / NDAYS_OF_YEAR;
-    return 0;
+
+    if (!live_wood_ok)
+        std::printf("Error in firstday(): livewood turnover must be above 0 for a woody plant (%g)\n",
+                    epc->livewood_turnover);
+    if (!phen_ok) print_line("Error in firstday(): the phenology arrays are empty (prephenology not run)");
+    return live_wood_ok && phen_ok ? 0 : 1;
 }

@@ -184,15 +184,25 @@ TEST(Firstday, RefusesWhatWouldPutANotANumberIntoThePools)
         auto s = std::make_unique<FirstDay>(0, 30, 0, 30);
         s->epc.woody = 1;
         s->epc.livewood_turnover = 0;  // live stem = new live wood / turnover
+        s->cinit.max_leafc = 0.3;
+        s->epc.leaf_turnover = 1;
+        s->epc.alloc_newstemc_newleafc = 2.0;
+        s->epc.alloc_newlivewoodc_newwoodc = 0.1;
         pvtest::Stdout out;
         EXPECT_EQ(s->run(), 1);
         EXPECT_EQ(out.stop(), "Error in firstday(): livewood turnover must be above 0 for a woody plant (0)\n");
+        EXPECT_EQ(s->cs.livestemc, 0);
+        EXPECT_TRUE(std::isfinite(s->cs.deadstemc));
+        // The rest of the first day is still set up.
+        EXPECT_EQ(s->epv.vwc[3], s->sitec.vwc_fc[3]);
+        EXPECT_EQ(s->metv.tsoil_avg, 9.5);
     }
     auto s = std::make_unique<FirstDay>(0, 30, 0, 30);
     s->phen.predays_transfer.clear();
     pvtest::Stdout out;
     EXPECT_EQ(s->run(), 1);
     EXPECT_NE(out.stop().find("Error in firstday()"), std::string::npos);
+    EXPECT_EQ(s->epv.psi[0], -0.033);
 }
 
 TEST(Zeroing, PresimAndZeroFluxClearEveryFieldAndZeroSrcsnkLeavesThinningAndMowingSources)

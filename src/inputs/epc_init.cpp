@@ -31,6 +31,7 @@ enum class Then : unsigned char {
     softstem_litter,
     deadwood_litter,
     conductance,  // the yearly maximum-conductance file
+    sla,          // leaf area needs a positive specific leaf area
 };
 
 // One value line of the EPC file. A value without a target field is kept
@@ -106,7 +107,7 @@ constexpr EpcValue kValues[] = {
     D(&E::int_coef, "Error reading canopy water int coef, epc_init()"),
     D(&E::ext_coef, "Error reading canopy light ext.coef, epc_init()"),
     D(&E::lai_ratio, "Error reading all to projected LAI ratio, epc_init()"),
-    D(&E::avg_proj_sla, "Error reading canopy average projected specific leaf area, epc_init()"),
+    D(&E::avg_proj_sla, "Error reading canopy average projected specific leaf area, epc_init()", Then::sla),
     D(&E::sla_ratio, "Error reading shaded to sunlit SLA ratio, epc_init()"),
     D(&E::flnr, "Error reading Rubisco N fraction, epc_init()"),
     D(&E::flnp, "Error reading PeP N fraction, epc_init()"),
@@ -347,6 +348,16 @@ int after_value(Then then, double value, const file& epcfile, epconst_struct* ep
         return read_yearly(kWPM, ctrl, true, &epc->wpm_array, &ctrl->varWPM_flag);
     case Then::fire:
         epc->daily_fire_turnover = value / 365.0;
+        return 0;
+    case Then::sla:
+        // Leaf area and leaf nitrogen per area follow from it: a zero or
+        // negative value gives no canopy and an infinite leaf nitrogen.
+        if (!(epc->avg_proj_sla > 0.0)) {
+            std::printf("Error in epc_init(): canopy average projected specific leaf area must be above 0, not %g "
+                        "(EPC file %s)\n",
+                        epc->avg_proj_sla, epcfile.name);
+            return 1;
+        }
         return 0;
     case Then::leaflitr_cn:
         if (epc->leaf_cn > epc->leaflitr_cn) return cn_error("Error: leaf litter C:N must be >= leaf C:N");

@@ -264,6 +264,16 @@ TEST_F(EpcInit, WoodyPlantNeedsLiveWoodTurnover)
     EXPECT_EQ(run(v), 0) << printed_;
 }
 
+TEST_F(EpcInit, SpecificLeafAreaMustBePositive)
+{
+    std::vector<std::string> v = base_values();
+    v[47] = "0";  // value 48
+    EXPECT_EQ(run(v), 1);
+    EXPECT_EQ(printed_,
+              "Error in epc_init(): canopy average projected specific leaf area must be above 0, not 0 (EPC file "
+              "test.epc)\n");
+}
+
 struct CnCase {
     const char* name;
     std::vector<std::pair<int, const char*>> set;  // (value position, text)

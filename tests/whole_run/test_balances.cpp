@@ -39,12 +39,10 @@ Totals stores(const driver_struct& d)
                 n.soil3n + n.soil4n + sminn};
 }
 
-class LongRun : public ::testing::TestWithParam<const char*> {};
-
-TEST_P(LongRun, BalancesCloseAndOutputsStayFinite)
+// Runs a normal run of `years` years in-process, checking every day that no
+// output variable is not-a-number. Returns the driver with its end state.
+std::unique_ptr<driver_struct> run_checked(pvtest::RunCase& rc, int years)
 {
-    const int years = 50;
-    pvtest::RunCase rc(GetParam(), "normal");
     rc.set("1: start from the restart file below", "0");
     rc.set("simulation years", std::to_string(years));
     for (const char* flag : {"1: daily binary output", "1: monthly averages", "1: annual averages", "1: annual binary"})
@@ -56,12 +54,12 @@ TEST_P(LongRun, BalancesCloseAndOutputsStayFinite)
     std::string ini = rc.ini();
     char arg0[] = "pointvesk";
     char* argv[] = {arg0, ini.data()};
-    ASSERT_EQ(entry_read(2, argv, r.get()), 0);
+    EXPECT_EQ(entry_read(2, argv, r.get()), 0);
 
     auto d = std::make_unique<driver_struct>();
     d->phase = PHASE_NORMAL;
     driver_setup(d.get(), &r->veskin, &r->veskout);
-    ASSERT_TRUE(d->ok);
+    EXPECT_TRUE(d->ok);
     for (d->simyr = 0; d->ok && d->simyr < years; ++d->simyr) {
         if (d->metyr == d->ctrl.metyears) d->metyr = 0;
         start_year(d.get());
@@ -78,7 +76,18 @@ TEST_P(LongRun, BalancesCloseAndOutputsStayFinite)
         }
         ++d->metyr;
     }
-    ASSERT_TRUE(d->ok) << "run failed in year " << d->simyr - 1 << " day " << d->yday - 1;
+    EXPECT_TRUE(d->ok) << "run failed in year " << d->simyr - 1 << " day " << d->yday - 1;
+    EXPECT_EQ(entry_finish(r.get(), d->ok ? 0 : 1), d->ok ? 0 : 1);
+    return d;
+}
+
+class LongRun : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(LongRun, BalancesCloseAndOutputsStayFinite)
+{
+    pvtest::RunCase rc(GetParam(), "normal");
+    std::unique_ptr<driver_struct> d = run_checked(rc, 50);
+    ASSERT_TRUE(d->ok);
     Totals t = stores(*d);
     // The balance fields hold the largest day-to-day change of the balance.
     EXPECT_LT(d->ws.balance, 1e-8 * std::max(1.0, t.water_store));
@@ -87,9 +96,24 @@ TEST_P(LongRun, BalancesCloseAndOutputsStayFinite)
     // The ecosystem really grew: leaves and soil carbon.
     EXPECT_GT(d->epv.ytd_maxplai, 0.2);
     EXPECT_GT(d->summary.soilc, 0.0);
-    EXPECT_EQ(entry_finish(r.get(), 0), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, LongRun, ::testing::Values("deciduous_forest", "evergreen_forest", "grassland"));
+
+// Ten years under each soil water method: Richards (0), tipping bucket with
+// (1) and without (2) diffusion.
+class SoilWaterMethod : public ::testing::TestWithParam<int> {};
+
+TEST_P(SoilWaterMethod, WaterBalanceClosesWithin1e8)
+{
+    pvtest::RunCase rc("deciduous_forest", "normal");
+    rc.set_in("deciduous_forest.epc", "soil hydrology method", std::to_string(GetParam()));
+    std::unique_ptr<driver_struct> d = run_checked(rc, 10);
+    ASSERT_TRUE(d->ok);
+    EXPECT_LT(d->ws.balance, 1e-8);  // kg m-2
+    EXPECT_GT(d->wf.soilw_trans_SUM + d->ws.trans_snk, 0.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Methods, SoilWaterMethod, ::testing::Values(0, 1, 2));
 
 }  // namespace

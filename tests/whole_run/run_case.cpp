@@ -18,6 +18,12 @@ RunCase::RunCase(const std::string& example, const std::string& phase)
     text_ = read_text(dir_.file(ini_));
 }
 
+void RunCase::load(const std::string& ini_name)
+{
+    ini_ = ini_name;
+    text_ = read_text(dir_.file(ini_));
+}
+
 namespace {
 
 std::string replace_value(const std::string& text, const std::string& comment, const std::string& value)

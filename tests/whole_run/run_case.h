@@ -15,6 +15,8 @@ public:
     // a fresh folder and loads the INI file <example>_<phase>.ini.
     RunCase(const std::string& example, const std::string& phase);
 
+    // Switches to another INI file of the same folder (the next run of a chain).
+    void load(const std::string& ini_name);
     // Replaces the first token of the (first) line whose text after the
     // value contains `comment`; fails the test when there is none.
     void set(const std::string& comment, const std::string& value);

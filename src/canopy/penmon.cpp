@@ -1,7 +1,47 @@
-// Placeholder with the final signature, replaced when the module is built.
+// Penman-Monteith combination equation: latent heat flux or evaporation
+// rate of a wet or transpiring surface from temperature, pressure, vapour
+// pressure deficit, absorbed radiation and the resistances to water vapour
+// and to sensible heat.
+#include <cmath>
+
 #include "canopy/canopy.h"
 
-int penmon(const pmet_struct*, int, double*)
+namespace {
+
+constexpr double CP = 1010.0;          // specific heat of air [J kg-1 K-1]
+constexpr double SB4 = 2.268e-07;      // 4 x Stefan-Boltzmann constant [W m-2 K-4]
+constexpr double EPS = 0.6219;         // molecular weight ratio water / dry air
+constexpr double DT = 0.2;             // half step for the slope of the saturation curve [degC]
+
+double sat_vapour_pressure(double t)  // [Pa]
 {
+    return 610.7 * std::exp(17.38 * t / (239.0 + t));
+}
+
+}  // namespace
+
+int penmon(const pmet_struct* in, int out_flag, double* et)
+{
+    const double ta = in->ta;
+    const double tk = ta + 273.15;
+    const double rho = 1.292 - 0.00428 * ta;  // air density [kg m-3]
+
+    // resistance to radiative heat transfer [s m-1]
+    const double rr = rho * CP / (SB4 * tk * tk * tk);
+    // Convective and radiative heat transfer in parallel; an infinite
+    // convective resistance (no conductance) leaves the radiative path.
+    const double rhr = std::isinf(in->rh) ? rr : in->rh * rr / (in->rh + rr);
+
+    const double lhvap = 2.5023e6 - 2430.54 * ta;  // [J kg-1]
+
+    const double t1 = ta + DT;
+    const double t2 = ta - DT;
+    const double s = (sat_vapour_pressure(t1) - sat_vapour_pressure(t2)) / (t1 - t2);  // [Pa K-1]
+
+    // Latent heat flux [W m-2]. An infinite vapour resistance makes the
+    // denominator infinite and the flux 0.
+    const double e = (s * in->irad + rho * CP * in->vpd / rhr) / ((in->pa * CP * in->rv) / (lhvap * EPS * rhr) + s);
+
+    *et = out_flag != 0 ? e : e / lhvap;
     return 0;
 }

@@ -1,7 +1,11 @@
-// Placeholder with the final signature, replaced when the module is built.
+// Spinup allocation: the daily allocation with a nitrogen addition that lets
+// small starting pools build up (see growth_detail::allocate_day).
+#include "growth/allocation_core.h"
 #include "growth/growth.h"
 
-int spinup_daily_allocation(const epconst_struct*, const siteconst_struct*, cflux_struct*, cstate_struct*, nflux_struct*, nstate_struct*, epvar_struct*, ntemp_struct*, double)
+int spinup_daily_allocation(const epconst_struct* epc, const siteconst_struct* sitec, cflux_struct* cf,
+                            cstate_struct* cs, nflux_struct* nf, nstate_struct* ns, epvar_struct* epv,
+                            ntemp_struct* nt, double naddfrac)
 {
-    return 0;
+    return growth_detail::allocate_day(epc, sitec, cf, cs, nf, ns, epv, nt, &naddfrac);
 }

@@ -1,7 +1,45 @@
-// Placeholder with the final signature, replaced when the module is built.
+// CO2_CONTROL section: a constant atmospheric CO2 concentration, or one
+// value per simulation year from a yearly file.
 #include "inputs/inputs.h"
+#include "inputs/number_tokens.h"
 
-int co2_init(file, co2control_struct*, int)
+int co2_init(file init, co2control_struct* co2, int simyears)
 {
-    return 0;
+    if (scan_keyword(init, "CO2_CONTROL", "Error reading keyword, co2_init()", true)) return 1;
+    if (scan_value(init, &co2->varco2, 'i')) {
+        print_line("Error reading variable CO2 flag: co2_init()");
+        return 1;
+    }
+    if (scan_value(init, &co2->co2ppm, 'd')) {
+        print_line("Error reading constant CO2 value: co2_init()");
+        return 1;
+    }
+
+    int ok = 1;
+    if (co2->varco2) {
+        file yearly{};
+        if (scan_open(init, &yearly, 'i')) {
+            print_line("Error opening annual CO2 file");
+            return 1;
+        }
+        const yearly_file_messages msg{"annual CO2", "Error allocating for annual CO2 array, co2_init()",
+                                       "Error reading annual CO2 array, ctrl_init()", "simyear: year and CO2.",
+                                       "Error in co2_init(): co2 (ppm) must be positive"};
+        if (read_yearly_values(yearly, simyears, &co2->co2ppm_array, msg)) ok = 0;
+        file_close(&yearly);
+    } else {
+        // The file-name line must be there even when no file is used.
+        char name[FILE_NAME_SIZE];
+        if (scan_value(init, name, 's', sizeof name)) {
+            print_line("Error scanning annual co2 filename");
+            ok = 0;
+        }
+    }
+
+    // The constant is checked even when yearly values replace it.
+    if (co2->co2ppm < 0.0) {
+        print_line("Error in co2_init(): co2 (ppm) must be positive");
+        ok = 0;
+    }
+    return ok ? 0 : 1;
 }

@@ -1,7 +1,461 @@
-// Placeholder with the final signature, replaced when the module is built.
-#include "inputs/inputs.h"
+// Ecophysiological constants of the simulated plant type (the EPC file named
+// in the EPC_FILE section), with the fields derived from them and the four
+// optional yearly parameter files found by fixed names in the working
+// directory.
+#include <cmath>
+#include <cstdio>
+#include <vector>
 
-int epc_init(file, epconst_struct*, control_struct*)
+#include "inputs/inputs.h"
+#include "inputs/number_tokens.h"
+
+namespace {
+
+// What is done right after a value has been read, before the next one.
+enum class Then : unsigned char {
+    none,
+    onday,              // range test, then the yearly onset-day file
+    offday,             // range test, then the yearly offset-day file
+    leaf_turnover,      // deciduous plants shed every leaf; other tissues copy it
+    livewood_turnover,  // woody plants need live wood that turns over
+    mortality,          // daily rate, then the yearly mortality file
+    fire,               // daily rate
+    leaflitr_cn,        // C:N ordering tests
+    froot_cn,
+    fruit_cn,
+    softstem_cn,
+    deadwood_cn,
+    leaf_litter,  // litter composition from the labile and cellulose fractions
+    froot_litter,
+    fruit_litter,
+    softstem_litter,
+    deadwood_litter,
+    conductance,  // the yearly maximum-conductance file
+    sla,          // leaf area needs a positive specific leaf area
+};
+
+// One value line of the EPC file. A value without a target field is kept
+// for its follow-up step only.
+struct EpcValue {
+    int epconst_struct::*ival;
+    double epconst_struct::*dval;
+    const char* message;  // printed when the value cannot be read
+    Then then;
+};
+
+constexpr EpcValue I(int epconst_struct::*target, const char* message, Then then = Then::none)
 {
+    return {target, nullptr, message, then};
+}
+constexpr EpcValue D(double epconst_struct::*target, const char* message, Then then = Then::none)
+{
+    return {nullptr, target, message, then};
+}
+constexpr EpcValue raw(const char* message, Then then)
+{
+    return {nullptr, nullptr, message, then};
+}
+
+using E = epconst_struct;
+
+// The 107 value lines in file order.
+constexpr EpcValue kValues[] = {
+    I(&E::woody, "Error reading woody/non-woody flag, epc_init()"),
+    I(&E::evergreen, "Error reading evergreen/deciduous flag, epc_init()"),
+    I(&E::c3_flag, "Error reading C3/C4 flag, epc_init()"),
+    I(&E::phenology_flag, "Error reading phenology flag, epc_init()"),
+    I(&E::q10depend_flag, "Error reading q10depend_flag, epc_init()"),
+    I(&E::acclimation_flag, "Error reading acclimation_flag, epc_init()"),
+    I(&E::CO2conduct_flag, "Error reading CO2conduct_flag, epc_init()"),
+    I(&E::SHCM_flag, "Error reading soil hydrological calculation method flag: epc_init()"),
+    I(&E::discretlevel_Richards, "Error reading discretitaion level of SWC calculation: epc_init.c"),
+    I(&E::STCM_flag, "Error reading soil temperature calculation flag: epc_init()"),
+    I(&E::onday, "Error reading onday, epc_init()", Then::onday),
+    I(&E::offday, "Error reading offday, epc_init()", Then::offday),
+    D(&E::transfer_pdays, "Error reading transfer_pdays, epc_init()"),
+    D(&E::litfall_pdays, "Error reading litfall_pdays, epc_init()"),
+    I(&E::base_temp, "Error reading base_temp parameter: epc_init()"),
+    I(&E::GDD_fruitalloc, "Error reading GDD_fruitalloc, epc_init()"),
+    I(&E::GDD_maturity, "Error reading GDD_maturity, epc_init()"),
+    D(&E::leaf_turnover, "Error reading leaf turnover, epc_init()", Then::leaf_turnover),
+    D(&E::livewood_turnover, "Error reading livewood turnover, epc_init()", Then::livewood_turnover),
+    raw("Error reading whole-plant mortality, epc_init()", Then::mortality),
+    raw("Error reading fire mortality, epc_init()", Then::fire),
+    D(&E::alloc_frootc_leafc, "Error reading froot C:leaf C, epc_init()"),
+    D(&E::alloc_fruitc_leafc, "Error reading fruit C: leaf c, epc_init()"),
+    D(&E::alloc_softstemc_leafc, "Error reading sofstem C: leaf c, epc_init()"),
+    D(&E::alloc_newstemc_newleafc, "Error reading new stemC:new leaf C, epc_init()"),
+    D(&E::alloc_newlivewoodc_newwoodc, "Error reading new livewood C:new wood C, epc_init()"),
+    D(&E::alloc_crootc_stemc, "Error reading croot C:stem C, epc_init()"),
+    D(&E::alloc_prop_curgrowth, "Error reading new growth:storage growth, epc_init()"),
+    D(&E::leaf_cn, "Error reading average leaf C:N, epc_init()"),
+    D(&E::leaflitr_cn, "Error reading leaf litter C:N, epc_init()", Then::leaflitr_cn),
+    D(&E::froot_cn, "Error reading initial fine root C:N, epc_init()", Then::froot_cn),
+    D(&E::fruit_cn, "Error reading initial fruit C:N, epc_init()", Then::fruit_cn),
+    D(&E::softstem_cn, "Error reading initial softstem C:N, epc_init()", Then::softstem_cn),
+    D(&E::livewood_cn, "Error reading initial livewood C:N, epc_init()"),
+    D(&E::deadwood_cn, "Error reading initial deadwood C:N, epc_init()", Then::deadwood_cn),
+    D(&E::leaflitr_flab, "Error reading leaf litter labile proportion, epc_init()"),
+    raw("Error reading leaf litter cellulose proportion, epc_init()", Then::leaf_litter),
+    D(&E::frootlitr_flab, "Error reading froot litter labile proportion, epc_init()"),
+    raw("Error reading froot litter cellulose proportion, epc_init()", Then::froot_litter),
+    D(&E::fruitlitr_flab, "Error reading fruit litter labile proportion, epc_init()"),
+    raw("Error reading fruit litter cellulose proportion, epc_init()", Then::fruit_litter),
+    D(&E::softstemlitr_flab, "Error reading soft stem litter labile proportion, epc_init()"),
+    raw("Error reading soft stem  litter cellulose proportion, epc_init()", Then::softstem_litter),
+    raw("Error reading dead wood % cellulose, epc_init()", Then::deadwood_litter),
+    D(&E::int_coef, "Error reading canopy water int coef, epc_init()"),
+    D(&E::ext_coef, "Error reading canopy light ext.coef, epc_init()"),
+    D(&E::lai_ratio, "Error reading all to projected LAI ratio, epc_init()"),
+    D(&E::avg_proj_sla, "Error reading canopy average projected specific leaf area, epc_init()", Then::sla),
+    D(&E::sla_ratio, "Error reading shaded to sunlit SLA ratio, epc_init()"),
+    D(&E::flnr, "Error reading Rubisco N fraction, epc_init()"),
+    D(&E::flnp, "Error reading PeP N fraction, epc_init()"),
+    D(&E::gl_smax, "Error reading gl_smax, epc_init()", Then::conductance),
+    D(&E::gl_c, "Error reading gl_c, epc_init()"),
+    D(&E::gl_bl, "Error reading gl_bl, epc_init()"),
+    D(&E::relVWC_crit1, "Error reading relVWC_crit1, epc_init()"),
+    D(&E::relVWC_crit2, "Error reading relVWC_crit2, epc_init()"),
+    D(&E::PSI_crit1, "Error reading PSI_crit1, epc_init()"),
+    D(&E::PSI_crit2, "Error reading PSI_crit2, epc_init()"),
+    D(&E::vpd_open, "Error reading vpd_max, epc_init()"),
+    D(&E::vpd_close, "Error reading vpd_min, epc_init()"),
+    D(&E::mort_SNSC_abovebiom, "Error reading senescence mortality parameter of aboveground biomass: epc_init()"),
+    D(&E::mort_SNSC_belowbiom, "Error reading senescence mortality parameter of belowground biomass: epc_init()"),
+    D(&E::mort_SNSC_leafphen, "Error reading leaf phenology mortality parameter: epc_init()"),
+    D(&E::mort_SNSC_to_litter,
+      "Error reading turnover rate of wilted standing biomass to litter parameter: epc_init()"),
+    D(&E::mort_CnW_to_litter,
+      "Error reading turnover rate of cut-down non-woody biomass to litter parameter: epc_init()"),
+    D(&E::denitrif_prop, "Error reading denitrif_prop: epc_init()"),
+    D(&E::bulkN_denitrif_prop_WET, "Error reading denitrif_prop: epc_init()"),
+    D(&E::bulkN_denitrif_prop_DRY, "Error reading bulkN_denitrif_prop: epc_init()"),
+    D(&E::mobilen_prop, "Error reading mobilen_prop: epc_init()"),
+    D(&E::nfix, "Error reading N fixation, epc_init()"),
+    D(&E::storage_MGMmort, "Error reading storage_MGMmort: epc_init()"),
+    D(&E::m_soilstress_crit, "Error reading m_soilstress_crit: epc_init()"),
+    I(&E::n_stressdays_crit, "Error reading n_stressdays_crit: epc_init()"),
+    D(&E::max_rootzone_depth, "Error reading number of max_rootzone_depth"),
+    D(&E::rootdistrib_param, "Error reading rootdistrib_param: epc_init()"),
+    D(&E::maturity_coeff, "Error reading maturity_coeff: epc_init()"),
+    D(&E::GR_ratio, "Error reading growth resp.ratio: epc_init()"),
+    D(&E::c_param_tsoil, "Error reading c_param_tsoil: epc_init()"),
+    D(&E::mrpern, "Error reading mrpern: epc_init()"),
+    D(&E::rfl1s1, "Error reading rfl1s1: epc_init()"),
+    D(&E::rfl2s2, "Error reading rfl2s2: epc_init()"),
+    D(&E::rfl4s3, "Error reading rfl4s3: epc_init()"),
+    D(&E::rfs1s2, "Error reading rfs1s2: epc_init()"),
+    D(&E::rfs2s3, "Error reading rfs2s3: epc_init()"),
+    D(&E::rfs3s4, "Error reading rfs3s4: epc_init()"),
+    D(&E::kl1_base, "Error reading kl1_base: epc_init()"),
+    D(&E::kl2_base, "Error reading kl2_base: epc_init()"),
+    D(&E::kl4_base, "Error reading kl4_base: epc_init()"),
+    D(&E::ks1_base, "Error reading ks1_base: epc_init()"),
+    D(&E::ks2_base, "Error reading ks2_base: epc_init()"),
+    D(&E::ks3_base, "Error reading ks3_base: epc_init()"),
+    D(&E::ks4_base, "Error reading ks4_base: epc_init()"),
+    D(&E::kfrag_base, "Error reading kfrag_base: epc_init()"),
+    D(&E::N_pCNR1, "Error reading N_pCNR1: epc_init()"),
+    D(&E::N_pCNR2, "Error reading N_pCNR2: epc_init()"),
+    D(&E::N_pVWC1, "Error reading N_pVWC1: epc_init()"),
+    D(&E::N_pVWC2, "Error reading N_pVWC2: epc_init()"),
+    D(&E::N_pVWC3, "Error reading N_pVWC3: epc_init()"),
+    D(&E::N_pVWC4, "Error reading N_pVWC4: epc_init()"),
+    D(&E::N_pTS, "Error reading N_pTS: epc_init()"),
+    D(&E::C_pBD1, "Error reading C_pBD1: epc_init()"),
+    D(&E::C_pBD2, "Error reading C_pBD2: epc_init()"),
+    D(&E::C_pVWC1, "Error reading C_pVWC1: epc_init()"),
+    D(&E::C_pVWC2, "Error reading C_pVWC2: epc_init()"),
+    D(&E::C_pVWC3, "Error reading C_pVWC3: epc_init()"),
+    D(&E::C_pVWC4, "Error reading C_pVWC4: epc_init()"),
+    D(&E::C_pTS, "Error reading C_pTS: epc_init()"),
+};
+constexpr int kNValues = static_cast<int>(sizeof kValues / sizeof kValues[0]);
+static_assert(kNValues == 107, "the EPC file holds 107 values");
+
+constexpr int kRootzoneValue = 74;  // position of max_rootzone_depth in the file (from 1)
+static_assert(&E::max_rootzone_depth == kValues[kRootzoneValue - 1].dval);
+
+// A yearly parameter file: its two names and the words of its messages.
+struct YearlyFile {
+    const char* normal_name;  // looked up in a normal run
+    const char* spinup_name;  // looked up in a spinup run (serves its transient phase)
+    const char* tag;          // "SGS", "EGS", "WPM", "MSC"
+    const char* lower;        // the same in lower case
+    const char* day_name;     // "onset", "offset"; null for files not holding days
+};
+
+constexpr YearlyFile kSGS = {"onday_normal.txt", "onday_transient.txt", "SGS", "sgs", "onset"};
+constexpr YearlyFile kEGS = {"offday_normal.txt", "offday_transient.txt", "EGS", "egs", "offset"};
+constexpr YearlyFile kWPM = {"mortality_normal.txt", "mortality_transient.txt", "WPM", "wpm", nullptr};
+constexpr YearlyFile kMSC = {"conductance_normal.txt", "conductance_transient.txt", "MSC", "msc", nullptr};
+
+// Looks up a yearly file in the working directory. Absent, or present but
+// not wanted: flag 0 and no array. Otherwise flag 1 and one value per
+// simulation year, in the layout of the yearly CO2 file. Days of the year are
+// truncated to whole days where used, so a day must lie in [0, 365).
+int read_yearly(const YearlyFile& y, const control_struct* ctrl, bool wanted, std::vector<double>* arr, int* flag)
+{
+    *flag = 0;
+    arr->clear();
+
+    file f{};
+    std::snprintf(f.name, sizeof f.name, "%s", ctrl->spinup == 0 ? y.normal_name : y.spinup_name);
+    if (file_open(&f, 'j')) return 0;
+    if (!wanted) {
+        file_close(&f);
+        return 0;
+    }
+
+    char what[32], alloc[64], read_error[64], note_tail[32], negative[64];
+    std::snprintf(what, sizeof what, "annual %s", y.tag);
+    std::snprintf(alloc, sizeof alloc, "Error allocating for annual %s array, epc_init()", y.tag);
+    std::snprintf(read_error, sizeof read_error, "Error reading annual %s array, epc_init()", y.tag);
+    std::snprintf(note_tail, sizeof note_tail, "simyear: year and %s.", y.tag);
+    std::snprintf(negative, sizeof negative, "Error in epc_init(): %s must be positive", y.lower);
+    const yearly_file_messages msg{what, alloc, read_error, note_tail, negative};
+
+    int rc = read_yearly_values(f, ctrl->simyears, arr, msg);
+    for (std::size_t i = 0; rc == 0 && y.day_name != nullptr && i < arr->size(); ++i) {
+        const double day = (*arr)[i];
+        if (day >= 365.0) {
+            std::printf("Error in epc_init(): %s day %g of simulation year %zu (record %zu) in %s is outside the "
+                        "year (0 to 364)\n",
+                        y.day_name, day, i, i + 1, f.name);
+            rc = 1;
+        }
+    }
+    file_close(&f);
+
+    if (rc) {
+        arr->clear();
+        return 1;
+    }
+    *flag = arr->empty() ? 0 : 1;  // a run without simulation years has no yearly value to use
     return 0;
+}
+
+// A user-defined onset or offset day must be a day of the 365-day year.
+int check_day(const char* what, int day, const file& epcfile)
+{
+    if (day >= 0 && day <= 364) return 0;
+    std::printf("Error in epc_init(): %s = %d in EPC file %s is outside the year (0 to 364)\n", what, day,
+                epcfile.name);
+    return 1;
+}
+
+// An ordering test of two C:N ratios; prints the given first line (if any)
+// and the common second line.
+int cn_error(const char* first)
+{
+    if (first != nullptr) print_line(first);
+    print_line("change the values in ECOPHYS block of initialization file");
+    return 1;
+}
+
+// Splits the cellulose fraction into an unshielded and a lignin-shielded
+// part: the more lignin per unit cellulose, the more of it is shielded.
+void cellulose_split(double fcel, double flig, double* fucel, double* fscel)
+{
+    // Without cellulose every branch gives 0; the last one avoids dividing by 0.
+    const double r = fcel > 0.0 ? flig / fcel : 1.0;
+    if (r <= 0.45) {
+        *fscel = 0.0;
+        *fucel = fcel;
+    } else if (r < 0.7) {
+        const double t = 3.2 * (r - 0.45);
+        *fscel = t * fcel;
+        *fucel = (1.0 - t) * fcel;
+    } else {
+        *fscel = 0.8 * fcel;
+        *fucel = 0.2 * fcel;
+    }
+}
+
+// Litter of a soft tissue: labile fraction flab and cellulose fraction fcel
+// read, lignin the rest. Each fraction must lie in [0, 1] (a labile plus
+// cellulose fraction above 1 would leave a negative lignin pool).
+int tissue_litter(const char* tissue, double flab, double fcel, double* fucel, double* fscel, double* flig_out)
+{
+    double flig = 1.0 - fcel - flab;
+    const double sum = flab + fcel + flig;
+    const bool in_range = flab >= 0.0 && fcel >= 0.0 && flig > -1e-6;
+    if (std::fabs(1.0 - sum) > 1e-06 || !in_range) {
+        std::printf("Error in fractions: %.2f %.2f %.2f %.3f\n", flab, fcel, flig, sum);
+        std::printf("%s proportions of labile, cellulose, and lignin\n", tissue);
+        if (!in_range)
+            print_line("must each be between 0.0 and 1.0 (labile + cellulose at most 1.0). Check initialization file "
+                       "and try again.");
+        else
+            print_line("must sum to 1.0. Check initialization file and try again.");
+        return 1;
+    }
+    if (flig < 0.0) flig = 0.0;  // rounding residue of fractions summing to 1
+    *flig_out = flig;
+    cellulose_split(fcel, flig, fucel, fscel);
+    return 0;
+}
+
+// Dead wood holds cellulose and lignin only.
+int deadwood_litter(double fcel, epconst_struct* epc)
+{
+    const double flig = 1.0 - fcel;
+    const double sum = fcel + flig;
+    const bool in_range = fcel >= 0.0 && fcel <= 1.0;
+    if (std::fabs(1.0 - sum) > 1e-06 || !in_range) {
+        std::printf("Error in fractions: %.2f %.2f %.3f\n", fcel, flig, sum);
+        print_line("leaf litter proportions of cellulose, and lignin");
+        if (!in_range)
+            print_line("must each be between 0.0 and 1.0. Check initialization file and try again.");
+        else
+            print_line("must sum to 1.0. Check initialization file and try again.");
+        return 1;
+    }
+    epc->deadwood_flig = flig;
+    cellulose_split(fcel, flig, &epc->deadwood_fucel, &epc->deadwood_fscel);
+    return 0;
+}
+
+// The step made right after a value; `value` is the number just read.
+int after_value(Then then, double value, const file& epcfile, epconst_struct* epc, control_struct* ctrl)
+{
+    switch (then) {
+    case Then::none:
+        return 0;
+    case Then::onday:
+        if (check_day("onday", epc->onday, epcfile)) return 1;
+        return read_yearly(kSGS, ctrl, epc->phenology_flag == 0, &epc->sgs_array, &ctrl->varSGS_flag);
+    case Then::offday:
+        if (check_day("offday", epc->offday, epcfile)) return 1;
+        return read_yearly(kEGS, ctrl, epc->phenology_flag == 0, &epc->egs_array, &ctrl->varEGS_flag);
+    case Then::leaf_turnover:
+        if (epc->evergreen == 0) epc->leaf_turnover = 1.0;
+        epc->froot_turnover = epc->leaf_turnover;
+        epc->fruit_turnover = epc->leaf_turnover;
+        epc->softstem_turnover = epc->leaf_turnover;
+        return 0;
+    case Then::livewood_turnover:
+        // The first day's live wood is the new live wood divided by this
+        // fraction: zero would put an infinite or undefined pool in place.
+        if (epc->woody != 0 && !(epc->livewood_turnover > 0.0)) {
+            std::printf("Error in epc_init(): livewood turnover must be above 0 for a woody plant (EPC file %s)\n",
+                        epcfile.name);
+            return 1;
+        }
+        return 0;
+    case Then::mortality:
+        epc->daily_mortality_turnover = value / 365.0;
+        return read_yearly(kWPM, ctrl, true, &epc->wpm_array, &ctrl->varWPM_flag);
+    case Then::fire:
+        epc->daily_fire_turnover = value / 365.0;
+        return 0;
+    case Then::sla:
+        // Leaf area and leaf nitrogen per area follow from it: a zero or
+        // negative value gives no canopy and an infinite leaf nitrogen.
+        if (!(epc->avg_proj_sla > 0.0)) {
+            std::printf("Error in epc_init(): canopy average projected specific leaf area must be above 0, not %g "
+                        "(EPC file %s)\n",
+                        epc->avg_proj_sla, epcfile.name);
+            return 1;
+        }
+        return 0;
+    case Then::leaflitr_cn:
+        if (epc->leaf_cn > epc->leaflitr_cn) return cn_error("Error: leaf litter C:N must be >= leaf C:N");
+        return 0;
+    case Then::froot_cn:
+        if (epc->leaf_cn > epc->froot_cn) return cn_error("Error: fine root C:N must be >= leaf C:N");
+        return 0;
+    case Then::fruit_cn:
+        // A plant that grows no fruit needs no fruit C:N.
+        if (epc->leaf_cn > epc->fruit_cn && epc->alloc_fruitc_leafc > 0.0)
+            return cn_error("Error: fruit C:N must be >= leaf C:N");
+        return 0;
+    case Then::softstem_cn:
+        // Woody plants grow no soft stem.
+        if (epc->leaf_cn > epc->softstem_cn && epc->alloc_softstemc_leafc > 0.0 && epc->woody == 0)
+            return cn_error("Error: softstem C:N must be >= leaf C:N");
+        return 0;
+    case Then::deadwood_cn:
+        if (epc->livewood_cn > epc->deadwood_cn) return cn_error(nullptr);
+        return 0;
+    case Then::leaf_litter:
+        return tissue_litter("leaf litter", epc->leaflitr_flab, value, &epc->leaflitr_fucel, &epc->leaflitr_fscel,
+                             &epc->leaflitr_flig);
+    case Then::froot_litter:
+        return tissue_litter("froot", epc->frootlitr_flab, value, &epc->frootlitr_fucel, &epc->frootlitr_fscel,
+                             &epc->frootlitr_flig);
+    case Then::fruit_litter:
+        return tissue_litter("fruit", epc->fruitlitr_flab, value, &epc->fruitlitr_fucel, &epc->fruitlitr_fscel,
+                             &epc->fruitlitr_flig);
+    case Then::softstem_litter:
+        return tissue_litter("soft stem", epc->softstemlitr_flab, value, &epc->softstemlitr_fucel,
+                             &epc->softstemlitr_fscel, &epc->softstemlitr_flig);
+    case Then::deadwood_litter:
+        return deadwood_litter(value, epc);
+    case Then::conductance:
+        return read_yearly(kMSC, ctrl, true, &epc->msc_array, &ctrl->varMSC_flag);
+    }
+    return 0;
+}
+
+// A C:N ratio of 0 marks a pool that carries no nitrogen; the large ratio
+// keeps every N = C / C:N division defined.
+void replace_zero_cn(epconst_struct* epc)
+{
+    double* ratios[] = {&epc->leaf_cn,     &epc->leaflitr_cn, &epc->froot_cn,   &epc->fruit_cn,
+                        &epc->softstem_cn, &epc->livewood_cn, &epc->deadwood_cn};
+    for (double* cn : ratios)
+        if (*cn == 0.0) *cn = 9999.0;
+}
+
+}  // namespace
+
+int epc_init(file init, epconst_struct* epc, control_struct* ctrl)
+{
+    ctrl->varSGS_flag = ctrl->varEGS_flag = ctrl->varWPM_flag = ctrl->varMSC_flag = 0;
+    epc->sgs_array.clear();
+    epc->egs_array.clear();
+    epc->wpm_array.clear();
+    epc->msc_array.clear();
+
+    bool ok = scan_keyword(init, "EPC_FILE", "Error reading keyword for control data") == 0;
+
+    file epcfile{};
+    if (ok && scan_open(init, &epcfile, 'i')) {
+        print_line("Error opening epconst file, epc_init()");
+        ok = false;
+    }
+    if (ok && scan_keyword(epcfile, "ECOPHYS", "Error reading keyword, epc_init()", true)) ok = false;
+
+    int nread = 0;  // values read so far
+    for (int k = 0; ok && k < kNValues; ++k) {
+        const EpcValue& v = kValues[k];
+        double value = 0.0;
+        int rc;
+        if (v.ival != nullptr) {
+            rc = scan_value(epcfile, &(epc->*v.ival), 'i');
+            if (rc == 0) value = epc->*v.ival;
+        } else {
+            double* target = v.dval != nullptr ? &(epc->*v.dval) : &value;
+            rc = scan_value(epcfile, target, 'd');
+            if (rc == 0) value = *target;
+        }
+        if (rc) {
+            print_line(v.message);
+            ok = false;
+            break;
+        }
+        nread = k + 1;
+        if (after_value(v.then, value, epcfile, epc, ctrl)) ok = false;
+    }
+
+    // Made also after a failure further on; a value never read is not tested.
+    replace_zero_cn(epc);
+    if (nread >= kRootzoneValue && epc->max_rootzone_depth <= 0.0) {
+        print_line("Error in epc data in EPC file: negative or zero rootzone_depth, epc_init()");
+        ok = false;
+    }
+
+    file_close(&epcfile);
+    return ok ? 0 : 1;
 }

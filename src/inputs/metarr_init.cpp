@@ -1,7 +1,145 @@
-// Placeholder with the final signature, replaced when the module is built.
-#include "inputs/inputs.h"
+// Reads the day records of the met file into whole-run arrays, applies the
+// climate-change scenario and derives the daily mean temperature, its
+// running means, the surface temperature-radiation term and PAR.
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <new>
+#include <stdexcept>
+#include <string>
 
-int metarr_init(file, metarr_struct*, const climchange_struct*, const siteconst_struct*, int)
+#include "inputs/inputs.h"
+#include "inputs/number_tokens.h"
+
+namespace {
+
+// Sizes every array once, in a fixed order; the first failure is reported
+// by the name of its array and stops the allocation.
+int allocate_arrays(metarr_struct* m, std::size_t ndays)
 {
+    struct target {
+        std::vector<double>* v;
+        const char* error;
+    };
+    const target targets[] = {
+        {&m->tmax, "Error allocating for tmax array"},
+        {&m->tmin, "Error allocating for tmin array"},
+        {&m->prcp, "Error allocating for prcp array"},
+        {&m->vpd, "Error allocating for vpd array"},
+        {&m->tday, "Error allocating for tday array"},
+        {&m->tavg, "Error allocating for tavg11 array"},
+        {&m->tavg11_ra, "Error allocating for tavg11_ra array"},
+        {&m->tavg30_ra, "Error allocating for tavg30_ra array"},
+        {&m->tavg10_ra, "Error allocating for tavg10_ra array"},
+        {&m->F_temprad, "Error allocating for F_temprad array"},
+        {&m->F_temprad_ra, "Error allocating for F_temprad_ra array"},
+        {&m->swavgfd, "Error allocating for swavgfd array"},
+        {&m->par, "Error allocating for par array"},
+        {&m->dayl, "Error allocating for dayl array"},
+    };
+    for (const target& t : targets) {
+        try {
+            t.v->assign(ndays, 0.0);
+        } catch (const std::bad_alloc&) {
+            print_line(t.error);
+            return 1;
+        } catch (const std::length_error&) {
+            print_line(t.error);
+            return 1;
+        }
+    }
+    return 0;
+}
+
+// Message of a field that could not be read, then a line naming the file
+// and the record (1-based day of the met series).
+void report_bad_field(const file& metf, const char* field_error, token_read r, int record, const char* field,
+                      const std::string& token, int nrecords)
+{
+    print_line(field_error);
+    if (r == token_read::end_of_file) {
+        std::printf("Error in met file %s: end of file in record %d (%s), %d records expected\n", metf.name, record,
+                    field, nrecords);
+    } else {
+        std::printf("Error in met file %s: record %d is not a number: %s \"%.40s%s\"\n", metf.name, record, field,
+                    token.c_str(), token.size() > 40 ? "..." : "");
+    }
+}
+
+}  // namespace
+
+int metarr_init(file metf, metarr_struct* metarr, const climchange_struct* scc, const siteconst_struct* sitec,
+                int nyears)
+{
+    if (nyears < 1 || static_cast<long long>(nyears) * NDAYS_OF_YEAR > INT_MAX) {
+        std::printf("Error: %d met years cannot be read from %s: metarr_init()\n", nyears, metf.name);
+        return 1;
+    }
+    const int ndays = NDAYS_OF_YEAR * nyears;
+    if (allocate_arrays(metarr, static_cast<std::size_t>(ndays))) return 1;
+
+    // Fields of one record after the year, in file order, with the message
+    // of each when it cannot be read.
+    constexpr int NFIELDS = 8;
+    constexpr const char* field_name[NFIELDS] = {"yday", "tmax", "tmin", "tday", "prcp", "vpd", "swavgfd",
+                                                 "dayl"};
+    const char* const body_error = "Error reading met file, metarr_init()";
+    const char* const dayl_error = "Error reading met file, metv_init()";
+
+    std::string token;
+    const double alb = sitec->sw_alb;
+    for (int i = 0; i < ndays; ++i) {
+        double year = 0.0;
+        token_read r = read_real_token(metf.ptr, &year, &token);
+        if (r != token_read::ok) {
+            report_bad_field(metf, "Error reading year field: metarr_init()", r, i + 1, "year", token, ndays);
+            return 1;
+        }
+        double v[NFIELDS];
+        for (int f = 0; f < NFIELDS; ++f) {
+            r = read_real_token(metf.ptr, &v[f], &token);
+            if (r != token_read::ok) {
+                report_bad_field(metf, f == NFIELDS - 1 ? dayl_error : body_error, r, i + 1, field_name[f], token,
+                                 ndays);
+                return 1;
+            }
+        }
+        const double tmax = v[1], tmin = v[2], tday = v[3], prcp = v[4], vpd = v[5], swavgfd = v[6], dayl = v[7];
+
+        if (prcp < 0.0 || vpd < 0.0 || swavgfd < 0.0 || dayl < 0.0) {
+            print_line("Error in met file: negative prcp/vpd/swavgfd/dayl, metv_init()");
+            std::printf("Error in met file %s: record %d holds a negative value\n", metf.name, i + 1);
+            return 1;
+        }
+
+        // The scenario reaches the driving variables only; the mean
+        // temperature and the terms derived from it keep the file values.
+        const auto k = static_cast<std::size_t>(i);
+        metarr->tmax[k] = tmax + scc->s_tmax;
+        metarr->tmin[k] = tmin + scc->s_tmin;
+        metarr->tday[k] = tday;
+        metarr->tavg[k] = (tmax + tmin) / 2.0;
+        metarr->prcp[k] = scc->s_prcp * prcp;
+        metarr->vpd[k] = scc->s_vpd * vpd;
+        metarr->swavgfd[k] = scc->s_swavgfd * swavgfd;
+        metarr->par[k] = swavgfd * 0.45 * scc->s_swavgfd;  // PAR: 45 % of shortwave
+        metarr->dayl[k] = dayl;
+
+        // Surface temperature lies between the mean and the maximum, closer
+        // to the maximum on sunny days; the albedo weights yesterday's value.
+        const double sw_MJ = swavgfd * dayl / 1000000.0;  // daily shortwave [MJ m-2 d-1]
+        const double tavg = metarr->tavg[k];
+        const double T_rad = tavg + (tmax - tavg) * std::sqrt(0.03 * sw_MJ);
+        metarr->F_temprad[k] = i == 0 ? T_rad : (1.0 - alb) * T_rad + alb * metarr->F_temprad[k - 1];
+    }
+
+    const char* const ra_error = "Error: run_avg() in metv_init.c ";
+    if (run_avg(metarr->tavg.data(), metarr->tavg11_ra.data(), ndays, 11, 1) ||
+        run_avg(metarr->tavg.data(), metarr->tavg30_ra.data(), ndays, 30, 0) ||
+        run_avg(metarr->tavg.data(), metarr->tavg10_ra.data(), ndays, 10, 0) ||
+        run_avg(metarr->F_temprad.data(), metarr->F_temprad_ra.data(), ndays, 5, 0)) {
+        print_line(ra_error);
+        return 1;
+    }
     return 0;
 }

@@ -1,7 +1,10 @@
-// Placeholder with the final signature, replaced when the module is built.
+// The all-zero flux records the drivers copy over the live ones every day.
 #include "run/run.h"
 
-int make_zero_flux_struct(wflux_struct*, cflux_struct*, nflux_struct*)
+int make_zero_flux_struct(wflux_struct* wf, cflux_struct* cf, nflux_struct* nf)
 {
+    *wf = wflux_struct{};
+    *cf = cflux_struct{};
+    *nf = nflux_struct{};
     return 0;
 }

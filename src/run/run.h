@@ -21,6 +21,9 @@ int transient_vesk(veskin_struct* veskin, veskout_struct* veskout);
 // OUTPUT_CONTROL, DAILY_OUTPUT and ANNUAL_OUTPUT sections; opens the output files.
 int output_init(file init, output_struct* output);
 
+// True for the output codes that name a variable (the codes output_map_init assigns).
+bool output_code_assigned(int code);
+
 // Points every assigned output code at its variable; unassigned codes stay null.
 int output_map_init(double** output_map, metvar_struct* metv, wstate_struct* ws, wflux_struct* wf,
                     cstate_struct* cs, cflux_struct* cf, nstate_struct* ns, nflux_struct* nf,

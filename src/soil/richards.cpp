@@ -1,7 +1,158 @@
-// Placeholder with the final signature, replaced when the module is built.
+// Richards-equation soil water method: within one day, on an adaptive
+// sub-daily step, water infiltrates into the top layer and moves between
+// neighbouring layers 0-6 by gravity drainage and diffusion. Conductivity
+// in m/s, fluxes in kg/m2/s, water in kg/m2, time in s.
+#include <algorithm>
+#include <cmath>
+
 #include "soil/soil.h"
 
-int richards(const siteconst_struct*, const epconst_struct*, epvar_struct*, wstate_struct*, wflux_struct*)
+namespace {
+
+constexpr int SECONDS_PER_DAY = 86400;
+constexpr double POND_MAX = 20.;  // largest pond kept on the surface [mm]
+
+// Diffusivity of layer i (Clapp-Hornberger) [m2/s]; the
+// potential at saturation in MPa is taken as -100 x psi_sat m of head.
+double layer_diffusivity(const siteconst_struct* sitec, int i, double vwc)
 {
+    return sitec->soil_b[i] * sitec->hydr_conduct_sat[i] * (-100. * sitec->psi_sat[i]) / sitec->vwc_sat[i] *
+           std::pow(vwc / sitec->vwc_sat[i], sitec->soil_b[i] + 2.);
+}
+
+}  // namespace
+
+int richards(const siteconst_struct* sitec, const epconst_struct* epc, epvar_struct* epv, wstate_struct* ws,
+             wflux_struct* wf)
+{
+    const double discretlevel = epc->discretlevel_Richards + 3.;
+    const double* thick = sitec->soillayer_thickness;
+
+    double soilw_act[N_SOILLAYERS];
+    double vwc_act[N_SOILLAYERS];
+    for (int l = 0; l < N_SOILLAYERS; ++l) {
+        soilw_act[l] = ws->soilw[l];
+        vwc_act[l] = epv->vwc[l];
+    }
+    // Layer 6 has no lower neighbour, so no flux is computed for it: its
+    // conductivity and diffusivity are reported as 0.
+    double hydr_conduct[N_SOILLAYERS] = {0};
+    double hydr_diffus[N_SOILLAYERS] = {0};
+    // Water moved into layer 6, summed step by step: the same as the change
+    // of its large store, without the rounding of that store.
+    double into_boundary = 0;
+
+    wf->pondw_to_soilw = ws->pond_water;
+    double INFILT = wf->pondw_to_soilw + wf->IRG_to_prcp + wf->snoww_to_soilw + wf->prcp_to_soilw +
+                    wf->canopyw_to_soilw - wf->prcp_to_runoff;
+
+    const double sat_top = sitec->vwc_sat[0] * thick[0] * 1000.;
+    int n_second = 0;
+    int n_sec = 1;
+    int step = 0;
+    while (n_second < SECONDS_PER_DAY) {
+        // Whatever the top layer can hold enters it at once.
+        const double DRAIN = std::min(INFILT, sat_top - soilw_act[0]);
+        soilw_act[0] += DRAIN;
+        vwc_act[0] = soilw_act[0] / thick[0] / 1000.;
+        INFILT -= DRAIN;
+
+        double vwc_diff_max = 0;
+        for (int l = 0; l < N_SOILLAYERS - 1; ++l) {
+            const double dz0 = thick[l];
+            const double dz1 = thick[l + 1];
+            const double hw0 = sitec->vwc_hw[l] * dz0 * 1000.;
+            const double fc0 = sitec->vwc_fc[l] * dz0 * 1000.;
+            const double sat0 = sitec->vwc_sat[l] * dz0 * 1000.;
+            const double hw1 = sitec->vwc_hw[l + 1] * dz1 * 1000.;
+            const double fc1 = sitec->vwc_fc[l + 1] * dz1 * 1000.;
+            const double sat1 = sitec->vwc_sat[l + 1] * dz1 * 1000.;
+
+            hydr_conduct[l] = sitec->hydr_conduct_sat[l] *
+                              std::pow(vwc_act[l] / sitec->vwc_sat[l], 2. * sitec->soil_b[l] + 3.);
+            double percol = hydr_conduct[l] * 1000.;
+            const double D0 = layer_diffusivity(sitec, l, vwc_act[l]);
+            const double D1 = layer_diffusivity(sitec, l + 1, vwc_act[l + 1]);
+            hydr_diffus[l] = (D0 * dz0 + D1 * dz1) / (dz0 + dz1);
+            double diffus = hydr_diffus[l] * (vwc_act[l] - vwc_act[l + 1]) * 1000.;  // positive downward
+
+            double wflux = n_sec * (percol + diffus);
+            if (wflux > 0) {
+                // The upper layer gives down to field capacity (to hygroscopic
+                // water once below it); the lower one takes up to saturation.
+                const double give = soilw_act[l] > fc0 ? soilw_act[l] - fc0 : soilw_act[l] - hw0;
+                const double limit = std::min(give, sat1 - soilw_act[l + 1]);
+                if (wflux > limit) {
+                    wflux = limit;
+                    percol = limit / n_sec;
+                    diffus = 0;
+                }
+            } else {
+                const double give = soilw_act[l + 1] > fc1 ? soilw_act[l + 1] - fc1 : soilw_act[l + 1] - hw1;
+                const double limit = std::min(give, sat0 - soilw_act[l]);
+                if (limit < std::fabs(wflux)) {
+                    wflux = -limit;
+                    diffus = wflux / n_sec;
+                    percol = 0;
+                }
+            }
+
+            // Change of water content in one second of this flow.
+            const double c0 = std::fabs(vwc_act[l] - (soilw_act[l] - (percol + diffus)) / dz0 / 1000.);
+            vwc_diff_max = std::max(vwc_diff_max, c0);
+            if (l < N_SOILLAYERS - 2) {
+                const double c1 = std::fabs(vwc_act[l + 1] - (soilw_act[l + 1] + percol + diffus) / dz1 / 1000.);
+                vwc_diff_max = std::max(vwc_diff_max, c1);
+            }
+
+            soilw_act[l] -= wflux;
+            soilw_act[l + 1] += wflux;
+            vwc_act[l] = soilw_act[l] / dz0 / 1000.;
+            vwc_act[l + 1] = soilw_act[l + 1] / dz1 / 1000.;
+            wf->soilw_percolated[l] += n_sec * percol;
+            wf->soilw_diffused[l] += n_sec * diffus;
+            if (l == N_SOILLAYERS - 2) into_boundary += wflux;
+        }
+
+        // Next step: 10^|discretlevel + floor(log10(rate))| s while that sum
+        // is negative, else 1 s; the rest of the day when nothing moves.
+        // Exponents of 5 or more already exceed a day.
+        int n_sec_new = SECONDS_PER_DAY;
+        if (vwc_diff_max > 0) {
+            const double x = discretlevel + std::floor(std::log10(vwc_diff_max));
+            const double exponent = x < 0 ? -x : 0.;
+            n_sec_new = exponent >= 5 ? SECONDS_PER_DAY : static_cast<int>(std::pow(10., exponent) + 0.5);
+        }
+
+        if (step == 0) {
+            std::copy(hydr_conduct, hydr_conduct + N_SOILLAYERS, epv->hydr_conduct_S);
+            std::copy(hydr_diffus, hydr_diffus + N_SOILLAYERS, epv->hydr_diffus_S);
+        }
+        if (n_second + n_sec_new < SECONDS_PER_DAY) {
+            ++step;
+        } else {
+            n_sec_new = SECONDS_PER_DAY - n_second;
+            std::copy(hydr_conduct, hydr_conduct + N_SOILLAYERS, epv->hydr_conduct_E);
+            std::copy(hydr_diffus, hydr_diffus + N_SOILLAYERS, epv->hydr_diffus_E);
+        }
+        n_second += n_sec_new;
+        n_sec = n_sec_new;
+    }
+
+    for (int l = 0; l < N_SOILLAYERS - 1; ++l) {
+        ws->soilw[l] = soilw_act[l];
+        epv->vwc[l] = vwc_act[l];
+    }
+    // Layer 6 keeps its stored water: what moved into it left the profile.
+    wf->soilw_percolated[N_SOILLAYERS - 1] = into_boundary;
+
+    // Infiltration the full top layer could not take goes back to the pond,
+    // which replaces the pond offered; above the largest pond it runs off.
+    wf->soilw_to_pondw = INFILT;
+    ws->pond_water += wf->soilw_to_pondw - wf->pondw_to_soilw;
+    if (ws->pond_water > POND_MAX) {
+        wf->prcp_to_runoff += ws->pond_water - POND_MAX;
+        ws->pond_water = POND_MAX;
+    }
     return 0;
 }

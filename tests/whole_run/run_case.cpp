@@ -18,9 +18,11 @@ RunCase::RunCase(const std::string& example, const std::string& phase)
     text_ = read_text(dir_.file(ini_));
 }
 
-void RunCase::set(const std::string& comment, const std::string& value)
+namespace {
+
+std::string replace_value(const std::string& text, const std::string& comment, const std::string& value)
 {
-    std::istringstream in(text_);
+    std::istringstream in(text);
     std::string line, out;
     bool done = false;
     while (std::getline(in, line)) {
@@ -32,8 +34,20 @@ void RunCase::set(const std::string& comment, const std::string& value)
         }
         out += line + "\n";
     }
-    EXPECT_TRUE(done) << "no INI line with the comment: " << comment;
-    text_ = out;
+    EXPECT_TRUE(done) << "no line with the comment: " << comment;
+    return out;
+}
+
+}  // namespace
+
+void RunCase::set(const std::string& comment, const std::string& value)
+{
+    text_ = replace_value(text_, comment, value);
+}
+
+void RunCase::set_in(const std::string& file, const std::string& comment, const std::string& value)
+{
+    write_text(dir_.file(file), replace_value(read_text(dir_.file(file)), comment, value));
 }
 
 void RunCase::set_codes(const std::string& section, const std::vector<int>& codes)

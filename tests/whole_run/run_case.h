@@ -18,6 +18,8 @@ public:
     // Replaces the first token of the (first) line whose text after the
     // value contains `comment`; fails the test when there is none.
     void set(const std::string& comment, const std::string& value);
+    // The same for another file of the folder (an EPC file, say), at once.
+    void set_in(const std::string& file, const std::string& comment, const std::string& value);
     // Replaces the code list of "DAILY_OUTPUT" or "ANNUAL_OUTPUT".
     void set_codes(const std::string& section, const std::vector<int>& codes);
     // Writes the INI file (run() does it too).

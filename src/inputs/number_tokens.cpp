@@ -1,0 +1,131 @@
+// Number readers of the met file and the yearly data files.
+#include "inputs/number_tokens.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <new>
+#include <stdexcept>
+
+namespace {
+
+// Skips white space, including line ends. Returns false at end of file.
+bool skip_space(std::FILE* fp)
+{
+    int c;
+    while ((c = std::getc(fp)) != EOF) {
+        if (!std::isspace(c)) {
+            std::ungetc(c, fp);
+            return true;
+        }
+    }
+    return false;
+}
+
+// True when s as a whole is an optionally signed decimal number with an
+// optional exponent.
+bool is_decimal_number(const std::string& s)
+{
+    std::size_t i = 0;
+    const std::size_t n = s.size();
+    if (i < n && (s[i] == '+' || s[i] == '-')) ++i;
+    std::size_t mantissa = 0;
+    while (i < n && std::isdigit(static_cast<unsigned char>(s[i]))) { ++i; ++mantissa; }
+    if (i < n && s[i] == '.') {
+        ++i;
+        while (i < n && std::isdigit(static_cast<unsigned char>(s[i]))) { ++i; ++mantissa; }
+    }
+    if (mantissa == 0) return false;
+    if (i < n && (s[i] == 'e' || s[i] == 'E')) {
+        ++i;
+        if (i < n && (s[i] == '+' || s[i] == '-')) ++i;
+        std::size_t digits = 0;
+        while (i < n && std::isdigit(static_cast<unsigned char>(s[i]))) { ++i; ++digits; }
+        if (digits == 0) return false;
+    }
+    return i == n;
+}
+
+// Shortened copy of a token for a message line.
+std::string shown(const std::string& tok)
+{
+    return tok.size() > 40 ? tok.substr(0, 40) + "..." : tok;
+}
+
+}  // namespace
+
+token_read read_real_token(std::FILE* fp, double* value, std::string* buf)
+{
+    if (!skip_space(fp)) return token_read::end_of_file;
+    buf->clear();
+    int c;
+    while ((c = std::getc(fp)) != EOF && !std::isspace(c)) buf->push_back(static_cast<char>(c));
+    if (c != EOF) std::ungetc(c, fp);
+    if (!is_decimal_number(*buf)) return token_read::not_number;
+    errno = 0;
+    double v = std::strtod(buf->c_str(), nullptr);
+    if (errno == ERANGE && std::fabs(v) > 1.0) return token_read::not_number;  // overflow; underflow reads as 0
+    *value = v;
+    return token_read::ok;
+}
+
+int read_yearly_values(file f, int n, std::vector<double>* values, const yearly_file_messages& msg)
+{
+    if (n < 0) {
+        std::printf("Error: %d simulation years, no %s array can be read from %s\n", n, msg.what, f.name);
+        return 1;
+    }
+    try {
+        values->assign(static_cast<std::size_t>(n), 0.0);
+    } catch (const std::bad_alloc&) {
+        print_line(msg.alloc);
+        return 1;
+    } catch (const std::length_error&) {
+        print_line(msg.alloc);
+        return 1;
+    }
+
+    std::string buf;
+    for (int i = 0; i < n; ++i) {
+        // The year is skipped; it must still be a whole integer token, or a
+        // stray "2000.5" would shift every later pair by one value.
+        bool year_at_eof = !skip_space(f.ptr);
+        bool year_ok = !year_at_eof && scan_skip_int(f) == 0;
+        if (year_ok) {
+            int c = std::getc(f.ptr);
+            if (c != EOF) {
+                std::ungetc(c, f.ptr);
+                year_ok = std::isspace(c) != 0;
+            }
+        }
+        double v = 0.0;
+        token_read r = token_read::end_of_file;
+        if (year_ok) r = read_real_token(f.ptr, &v, &buf);
+
+        if (year_at_eof || (year_ok && r == token_read::end_of_file)) {
+            print_line(msg.read_error);
+            print_line("Note: file must contain a pair of values for each");
+            print_line(msg.note_tail);
+            std::printf("Error in %s file %s: end of file in record %d, %d records expected\n", msg.what, f.name,
+                        i + 1, n);
+            return 1;
+        }
+        if (!year_ok || r == token_read::not_number) {
+            print_line(msg.read_error);
+            if (year_ok)
+                std::printf("Error in %s file %s: record %d: the value \"%s\" is not a number\n", msg.what, f.name,
+                            i + 1, shown(buf).c_str());
+            else
+                std::printf("Error in %s file %s: record %d: the year is not an integer\n", msg.what, f.name, i + 1);
+            return 1;
+        }
+        if (v < 0.0) {
+            print_line(msg.negative);
+            std::printf("Error in %s file %s: record %d holds the negative value %g\n", msg.what, f.name, i + 1, v);
+            return 1;
+        }
+        (*values)[static_cast<std::size_t>(i)] = v;
+    }
+    return 0;
+}

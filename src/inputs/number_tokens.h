@@ -1,0 +1,35 @@
+// Number readers of the data files named by the INI file (the met file and
+// the yearly CO2 and N-deposition files). Unlike the INI value lines, these
+// files are streams of numbers: a token is taken whole, so that a stray
+// word is refused where it stands instead of shifting every later value.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "ini.h"
+
+enum class token_read { ok, end_of_file, not_number };
+
+// Reads the next whitespace-delimited token of fp into *buf and converts it
+// as a whole to a real number in decimal or exponent notation. Not-a-number,
+// infinity, hexadecimal forms and values out of the range of a double are
+// not numbers. *value is written only on success.
+token_read read_real_token(std::FILE* fp, double* value, std::string* buf);
+
+// Messages of one kind of yearly data file.
+struct yearly_file_messages {
+    const char* what;        // kind of file in the naming lines, e.g. "annual CO2"
+    const char* alloc;       // allocation failure
+    const char* read_error;  // a value that cannot be read
+    const char* note_tail;   // last line of the end-of-file note, e.g. "simyear: year and CO2."
+    const char* negative;    // a value below zero
+};
+
+// Reads n pairs of a year (decimal, octal or hexadecimal integer; skipped)
+// and a non-negative value from the open file f into *values, sized n. The
+// i-th pair belongs to simulation year i; pairs after the n-th are ignored.
+// Returns 1 after printing its messages when a pair is missing, a token is
+// not a number or a value is negative.
+int read_yearly_values(file f, int n, std::vector<double>* values, const yearly_file_messages& msg);

@@ -1,0 +1,69 @@
+// Penman-Monteith latent heat flux and evaporation rate.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "canopy/canopy.h"
+
+namespace {
+
+pmet_struct surface(double ta)
+{
+    pmet_struct p{};
+    p.ta = ta;
+    p.pa = 100000.0;
+    p.vpd = 1000.0;
+    p.irad = 400.0;
+    p.rv = 100.0;
+    p.rh = 100.0;
+    return p;
+}
+
+TEST(Penmon, LatentHeatAndEvaporationRate)
+{
+    // By hand at 20 degC: rho = 1.292 - 0.0856 = 1.2064 kg m-3,
+    // rr = 1.2064 * 1010 / (2.268e-7 * 293.15^3) = 213.25536 s m-1,
+    // rhr = 100 * 213.25536 / 313.25536 = 68.077162, lhvap = 2453689.2 J kg-1,
+    // s = (es(20.2) - es(19.8)) / 0.4 = 144.72493 Pa K-1,
+    // e = (144.72493 * 400 + 1.2064 * 1010 * 1000 / 68.077162)
+    //     / (100000 * 1010 * 100 / (2453689.2 * 0.6219 * 68.077162) + 144.72493) = 313.23886 W m-2.
+    pmet_struct p = surface(20.0);
+    double le = 0;
+    double rate = 0;
+    EXPECT_EQ(penmon(&p, 1, &le), 0);
+    EXPECT_EQ(penmon(&p, 0, &rate), 0);
+    EXPECT_NEAR(le, 313.2388570316, 1e-8);
+    EXPECT_NEAR(rate, 313.2388570316 / 2453689.2, 1e-13);
+}
+
+TEST(Penmon, FluxIsLatentHeatTimesRateAtFreezing)
+{
+    // at 0 degC lhvap = 2.5023e6 J kg-1
+    pmet_struct p = surface(0.0);
+    double le = 0;
+    double rate = 0;
+    penmon(&p, 1, &le);
+    penmon(&p, 0, &rate);
+    EXPECT_NEAR(le / rate, 2.5023e6, 1e-6);
+}
+
+TEST(Penmon, InfiniteResistancesHaveTheirLimits)
+{
+    // No vapour path: no evaporation.
+    pmet_struct closed = surface(20.0);
+    closed.rv = INFINITY;
+    double rate = -1;
+    penmon(&closed, 0, &rate);
+    EXPECT_EQ(rate, 0.0);
+
+    // No convective heat path: only the radiative one, rhr = rr = 213.25536,
+    // e = (57.88997 + 1218.464 / 213.25536) / (101000000 / (2453689.2 * 0.6219 * 213.25536) + 144.72493)
+    //   = 361.87341 W m-2.
+    pmet_struct no_conv = surface(20.0);
+    no_conv.rh = INFINITY;
+    double le = 0;
+    penmon(&no_conv, 1, &le);
+    EXPECT_NEAR(le, 361.8734145428, 1e-8);
+}
+
+}  // namespace

@@ -1,0 +1,118 @@
+// The output code table: which codes name a variable, and which variable.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+
+#include "run/run.h"
+
+namespace {
+
+struct Records {
+    metvar_struct metv{};
+    wstate_struct ws{};
+    wflux_struct wf{};
+    cstate_struct cs{};
+    cflux_struct cf{};
+    nstate_struct ns{};
+    nflux_struct nf{};
+    phenology_struct phen{};
+    epvar_struct epv{};
+    psn_struct psn_sun{};
+    psn_struct psn_shade{};
+    summary_struct summary{};
+    double* map[OUTPUT_MAP_SIZE];
+
+    Records()
+    {
+        for (auto& p : map) p = reinterpret_cast<double*>(this);  // junk: the map must clear it
+        output_map_init(map, &metv, &ws, &wf, &cs, &cf, &ns, &nf, &phen, &epv, &psn_sun, &psn_shade, &summary);
+    }
+};
+
+TEST(OutputMap, AssignsExactly570DistinctVariablesAndAgreesWithTheCodeTest)
+{
+    auto r = std::make_unique<Records>();
+    int assigned = 0;
+    std::set<double*> distinct;
+    for (int c = 0; c < OUTPUT_MAP_SIZE; ++c) {
+        if (r->map[c]) {
+            ++assigned;
+            distinct.insert(r->map[c]);
+        }
+        EXPECT_EQ(output_code_assigned(c), r->map[c] != nullptr) << c;
+    }
+    EXPECT_EQ(assigned, 570);
+    EXPECT_EQ(distinct.size(), 570u);  // no variable listed twice
+    for (int c : {-1, -700, 700, 701, 100000}) EXPECT_FALSE(output_code_assigned(c)) << c;
+}
+
+TEST(OutputMap, GapsOfTheTableStayNull)
+{
+    auto r = std::make_unique<Records>();
+    const int gaps[][2] = {{33, 33},   {254, 279}, {330, 339}, {432, 432}, {465, 479}, {485, 499},
+                           {523, 525}, {554, 559}, {580, 589}, {610, 611}, {659, 699}};
+    for (auto& g : gaps)
+        for (int c = g[0]; c <= g[1]; ++c) EXPECT_EQ(r->map[c], nullptr) << c;
+}
+
+TEST(OutputMap, FirstAndLastCodeOfEveryRowPointAtTheirVariable)
+{
+    auto r = std::make_unique<Records>();
+    Records& x = *r;
+    const struct {
+        int code;
+        double* var;
+    } cases[] = {
+        {0, &x.metv.prcp},
+        {19, &x.metv.dayl},
+        {20, &x.ws.soilw_SUM},
+        {32, &x.ws.groundwater_src},
+        {34, &x.wf.evapotransp},
+        {49, &x.wf.canopyw_to_PLG},
+        {50, &x.cs.leafc},
+        {79, &x.cs.STDBc},
+        {119, &x.cs.SNSCsrc},
+        {120, &x.cf.m_leafc_to_litr1c},
+        {185, &x.cf.leaf_day_mr},
+        {253, &x.cf.m_STDBc_to_SNSC},
+        {280, &x.ns.leafn},
+        {307, &x.ns.sminn_RZ},
+        {329, &x.ns.STDBn},
+        {340, &x.nf.m_leafn_to_litr1n},
+        {431, &x.nf.sminn_to_nvol_s4},
+        {433, &x.nf.retransn_to_npool},
+        {464, &x.nf.nplus},
+        {480, &x.phen.remdays_curgrowth},
+        {484, &x.phen.predays_litfall},
+        {500, &x.epv.day_leafc_litfall_increment},
+        {522, &x.epv.assim_shade},
+        {526, &x.epv.daily_gross_nmin},
+        {546, &x.epv.vwc[0]},
+        {552, &x.epv.vwc[6]},
+        {553, &x.epv.n_limitation},
+        {560, &x.psn_sun.pa},
+        {579, &x.psn_sun.A},
+        {590, &x.psn_shade.pa},
+        {609, &x.psn_shade.A},
+        {612, &x.summary.agc},
+        {613, &x.summary.cum_npp_ann},
+        {614, &x.ns.sum_ndemand},
+        {615, &x.cs.PLG_cpool},
+        {616, &x.ns.PLG_npool},
+        {617, &x.cs.litr_aboveground},
+        {618, &x.cs.litr_belowground},
+        {619, &x.summary.daily_nbp},
+        {650, &x.summary.cum_ET},
+        {651, &x.metv.tsoil[0]},
+        {657, &x.metv.tsoil[6]},
+        {658, &x.metv.tsoil_surface},
+    };
+    for (const auto& c : cases) EXPECT_EQ(x.map[c.code], c.var) << "code " << c.code;
+
+    // A look-up yields the variable's current value.
+    x.ws.soilw_SUM = 123.5;
+    EXPECT_EQ(*x.map[20], 123.5);
+}
+
+}  // namespace

@@ -1,0 +1,119 @@
+// Long runs of every example ecosystem in-process: the water, carbon and
+// nitrogen balances close and no output variable is ever not-a-number.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+
+#include "run/driver.h"
+#include "run/entry.h"
+#include "run_case.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The working directory of a run (the yearly data files are looked up there).
+struct InFolder {
+    fs::path old;
+    explicit InFolder(const fs::path& p) : old(fs::current_path()) { fs::current_path(p); }
+    ~InFolder() { fs::current_path(old); }
+};
+
+struct Totals {
+    double water_store, carbon_store, nitrogen_store;
+};
+
+Totals stores(const driver_struct& d)
+{
+    const wstate_struct& w = d.ws;
+    const cstate_struct& c = d.cs;
+    const nstate_struct& n = d.ns;
+    double sminn = 0;
+    for (double x : n.sminn) sminn += x;
+    return {w.soilw_SUM + w.pond_water + w.snoww + w.canopyw,
+            c.leafc + c.frootc + c.livestemc + c.deadstemc + c.livecrootc + c.deadcrootc + c.cwdc + c.litr1c +
+                c.litr2c + c.litr3c + c.litr4c + c.soil1c + c.soil2c + c.soil3c + c.soil4c + c.cpool,
+            n.leafn + n.frootn + n.cwdn + n.litr1n + n.litr2n + n.litr3n + n.litr4n + n.soil1n + n.soil2n +
+                n.soil3n + n.soil4n + sminn};
+}
+
+// Runs a normal run of `years` years in-process, checking every day that no
+// output variable is not-a-number. Returns the driver with its end state.
+std::unique_ptr<driver_struct> run_checked(pvtest::RunCase& rc, int years)
+{
+    rc.set("1: start from the restart file below", "0");
+    rc.set("simulation years", std::to_string(years));
+    for (const char* flag : {"1: daily binary output", "1: monthly averages", "1: annual averages", "1: annual binary"})
+        rc.set(flag, "0");
+    rc.write();
+    InFolder here(rc.folder());
+
+    auto r = std::make_unique<entry_records>();
+    std::string ini = rc.ini();
+    char arg0[] = "pointvesk";
+    char* argv[] = {arg0, ini.data()};
+    EXPECT_EQ(entry_read(2, argv, r.get()), 0);
+
+    auto d = std::make_unique<driver_struct>();
+    d->phase = PHASE_NORMAL;
+    driver_setup(d.get(), &r->veskin, &r->veskout);
+    EXPECT_TRUE(d->ok);
+    for (d->simyr = 0; d->ok && d->simyr < years; ++d->simyr) {
+        if (d->metyr == d->ctrl.metyears) d->metyr = 0;
+        start_year(d.get());
+        for (d->yday = 0; d->ok && d->yday < 365; ++d->yday) {
+            simulate_day(d.get(), &r->veskout);
+            for (int code = 0; code < 700; ++code) {
+                const double* v = d->output_map[code];
+                if (v && !std::isfinite(*v)) {
+                    ADD_FAILURE() << "output code " << code << " is " << *v << " on year " << d->simyr << " day "
+                                  << d->yday;
+                    d->ok = 0;
+                }
+            }
+        }
+        ++d->metyr;
+    }
+    EXPECT_TRUE(d->ok) << "run failed in year " << d->simyr - 1 << " day " << d->yday - 1;
+    EXPECT_EQ(entry_finish(r.get(), d->ok ? 0 : 1), d->ok ? 0 : 1);
+    return d;
+}
+
+class LongRun : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(LongRun, BalancesCloseAndOutputsStayFinite)
+{
+    pvtest::RunCase rc(GetParam(), "normal");
+    std::unique_ptr<driver_struct> d = run_checked(rc, 50);
+    ASSERT_TRUE(d->ok);
+    Totals t = stores(*d);
+    // The balance fields hold the largest day-to-day change of the balance.
+    EXPECT_LT(d->ws.balance, 1e-8 * std::max(1.0, t.water_store));
+    EXPECT_LT(d->cs.balance, 1e-8 * std::max(1.0, t.carbon_store));
+    EXPECT_LT(d->ns.balance, 1e-8 * std::max(1.0, t.nitrogen_store));
+    // The ecosystem really grew: leaves and soil carbon.
+    EXPECT_GT(d->epv.ytd_maxplai, 0.2);
+    EXPECT_GT(d->summary.soilc, 0.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, LongRun, ::testing::Values("deciduous_forest", "evergreen_forest", "grassland"));
+
+// Ten years under each soil water method: Richards (0), tipping bucket with
+// (1) and without (2) diffusion.
+class SoilWaterMethod : public ::testing::TestWithParam<int> {};
+
+TEST_P(SoilWaterMethod, WaterBalanceClosesWithin1e8)
+{
+    pvtest::RunCase rc("deciduous_forest", "normal");
+    rc.set_in("deciduous_forest.epc", "soil hydrology method", std::to_string(GetParam()));
+    std::unique_ptr<driver_struct> d = run_checked(rc, 10);
+    ASSERT_TRUE(d->ok);
+    EXPECT_LT(d->ws.balance, 1e-8);  // kg m-2
+    EXPECT_GT(d->wf.soilw_trans_SUM + d->ws.trans_snk, 0.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Methods, SoilWaterMethod, ::testing::Values(0, 1, 2));
+
+}  // namespace

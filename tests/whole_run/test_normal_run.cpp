@@ -1,0 +1,142 @@
+// Normal runs of the built program on two years of Oak Ridge weather: the
+// output files, the log and the screen messages.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "run_case.h"
+
+using pvtest::RunCase;
+
+namespace {
+
+// A normal run from the INI state (no restart record).
+struct FreshNormal : RunCase {
+    explicit FreshNormal(const std::string& example = "deciduous_forest") : RunCase(example, "normal")
+    {
+        set("1: start from the restart file below", "0");
+    }
+};
+
+// Daily weather of the test file: tmax and tmin of every day.
+void read_met(const std::string& path, std::vector<double>* tmax, std::vector<double>* tmin)
+{
+    std::ifstream in(path);
+    std::string line;
+    for (int i = 0; i < 4; ++i) std::getline(in, line);
+    double year, yday, tx, tn, td, p, vpd, sw, dl;
+    while (in >> year >> yday >> tx >> tn >> td >> p >> vpd >> sw >> dl) {
+        tmax->push_back(tx);
+        tmin->push_back(tn);
+    }
+}
+
+TEST(NormalRun, BinaryFilesHoldOneRecordPerDayMonthAndYear)
+{
+    FreshNormal rc;
+    rc.set_codes("DAILY_OUTPUT", {3, 20, 651});
+    rc.set_codes("ANNUAL_OUTPUT", {638, 636});
+    std::string out;
+    ASSERT_EQ(rc.run(&out), 0) << out;
+    const std::string p = rc.path(rc.prefix());
+    namespace fs = std::filesystem;
+    EXPECT_EQ(fs::file_size(p + ".dayout"), 2u * 365 * 3 * 4);  // 8760 bytes
+    EXPECT_EQ(fs::file_size(p + ".monavgout"), 2u * 12 * 3 * 4);
+    EXPECT_EQ(fs::file_size(p + ".annavgout"), 2u * 3 * 4);
+    EXPECT_EQ(fs::file_size(p + ".annout"), 2u * 2 * 4);
+
+    // Monthly records are the means of the days of their month (February
+    // over 28 days), summed in single precision.
+    std::vector<float> day = pvtest::read_floats(p + ".dayout");
+    std::vector<float> mon = pvtest::read_floats(p + ".monavgout");
+    const int lengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    int first = 0;
+    for (int m = 0; m < 12; ++m) {
+        for (int v = 0; v < 3; ++v) {
+            float sum = 0.0f;
+            for (int d = first; d < first + lengths[m]; ++d) sum += day[3 * d + v];
+            EXPECT_FLOAT_EQ(mon[3 * m + v], sum / static_cast<float>(lengths[m])) << "month " << m << " var " << v;
+        }
+        first += lengths[m];
+    }
+    std::vector<float> annavg = pvtest::read_floats(p + ".annavgout");
+    float sum = 0.0f;
+    for (int d = 0; d < 365; ++d) sum += day[3 * d];
+    EXPECT_FLOAT_EQ(annavg[0], sum / 365.0f);
+}
+
+TEST(NormalRun, DailyValuesAreTheVariablesOfTheirCodes)
+{
+    FreshNormal rc;
+    // mean air temperature, total soil water, the seven layer water contents, top-layer soil temperature
+    rc.set_codes("DAILY_OUTPUT", {3, 20, 546, 547, 548, 549, 550, 551, 552, 651});
+    rc.set("1: screen messages and the control file", "1");
+    std::string out;
+    ASSERT_EQ(rc.run(&out), 0) << out;
+    std::vector<float> day = pvtest::read_floats(rc.path(rc.prefix()) + ".dayout");
+    ASSERT_EQ(day.size(), 2u * 365 * 10);
+
+    std::vector<double> tmax, tmin;
+    read_met(rc.path("oakridge_2yr.mtc"), &tmax, &tmin);
+    const double thickness[7] = {0.1, 0.2, 0.3, 0.4, 1.0, 1.0, 7.0};
+    std::vector<std::string> control = pvtest::read_lines(rc.path("deciduous_forest_control.txt"));
+    ASSERT_EQ(control.size(), 1u + 2 * 365);
+    for (int d = 0; d < 730; ++d) {
+        const float* v = &day[10 * d];
+        EXPECT_FLOAT_EQ(v[0], static_cast<float>((tmax[d] + tmin[d]) / 2)) << d;
+        // total soil water [kg m-2] = sum of layer water content x thickness x 1000
+        double sumw = 0;
+        for (int l = 0; l < 7; ++l) sumw += v[2 + l] * thickness[l] * 1000;
+        EXPECT_NEAR(v[1], sumw, 1e-4 * sumw) << d;
+        // top-layer soil temperature is the third column of the control file
+        std::istringstream line(control[1 + d]);
+        int year, yday;
+        double tsoil0;
+        line >> year >> yday >> tsoil0;
+        EXPECT_EQ(year, d / 365);
+        EXPECT_EQ(yday, d % 365);
+        EXPECT_NEAR(v[9], tsoil0, 1e-5 + 1e-6 * std::fabs(tsoil0)) << d;
+    }
+}
+
+TEST(NormalRun, AnnualTextFileAndLogStatus)
+{
+    FreshNormal rc;
+    std::string out;
+    ASSERT_EQ(rc.run(&out), 0) << out;
+    std::vector<std::string> ann = pvtest::read_lines(rc.path(rc.prefix() + "_ann.txt"));
+    // the header ends with its second line of hyphens; one line a year follows
+    ASSERT_GE(ann.size(), 3u);
+    EXPECT_EQ(ann[0], "Annual summary output from Ormi Vimo v4");
+    const std::size_t n = ann.size();
+    EXPECT_EQ(ann[n - 3], std::string(189, '-'));
+    EXPECT_EQ(ann[n - 3 - 2], std::string(189, '-'));
+    EXPECT_EQ(ann[n - 2].rfind("2000 ", 0), 0u);
+    EXPECT_EQ(ann[n - 1].rfind("2001 ", 0), 0u);
+    std::vector<std::string> tail = pvtest::last_lines(rc.path(rc.prefix() + ".log"), 2);
+    EXPECT_EQ(tail, (std::vector<std::string>{"SIMULATION STATUS [0 - failure; 1 - success]", "1"}));
+}
+
+TEST(NormalRun, MetYearsAreReusedCyclically)
+{
+    FreshNormal rc;
+    rc.set("simulation years", "3");
+    rc.set("1: screen messages and the control file", "1");
+    rc.set_codes("DAILY_OUTPUT", {3});
+    std::string out;
+    ASSERT_EQ(rc.run(&out), 0) << out;
+    std::size_t first = out.find("Resetting met data for cyclic input\n");
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_EQ(out.find("Resetting met data for cyclic input", first + 1), std::string::npos);
+    // announced at the start of the third year
+    EXPECT_LT(out.find("Year: 2001"), first);
+    EXPECT_GT(out.find("Year: 2002"), first);
+    std::vector<float> day = pvtest::read_floats(rc.path(rc.prefix()) + ".dayout");
+    ASSERT_EQ(day.size(), 3u * 365);
+    for (int d = 0; d < 365; ++d) EXPECT_EQ(day[730 + d], day[d]) << d;
+}
+
+}  // namespace

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <string>
 
 constexpr std::size_t FILE_NAME_SIZE = 128;  // file name buffer: 127 characters + terminator
 constexpr std::size_t KEYWORD_SIZE = 80;     // keyword buffer: 79 characters + terminator
@@ -51,6 +52,16 @@ int scan_keyword(file ini, const char* keyword, const char* read_error, bool sho
 // hexadecimal with the prefixes 0 and 0x (the year column of the yearly
 // data files). No message; returns 1 when no integer could be read.
 int scan_skip_int(file f);
+
+// Token helpers shared with the data-file readers.
+// Skips white space, including line ends; false at end of file.
+bool skip_space(std::FILE* fp);
+// The run of non-white characters at the current position.
+std::string read_token(std::FILE* fp);
+// Length of the longest prefix of s in decimal or exponent notation; 0 when
+// there is none. Not-a-number, infinity and hexadecimal forms are not
+// numbers in an input file.
+std::size_t double_prefix(const std::string& s);
 
 // Prints one line (the text and a line end) to standard output.
 void print_line(const char* text);

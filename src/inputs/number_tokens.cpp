@@ -10,41 +10,10 @@
 
 namespace {
 
-// Skips white space, including line ends. Returns false at end of file.
-bool skip_space(std::FILE* fp)
-{
-    int c;
-    while ((c = std::getc(fp)) != EOF) {
-        if (!std::isspace(c)) {
-            std::ungetc(c, fp);
-            return true;
-        }
-    }
-    return false;
-}
-
-// True when s as a whole is an optionally signed decimal number with an
-// optional exponent.
+// True when s as a whole is a number in decimal or exponent notation.
 bool is_decimal_number(const std::string& s)
 {
-    std::size_t i = 0;
-    const std::size_t n = s.size();
-    if (i < n && (s[i] == '+' || s[i] == '-')) ++i;
-    std::size_t mantissa = 0;
-    while (i < n && std::isdigit(static_cast<unsigned char>(s[i]))) { ++i; ++mantissa; }
-    if (i < n && s[i] == '.') {
-        ++i;
-        while (i < n && std::isdigit(static_cast<unsigned char>(s[i]))) { ++i; ++mantissa; }
-    }
-    if (mantissa == 0) return false;
-    if (i < n && (s[i] == 'e' || s[i] == 'E')) {
-        ++i;
-        if (i < n && (s[i] == '+' || s[i] == '-')) ++i;
-        std::size_t digits = 0;
-        while (i < n && std::isdigit(static_cast<unsigned char>(s[i]))) { ++i; ++digits; }
-        if (digits == 0) return false;
-    }
-    return i == n;
+    return !s.empty() && double_prefix(s) == s.size();
 }
 
 // Shortened copy of a token for a message line.
@@ -58,10 +27,7 @@ std::string shown(const std::string& tok)
 token_read read_real_token(std::FILE* fp, double* value, std::string* buf)
 {
     if (!skip_space(fp)) return token_read::end_of_file;
-    buf->clear();
-    int c;
-    while ((c = std::getc(fp)) != EOF && !std::isspace(c)) buf->push_back(static_cast<char>(c));
-    if (c != EOF) std::ungetc(c, fp);
+    *buf = read_token(fp);
     if (!is_decimal_number(*buf)) return token_read::not_number;
     errno = 0;
     double v = std::strtod(buf->c_str(), nullptr);
@@ -105,7 +71,7 @@ int read_yearly_values(file f, int n, std::vector<double>* values, const yearly_
 
         if (year_at_eof || (year_ok && r == token_read::end_of_file)) {
             print_line(msg.read_error);
-            print_line("Note: file must contain a pair of values for each");
+            print_line(msg.note);
             print_line(msg.note_tail);
             std::printf("Error in %s file %s: end of file in record %d, %d records expected\n", msg.what, f.name,
                         i + 1, n);
@@ -113,16 +79,22 @@ int read_yearly_values(file f, int n, std::vector<double>* values, const yearly_
         }
         if (!year_ok || r == token_read::not_number) {
             print_line(msg.read_error);
+            if (msg.note_when_unreadable) {
+                print_line(msg.note);
+                print_line(msg.note_tail);
+            }
             if (year_ok)
-                std::printf("Error in %s file %s: record %d: the value \"%s\" is not a number\n", msg.what, f.name,
-                            i + 1, shown(buf).c_str());
+                std::printf("Error in %s file %s: record %d: the %s \"%s\" is not a number\n", msg.what, f.name,
+                            i + 1, msg.quantity, shown(buf).c_str());
             else
-                std::printf("Error in %s file %s: record %d: the year is not an integer\n", msg.what, f.name, i + 1);
+                std::printf("Error in %s file %s: record %d: the %s is not an integer\n", msg.what, f.name, i + 1,
+                            msg.label);
             return 1;
         }
         if (v < 0.0) {
             print_line(msg.negative);
-            std::printf("Error in %s file %s: record %d holds the negative value %g\n", msg.what, f.name, i + 1, v);
+            std::printf("Error in %s file %s: record %d holds the negative %s %g\n", msg.what, f.name, i + 1,
+                        msg.quantity, v);
             return 1;
         }
         (*values)[static_cast<std::size_t>(i)] = v;

@@ -25,9 +25,13 @@ struct yearly_file_messages {
     const char* read_error;  // a value that cannot be read
     const char* note_tail;   // last line of the end-of-file note, e.g. "simyear: year and CO2."
     const char* negative;    // a value below zero
+    const char* note = "Note: file must contain a pair of values for each";  // first line of the note
+    const char* label = "year";      // what the first number of a pair is
+    const char* quantity = "value";  // what the second number of a pair is
+    bool note_when_unreadable = false;  // the note follows an unreadable pair too, not only the end of file
 };
 
-// Reads n pairs of a year (decimal, octal or hexadecimal integer; skipped)
+// Reads n pairs of a year or label (decimal, octal or hexadecimal integer; skipped)
 // and a non-negative value from the open file f into *values, sized n. The
 // i-th pair belongs to simulation year i; pairs after the n-th are ignored.
 // Returns 1 after printing its messages when a pair is missing, a token is

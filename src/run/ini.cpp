@@ -10,7 +10,25 @@
 
 namespace {
 
-// Skips white space, including line ends. Returns false at end of file.
+// Length of the longest prefix of s that is an optionally signed decimal
+// integer; 0 when there is none.
+std::size_t int_prefix(const std::string& s)
+{
+    std::size_t i = 0;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+    std::size_t digits = i;
+    while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) ++i;
+    return i > digits ? i : 0;
+}
+
+void discard_line(std::FILE* fp)
+{
+    int c;
+    while ((c = std::getc(fp)) != EOF && c != '\n') {}
+}
+
+}  // namespace
+
 bool skip_space(std::FILE* fp)
 {
     int c;
@@ -23,7 +41,6 @@ bool skip_space(std::FILE* fp)
     return false;
 }
 
-// Reads the run of non-white characters at the current position.
 std::string read_token(std::FILE* fp)
 {
     std::string tok;
@@ -33,20 +50,6 @@ std::string read_token(std::FILE* fp)
     return tok;
 }
 
-// Length of the longest prefix of s that is an optionally signed decimal
-// integer; 0 when there is none.
-std::size_t int_prefix(const std::string& s)
-{
-    std::size_t i = 0;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
-    std::size_t digits = i;
-    while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) ++i;
-    return i > digits ? i : 0;
-}
-
-// Length of the longest prefix of s in decimal or exponent notation; 0 when
-// there is none. Not-a-number, infinity and hexadecimal forms are not
-// numbers in an input file.
 std::size_t double_prefix(const std::string& s)
 {
     std::size_t i = 0;
@@ -67,14 +70,6 @@ std::size_t double_prefix(const std::string& s)
     }
     return i;
 }
-
-void discard_line(std::FILE* fp)
-{
-    int c;
-    while ((c = std::getc(fp)) != EOF && c != '\n') {}
-}
-
-}  // namespace
 
 void print_line(const char* text)
 {

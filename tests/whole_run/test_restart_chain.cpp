@@ -128,4 +128,34 @@ TEST(Transient, YearlyCo2CarriesTheSpunUpStateThroughTheSimulationYears)
               pvtest::read_text(plain.path("deciduous_forest.restart")));
 }
 
+TEST(Transient, YearlyNitrogenDepositionAloneAndCyclicMetYears)
+{
+    // Three transient years on two met years, with management: irrigation
+    // on day 150 every year fires in the transient phase only.
+    RunCase rc("deciduous_forest", "spinup");
+    rc.set("0: constant deposition; 1: yearly values from the file below", "1");
+    rc.set("yearly deposition file", "ndep.txt");
+    pvtest::write_text(rc.path("ndep.txt"), "2000 0.0005\n2001 0.0010\n2002 0.0020\n");
+    rc.set("simulation years", "3");
+    rc.set("maximum number of spinup years", "100");
+    rc.set("1: screen messages and the control file", "1");
+    rc.set("irrigation flag", "1");
+    rc.set("irrigation days of the year", "150");
+    std::string out;
+    ASSERT_EQ(rc.run(&out), 0) << out;
+    std::vector<std::string> ann = pvtest::read_lines(rc.path("deciduous_forest_spinup_ann.txt"));
+    ASSERT_GE(ann.size(), 3u);
+    EXPECT_EQ(ann[ann.size() - 3].rfind("2000 ", 0), 0u);
+    EXPECT_EQ(ann[ann.size() - 1].rfind("2002 ", 0), 0u);
+    // No event during the spinup; in the transient phase the event is
+    // reported on screen in its first year only.
+    const std::size_t transient = out.find("Start of transient run.");
+    ASSERT_NE(transient, std::string::npos) << out;
+    const std::size_t first = out.find("IRRIGATION on yday 150");
+    ASSERT_NE(first, std::string::npos) << out;
+    EXPECT_GT(first, transient);
+    EXPECT_EQ(out.find("IRRIGATION on yday 150", first + 1), std::string::npos);
+    EXPECT_NE(out.find("Year:   2002"), std::string::npos) << out;
+}
+
 }  // namespace

@@ -279,6 +279,17 @@ int entry_finish(entry_records* rec, int failed)
         return fail_logged(r, "Error in call to vesk()", ctrl.spinup ? "ERROR in spinup run" : "ERROR in normal run");
     }
 
+    // Every output must be on disk before the log reports success.
+    bool unwritten = false;
+    for (file* f : {&r.output.dayout, &r.output.monavgout, &r.output.annavgout, &r.output.annout, &r.output.anntext,
+                    &r.output.control_file, &r.veskin.GSI.GSI_file}) {
+        if (f->ptr && std::fflush(f->ptr) != 0) {
+            std::printf("Error writing to %s\n", f->name);
+            unwritten = true;
+        }
+    }
+    if (unwritten) return fail_logged(r, nullptr, "ERROR in writing output files");
+
     // 16-17. The restart record is written to a temporary file first, so
     // that the log can report its failure; it replaces the output restart
     // file after the status lines.

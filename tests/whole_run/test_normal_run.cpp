@@ -140,3 +140,34 @@ TEST(NormalRun, MetYearsAreReusedCyclically)
 }
 
 }  // namespace
+
+namespace {
+
+// Output files that cannot take their data: a file that fails on its last
+// write or on closing is reported by name and the run ends with status 1.
+TEST(NormalRun, AnOutputFileThatCannotBeWrittenIsReportedByName)
+{
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this system";
+    {
+        FreshNormal rc;
+        rc.set_codes("DAILY_OUTPUT", {3});
+        std::filesystem::create_symlink("/dev/full", rc.path(rc.prefix() + ".dayout"));
+        std::string out;
+        EXPECT_EQ(rc.run(&out), 1);
+        EXPECT_NE(out.find("Error writing to " + rc.prefix() + ".dayout"), std::string::npos) << out;
+        EXPECT_EQ(pvtest::last_lines(rc.path(rc.prefix() + ".log"), 3),
+                  (std::vector<std::string>{"ERROR in writing output files",
+                                            "SIMULATION STATUS [0 - failure; 1 - success]", "0"}));
+    }
+    {
+        FreshNormal rc;
+        std::filesystem::create_symlink("/dev/full", rc.path(rc.prefix() + ".log"));
+        std::string out;
+        EXPECT_EQ(rc.run(&out), 1);
+        EXPECT_NE(out.find("Error writing the simulation status to the log file " + rc.prefix() + ".log"),
+                  std::string::npos)
+            << out;
+    }
+}
+
+}  // namespace

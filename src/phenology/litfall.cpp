@@ -20,42 +20,49 @@ int leaf_litfall(const epconst_struct* epc, double litfallc, cflux_struct* cf, n
     return 0;
 }
 
-// Fine roots, fruit and soft stems fall with their own C:N, without retranslocation.
+namespace {
+
+// Fine roots, fruit and soft stems fall with their own C:N, without
+// retranslocation: each litter pool gets its share of the carbon and the
+// nitrogen that goes with it.
+void split_litter(double litfallc, double flab, double fucel, double fscel, double flig, double cn, double* c1,
+                  double* c2, double* c3, double* c4, double* n1, double* n2, double* n3, double* n4)
+{
+    *c1 = flab * litfallc;
+    *c2 = fucel * litfallc;
+    *c3 = fscel * litfallc;
+    *c4 = flig * litfallc;
+    *n1 = *c1 / cn;
+    *n2 = *c2 / cn;
+    *n3 = *c3 / cn;
+    *n4 = *c4 / cn;
+}
+
+}  // namespace
+
 int froot_litfall(const epconst_struct* epc, double litfallc, cflux_struct* cf, nflux_struct* nf)
 {
-    cf->frootc_to_litr1c = epc->frootlitr_flab * litfallc;
-    cf->frootc_to_litr2c = epc->frootlitr_fucel * litfallc;
-    cf->frootc_to_litr3c = epc->frootlitr_fscel * litfallc;
-    cf->frootc_to_litr4c = epc->frootlitr_flig * litfallc;
-    nf->frootn_to_litr1n = cf->frootc_to_litr1c / epc->froot_cn;
-    nf->frootn_to_litr2n = cf->frootc_to_litr2c / epc->froot_cn;
-    nf->frootn_to_litr3n = cf->frootc_to_litr3c / epc->froot_cn;
-    nf->frootn_to_litr4n = cf->frootc_to_litr4c / epc->froot_cn;
+    split_litter(litfallc, epc->frootlitr_flab, epc->frootlitr_fucel, epc->frootlitr_fscel, epc->frootlitr_flig,
+                 epc->froot_cn, &cf->frootc_to_litr1c, &cf->frootc_to_litr2c, &cf->frootc_to_litr3c,
+                 &cf->frootc_to_litr4c, &nf->frootn_to_litr1n, &nf->frootn_to_litr2n, &nf->frootn_to_litr3n,
+                 &nf->frootn_to_litr4n);
     return 0;
 }
 
 int fruit_litfall(const epconst_struct* epc, double litfallc, cflux_struct* cf, nflux_struct* nf)
 {
-    cf->fruitc_to_litr1c = epc->fruitlitr_flab * litfallc;
-    cf->fruitc_to_litr2c = epc->fruitlitr_fucel * litfallc;
-    cf->fruitc_to_litr3c = epc->fruitlitr_fscel * litfallc;
-    cf->fruitc_to_litr4c = epc->fruitlitr_flig * litfallc;
-    nf->fruitn_to_litr1n = cf->fruitc_to_litr1c / epc->fruit_cn;
-    nf->fruitn_to_litr2n = cf->fruitc_to_litr2c / epc->fruit_cn;
-    nf->fruitn_to_litr3n = cf->fruitc_to_litr3c / epc->fruit_cn;
-    nf->fruitn_to_litr4n = cf->fruitc_to_litr4c / epc->fruit_cn;
+    split_litter(litfallc, epc->fruitlitr_flab, epc->fruitlitr_fucel, epc->fruitlitr_fscel, epc->fruitlitr_flig,
+                 epc->fruit_cn, &cf->fruitc_to_litr1c, &cf->fruitc_to_litr2c, &cf->fruitc_to_litr3c,
+                 &cf->fruitc_to_litr4c, &nf->fruitn_to_litr1n, &nf->fruitn_to_litr2n, &nf->fruitn_to_litr3n,
+                 &nf->fruitn_to_litr4n);
     return 0;
 }
 
 int softstem_litfall(const epconst_struct* epc, double litfallc, cflux_struct* cf, nflux_struct* nf)
 {
-    cf->softstemc_to_litr1c = epc->softstemlitr_flab * litfallc;
-    cf->softstemc_to_litr2c = epc->softstemlitr_fucel * litfallc;
-    cf->softstemc_to_litr3c = epc->softstemlitr_fscel * litfallc;
-    cf->softstemc_to_litr4c = epc->softstemlitr_flig * litfallc;
-    nf->softstemn_to_litr1n = cf->softstemc_to_litr1c / epc->softstem_cn;
-    nf->softstemn_to_litr2n = cf->softstemc_to_litr2c / epc->softstem_cn;
-    nf->softstemn_to_litr3n = cf->softstemc_to_litr3c / epc->softstem_cn;
-    nf->softstemn_to_litr4n = cf->softstemc_to_litr4c / epc->softstem_cn;
+    split_litter(litfallc, epc->softstemlitr_flab, epc->softstemlitr_fucel, epc->softstemlitr_fscel,
+                 epc->softstemlitr_flig, epc->softstem_cn, &cf->softstemc_to_litr1c, &cf->softstemc_to_litr2c,
+                 &cf->softstemc_to_litr3c, &cf->softstemc_to_litr4c, &nf->softstemn_to_litr1n,
+                 &nf->softstemn_to_litr2n, &nf->softstemn_to_litr3n, &nf->softstemn_to_litr4n);
     return 0;
 }

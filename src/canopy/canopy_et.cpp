@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "canopy/canopy.h"
+#include "message.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ double transpiration(const metvar_struct* metv, const epvar_struct* epv, pmet_st
     pmet->rh = resistance(epv->gl_sh);
     pmet->irad = metv->swabs_per_plaisun;
     if (penmon(pmet, 0, &t) != 0) {
-        std::printf("ERROR: penmon() for adjusted transpiration... \n");
+        msg_printf("ERROR: penmon() for adjusted transpiration... \n");
         *status = 1;
     }
     const double trans_sun = t * seconds * epv->plaisun;
@@ -33,7 +34,7 @@ double transpiration(const metvar_struct* metv, const epvar_struct* epv, pmet_st
     pmet->rh = resistance(epv->gl_sh);
     pmet->irad = metv->swabs_per_plaishade;
     if (penmon(pmet, 0, &t) != 0) {
-        std::printf("ERROR: penmon() for adjusted transpiration... \n");
+        msg_printf("ERROR: penmon() for adjusted transpiration... \n");
         *status = 1;
     }
     const double trans_shade = t * seconds * epv->plaishade;
@@ -61,7 +62,7 @@ int canopy_et(const epconst_struct*, const metvar_struct* metv, epvar_struct* ep
         pmet.irad = metv->swabs;
         double e = 0.0;  // [kg m-2 s-1]
         if (penmon(&pmet, 0, &e) != 0) {
-            std::printf("ERROR: penmon() for canopy evap... \n");
+            msg_printf("ERROR: penmon() for canopy evap... \n");
             status = 1;
         }
         if (e > 0 && intercepted / e <= dayl) {

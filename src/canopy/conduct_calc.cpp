@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "canopy/canopy.h"
+#include "message.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ int conduct_calc(const control_struct* ctrl, const metvar_struct* metv, const ep
         if (metv->co2 > 0) {
             m_co2 = CO2_COEF * std::pow(metv->co2, CO2_EXP) / p_co2;
         } else {
-            std::printf("ERROR: the CO2 effect on stomatal conductance needs a positive CO2 concentration "
+            msg_printf("ERROR: the CO2 effect on stomatal conductance needs a positive CO2 concentration "
                         "(co2 = %g ppm), conduct_calc()\n",
                         metv->co2);
             status = 1;
@@ -67,7 +68,7 @@ int conduct_calc(const control_struct* ctrl, const metvar_struct* metv, const ep
         if (simyr >= 0 && static_cast<std::size_t>(simyr) < epc->msc_array.size()) {
             gl_smax = epc->msc_array[static_cast<std::size_t>(simyr)];
         } else {
-            std::printf("ERROR: no annual maximum stomatal conductance for simulation year %d (%zu years given), "
+            msg_printf("ERROR: no annual maximum stomatal conductance for simulation year %d (%zu years given), "
                         "conduct_calc()\n",
                         simyr, epc->msc_array.size());
             status = 1;

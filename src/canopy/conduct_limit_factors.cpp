@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "canopy/canopy.h"
+#include "message.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ double vwc_of_psi(const char* name, double psi, int layer, double soil_b, double
 {
     const double ratio = psi / psi_sat;
     if (soil_b > 0 && ratio > 1) return vwc_sat * std::log(soil_b) / std::log(ratio);
-    std::printf("ERROR: %s data (EPC file) cannot be converted to soil water content in soil layer %d: "
+    msg_printf("ERROR: %s data (EPC file) cannot be converted to soil water content in soil layer %d: "
                 "%s = %g MPa, psi_sat = %g MPa, soil_b = %g\n",
                 name, layer, name, psi, psi_sat, soil_b);
     *ok = 0;
@@ -39,17 +40,17 @@ int conduct_limit_factors(file logfile, const control_struct* ctrl, const siteco
     int ok = 1;
 
     if ((given(epc->relVWC_crit1) && given(epc->PSI_crit1)) || (given(epc->relVWC_crit2) && given(epc->PSI_crit2))) {
-        std::printf("ERROR: critical relSWC and PSI data are set simultaneously in EPC file, please check it!\n");
+        msg_printf("ERROR: critical relSWC and PSI data are set simultaneously in EPC file, please check it!\n");
         ok = 0;
     }
     // The potential of a relative limit is psi_ref * rel^(-b): infinite or
     // undefined for a limit at or below zero water.
     if (given(epc->relVWC_crit1) && !(epc->relVWC_crit1 > 0)) {
-        std::printf("ERROR: relVWC_crit1 data (EPC file) must be positive: relVWC_crit1 = %g\n", epc->relVWC_crit1);
+        msg_printf("ERROR: relVWC_crit1 data (EPC file) must be positive: relVWC_crit1 = %g\n", epc->relVWC_crit1);
         ok = 0;
     }
     if (given(epc->relVWC_crit2) && !(epc->relVWC_crit2 > 0)) {
-        std::printf("ERROR: relVWC_crit2 data (EPC file) must be positive: relVWC_crit2 = %g\n", epc->relVWC_crit2);
+        msg_printf("ERROR: relVWC_crit2 data (EPC file) must be positive: relVWC_crit2 = %g\n", epc->relVWC_crit2);
         ok = 0;
     }
     const bool rel1_usable = given(epc->relVWC_crit1) && epc->relVWC_crit1 > 0;
@@ -72,14 +73,14 @@ int conduct_limit_factors(file logfile, const control_struct* ctrl, const siteco
             vwc_crit1 = epc->relVWC_crit1 * vwc_fc;
             psi_crit1 = rel1_usable ? psi_fc * std::pow(epc->relVWC_crit1, -soil_b) : psi_fc;
             if (vwc_crit1 > vwc_sat) {
-                std::printf("ERROR: VWC_crit1 data (calculated from relVWC_crit1 in EPC file) is greater than "
+                msg_printf("ERROR: VWC_crit1 data (calculated from relVWC_crit1 in EPC file) is greater than "
                             "saturation value\n");
                 ok = 0;
             }
         } else if (given(epc->PSI_crit1)) {
             psi_crit1 = epc->PSI_crit1;
             if (!(psi_sat > psi_crit1)) {
-                std::printf("ERROR: PSI_crit1 data (EPC file) is greater than saturation value\n");
+                msg_printf("ERROR: PSI_crit1 data (EPC file) is greater than saturation value\n");
                 ok = 0;
             }
             vwc_crit1 = vwc_of_psi("PSI_crit1", psi_crit1, layer, soil_b, psi_sat, vwc_sat, &ok);
@@ -96,7 +97,7 @@ int conduct_limit_factors(file logfile, const control_struct* ctrl, const siteco
         } else if (given(epc->PSI_crit2)) {
             psi_crit2 = epc->PSI_crit2;
             if (!(psi_sat > psi_crit2)) {
-                std::printf("ERROR: PSI_crit2 data (EPC file) is greater than saturation value\n");
+                msg_printf("ERROR: PSI_crit2 data (EPC file) is greater than saturation value\n");
                 ok = 0;
             }
             vwc_crit2 = vwc_of_psi("PSI_crit2", psi_crit2, layer, soil_b, psi_sat, vwc_sat, &ok);
@@ -107,13 +108,13 @@ int conduct_limit_factors(file logfile, const control_struct* ctrl, const siteco
         }
 
         if (vwc_crit2 > vwc_sat) {
-            std::printf("ERROR: VWC_crit2 data (calculated from relVWC_crit2 in EPC file) is greater than "
+            msg_printf("ERROR: VWC_crit2 data (calculated from relVWC_crit2 in EPC file) is greater than "
                         "saturation value\n");
             ok = 0;
         }
         // Checked only on otherwise sound limits, where the order means something.
         if (ok && vwc_crit1 > vwc_crit2) {
-            std::printf("ERROR: VWC_crit1 data is greater then VWC_crit2 data (calculated from relVWC_crit2 in EPC "
+            msg_printf("ERROR: VWC_crit1 data is greater then VWC_crit2 data (calculated from relVWC_crit2 in EPC "
                         "file)\n");
             ok = 0;
         }

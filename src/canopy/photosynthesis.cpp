@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "canopy/canopy.h"
+#include "message.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ double limited_rate(double a, double b, double c, int* status)
 {
     double disc = b * b - 4.0 * a * c;
     if (disc < 0) {
-        std::printf("negative root error in psn routine\n");
+        msg_printf("negative root error in psn routine\n");
         *status = 1;
         disc = 0.0;
     }

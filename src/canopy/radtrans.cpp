@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "canopy/canopy.h"
+#include "message.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ int radtrans(const cstate_struct* cs, const epconst_struct* epc, metvar_struct* 
     // A non-positive ratio has no meaning (shaded leaves of zero or negative
     // specific area) and would give infinite or undefined SLAs.
     if (!(epc->sla_ratio > 0)) {
-        std::printf("FATAL ERROR: shaded to sunlit SLA ratio must be positive (sla_ratio = %lf)\n", epc->sla_ratio);
+        msg_printf("FATAL ERROR: shaded to sunlit SLA ratio must be positive (sla_ratio = %lf)\n", epc->sla_ratio);
         status = 1;
     }
 
@@ -48,8 +49,8 @@ int radtrans(const cstate_struct* cs, const epconst_struct* epc, metvar_struct* 
         epv->plaisun = absorbed_share(epv->proj_lai);
         epv->plaishade = epv->proj_lai - epv->plaisun;
         if (epv->plaishade < 0) {
-            std::printf("FATAL ERROR: Negative plaishade\n");
-            std::printf("LAI of shaded canopy = %lf\n", epv->plaishade);
+            msg_printf("FATAL ERROR: Negative plaishade\n");
+            msg_printf("LAI of shaded canopy = %lf\n", epv->plaishade);
             status = 1;
         }
         if (epc->sla_ratio > 0) {
@@ -70,8 +71,8 @@ int radtrans(const cstate_struct* cs, const epconst_struct* epc, metvar_struct* 
     } else {
         // Negative or not a number: keep yesterday's leaf area for the
         // radiation below; the caller stops the run.
-        std::printf("FATAL ERROR: Negative leaf carbon pool\n");
-        std::printf("leafc = %.7e\n", leafc);
+        msg_printf("FATAL ERROR: Negative leaf carbon pool\n");
+        msg_printf("leafc = %.7e\n", leafc);
         status = 1;
     }
 
@@ -99,7 +100,7 @@ int radtrans(const cstate_struct* cs, const epconst_struct* epc, metvar_struct* 
     const double swabs_plaisun = k * sw * plaisun;
     const double swabs_plaishade = swabs - swabs_plaisun;
     if (swabs_plaishade < 0) {
-        std::printf("FATAL ERROR: negative swabs_plaishade (%lf)\n", swabs_plaishade);
+        msg_printf("FATAL ERROR: negative swabs_plaishade (%lf)\n", swabs_plaishade);
         status = 1;
     }
     double swabs_per_plaisun = 0.0;
@@ -112,7 +113,7 @@ int radtrans(const cstate_struct* cs, const epconst_struct* epc, metvar_struct* 
     const double parabs_plaisun = k * par * plaisun;
     const double parabs_plaishade = parabs - parabs_plaisun;
     if (parabs_plaishade < 0) {
-        std::printf("FATAL ERROR: negative parabs_plaishade (%lf)\n", parabs_plaishade);
+        msg_printf("FATAL ERROR: negative parabs_plaishade (%lf)\n", parabs_plaishade);
         status = 1;
     }
     double parabs_per_plaisun = 0.0;

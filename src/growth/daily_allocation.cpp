@@ -5,6 +5,7 @@
 
 #include "growth/allocation_core.h"
 #include "growth/growth.h"
+#include "message.h"
 
 namespace {
 
@@ -141,7 +142,7 @@ int allocate_day(const epconst_struct* epc, const siteconst_struct* sitec, cflux
                 cf->psnsun_to_cpool -= excess_c * cf->psnsun_to_cpool / day_gpp;
                 cf->psnshade_to_cpool -= excess_c * cf->psnshade_to_cpool / day_gpp;
             } else {
-                printf("FATAL ERROR: Negative GPP value (daily_allocation.c)\n");
+                msg_printf("FATAL ERROR: Negative GPP value (daily_allocation.c)\n");
                 errflag = 1;
             }
             n_limitation = 2;

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "growth/growth.h"
+#include "message.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ int mortality(const control_struct* ctrl, const epconst_struct* epc, cstate_stru
     double mort = epc->daily_mortality_turnover;
     if (ctrl->varWPM_flag && ctrl->spinup != 1) {
         if (simyr < 0 || static_cast<std::size_t>(simyr) >= epc->wpm_array.size()) {
-            std::printf("Error in mortality(): no yearly whole-plant mortality for simulation year %d (%zu years "
+            msg_printf("Error in mortality(): no yearly whole-plant mortality for simulation year %d (%zu years "
                         "given)\n",
                         simyr, epc->wpm_array.size());
             return 1;

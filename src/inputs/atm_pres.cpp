@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "inputs/inputs.h"
+#include "message.h"
 
 int atm_pres(double elev, double* pa)
 {
@@ -15,7 +16,7 @@ int atm_pres(double elev, double* pa)
     // Above ~44 km the lapse-rate profile reaches 0 K and the power has no
     // real value.
     if (!(t_ratio > 0.0)) {
-        std::printf("Error in atm_pres(): elevation %g m is above the standard atmosphere\n", elev);
+        msg_printf("Error in atm_pres(): elevation %g m is above the standard atmosphere\n", elev);
         return 1;
     }
     *pa = P_STD * std::pow(t_ratio, EXPONENT);

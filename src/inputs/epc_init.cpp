@@ -8,6 +8,7 @@
 
 #include "inputs/inputs.h"
 #include "inputs/number_tokens.h"
+#include "message.h"
 
 namespace {
 
@@ -219,7 +220,7 @@ int read_yearly(const YearlyFile& y, const control_struct* ctrl, bool wanted, st
     for (std::size_t i = 0; rc == 0 && y.day_name != nullptr && i < arr->size(); ++i) {
         const double day = (*arr)[i];
         if (day >= 365.0) {
-            std::printf("Error in epc_init(): %s day %g of simulation year %zu (record %zu) in %s is outside the "
+            msg_printf("Error in epc_init(): %s day %g of simulation year %zu (record %zu) in %s is outside the "
                         "year (0 to 364)\n",
                         y.day_name, day, i, i + 1, f.name);
             rc = 1;
@@ -239,7 +240,7 @@ int read_yearly(const YearlyFile& y, const control_struct* ctrl, bool wanted, st
 int check_day(const char* what, int day, const file& epcfile)
 {
     if (day >= 0 && day <= 364) return 0;
-    std::printf("Error in epc_init(): %s = %d in EPC file %s is outside the year (0 to 364)\n", what, day,
+    msg_printf("Error in epc_init(): %s = %d in EPC file %s is outside the year (0 to 364)\n", what, day,
                 epcfile.name);
     return 1;
 }
@@ -281,8 +282,8 @@ int tissue_litter(const char* tissue, double flab, double fcel, double* fucel, d
     const double sum = flab + fcel + flig;
     const bool in_range = flab >= 0.0 && fcel >= 0.0 && flig > -1e-6;
     if (std::fabs(1.0 - sum) > 1e-06 || !in_range) {
-        std::printf("Error in fractions: %.2f %.2f %.2f %.3f\n", flab, fcel, flig, sum);
-        std::printf("%s proportions of labile, cellulose, and lignin\n", tissue);
+        msg_printf("Error in fractions: %.2f %.2f %.2f %.3f\n", flab, fcel, flig, sum);
+        msg_printf("%s proportions of labile, cellulose, and lignin\n", tissue);
         if (!in_range)
             print_line("must each be between 0.0 and 1.0 (labile + cellulose at most 1.0). Check initialization file "
                        "and try again.");
@@ -303,7 +304,7 @@ int deadwood_litter(double fcel, epconst_struct* epc)
     const double sum = fcel + flig;
     const bool in_range = fcel >= 0.0 && fcel <= 1.0;
     if (std::fabs(1.0 - sum) > 1e-06 || !in_range) {
-        std::printf("Error in fractions: %.2f %.2f %.3f\n", fcel, flig, sum);
+        msg_printf("Error in fractions: %.2f %.2f %.3f\n", fcel, flig, sum);
         print_line("leaf litter proportions of cellulose, and lignin");
         if (!in_range)
             print_line("must each be between 0.0 and 1.0. Check initialization file and try again.");
@@ -338,7 +339,7 @@ int after_value(Then then, double value, const file& epcfile, epconst_struct* ep
         // The first day's live wood is the new live wood divided by this
         // fraction: zero would put an infinite or undefined pool in place.
         if (epc->woody != 0 && !(epc->livewood_turnover > 0.0)) {
-            std::printf("Error in epc_init(): livewood turnover must be above 0 for a woody plant (EPC file %s)\n",
+            msg_printf("Error in epc_init(): livewood turnover must be above 0 for a woody plant (EPC file %s)\n",
                         epcfile.name);
             return 1;
         }
@@ -353,7 +354,7 @@ int after_value(Then then, double value, const file& epcfile, epconst_struct* ep
         // Leaf area and leaf nitrogen per area follow from it: a zero or
         // negative value gives no canopy and an infinite leaf nitrogen.
         if (!(epc->avg_proj_sla > 0.0)) {
-            std::printf("Error in epc_init(): canopy average projected specific leaf area must be above 0, not %g "
+            msg_printf("Error in epc_init(): canopy average projected specific leaf area must be above 0, not %g "
                         "(EPC file %s)\n",
                         epc->avg_proj_sla, epcfile.name);
             return 1;

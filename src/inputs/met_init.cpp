@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "inputs/inputs.h"
+#include "message.h"
 
 namespace {
 
@@ -37,8 +38,8 @@ int met_init(file init, point_struct* point)
 
     for (int k = 1; k <= nhead; ++k) {
         if (!skip_header_line(point->metf.ptr)) {
-            std::printf("Error reading string value from %s\n", point->metf.name);
-            std::printf("Error reading met file header line #%d\n", k);
+            msg_printf("Error reading string value from %s\n", point->metf.name);
+            msg_printf("Error reading met file header line #%d\n", k);
             return 1;
         }
     }

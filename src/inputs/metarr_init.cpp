@@ -10,6 +10,7 @@
 
 #include "inputs/inputs.h"
 #include "inputs/number_tokens.h"
+#include "message.h"
 
 namespace {
 
@@ -58,10 +59,10 @@ void report_bad_field(const file& metf, const char* field_error, token_read r, i
 {
     print_line(field_error);
     if (r == token_read::end_of_file) {
-        std::printf("Error in met file %s: end of file in record %d (%s), %d records expected\n", metf.name, record,
+        msg_printf("Error in met file %s: end of file in record %d (%s), %d records expected\n", metf.name, record,
                     field, nrecords);
     } else {
-        std::printf("Error in met file %s: record %d is not a number: %s \"%.40s%s\"\n", metf.name, record, field,
+        msg_printf("Error in met file %s: record %d is not a number: %s \"%.40s%s\"\n", metf.name, record, field,
                     token.c_str(), token.size() > 40 ? "..." : "");
     }
 }
@@ -72,7 +73,7 @@ int metarr_init(file metf, metarr_struct* metarr, const climchange_struct* scc, 
                 int nyears)
 {
     if (nyears < 1 || static_cast<long long>(nyears) * NDAYS_OF_YEAR > INT_MAX) {
-        std::printf("Error: %d met years cannot be read from %s: metarr_init()\n", nyears, metf.name);
+        msg_printf("Error: %d met years cannot be read from %s: metarr_init()\n", nyears, metf.name);
         return 1;
     }
     const int ndays = NDAYS_OF_YEAR * nyears;
@@ -108,7 +109,7 @@ int metarr_init(file metf, metarr_struct* metarr, const climchange_struct* scc, 
 
         if (prcp < 0.0 || vpd < 0.0 || swavgfd < 0.0 || dayl < 0.0) {
             print_line("Error in met file: negative prcp/vpd/swavgfd/dayl, metv_init()");
-            std::printf("Error in met file %s: record %d holds a negative value\n", metf.name, i + 1);
+            msg_printf("Error in met file %s: record %d holds a negative value\n", metf.name, i + 1);
             return 1;
         }
 

@@ -1,5 +1,6 @@
 // Number readers of the met file and the yearly data files.
 #include "inputs/number_tokens.h"
+#include "message.h"
 
 #include <cctype>
 #include <cerrno>
@@ -39,7 +40,7 @@ token_read read_real_token(std::FILE* fp, double* value, std::string* buf)
 int read_yearly_values(file f, int n, std::vector<double>* values, const yearly_file_messages& msg)
 {
     if (n < 0) {
-        std::printf("Error: %d simulation years, no %s array can be read from %s\n", n, msg.what, f.name);
+        msg_printf("Error: %d simulation years, no %s array can be read from %s\n", n, msg.what, f.name);
         return 1;
     }
     try {
@@ -73,7 +74,7 @@ int read_yearly_values(file f, int n, std::vector<double>* values, const yearly_
             print_line(msg.read_error);
             print_line(msg.note);
             print_line(msg.note_tail);
-            std::printf("Error in %s file %s: end of file in record %d, %d records expected\n", msg.what, f.name,
+            msg_printf("Error in %s file %s: end of file in record %d, %d records expected\n", msg.what, f.name,
                         i + 1, n);
             return 1;
         }
@@ -84,16 +85,16 @@ int read_yearly_values(file f, int n, std::vector<double>* values, const yearly_
                 print_line(msg.note_tail);
             }
             if (year_ok)
-                std::printf("Error in %s file %s: record %d: the %s \"%s\" is not a number\n", msg.what, f.name,
+                msg_printf("Error in %s file %s: record %d: the %s \"%s\" is not a number\n", msg.what, f.name,
                             i + 1, msg.quantity, shown(buf).c_str());
             else
-                std::printf("Error in %s file %s: record %d: the %s is not an integer\n", msg.what, f.name, i + 1,
+                msg_printf("Error in %s file %s: record %d: the %s is not an integer\n", msg.what, f.name, i + 1,
                             msg.label);
             return 1;
         }
         if (v < 0.0) {
             print_line(msg.negative);
-            std::printf("Error in %s file %s: record %d holds the negative %s %g\n", msg.what, f.name, i + 1,
+            msg_printf("Error in %s file %s: record %d holds the negative %s %g\n", msg.what, f.name, i + 1,
                         msg.quantity, v);
             return 1;
         }

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "inputs/inputs.h"
+#include "message.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ bool read_layers(file init, double* values, const char* message)
 {
     for (int l = 0; l < N_SOILLAYERS; ++l) {
         if (scan_array(init, &values[l], 'd', l == N_SOILLAYERS - 1 ? 1 : 0)) {
-            std::printf(message, l);
+            msg_printf(message, l);
             return false;
         }
     }
@@ -138,7 +139,7 @@ int sitec_init(file init, siteconst_struct* sitec)
                 sitec->vwc_hw_mes[l] == NODATA) {
                 if (l > 0) {  // the top layer was judged and reported above
                     print_all_or_none();
-                    std::printf("Layer %i: vwc_sat_mes is given but BD_mes, vwc_fc_mes, vwc_wp_mes or vwc_hw_mes "
+                    msg_printf("Layer %i: vwc_sat_mes is given but BD_mes, vwc_fc_mes, vwc_wp_mes or vwc_hw_mes "
                                 "is -9999\n",
                                 l);
                 }
@@ -146,7 +147,7 @@ int sitec_init(file init, siteconst_struct* sitec)
                 continue;
             }
             if (sitec->BD_mes[l] <= 0.0) {
-                std::printf("Error in measured soil data in INI file: BD_mes of layer %i must be positive\n", l);
+                msg_printf("Error in measured soil data in INI file: BD_mes of layer %i must be positive\n", l);
                 ok = 0;
             }
             vwc_sat = sitec->vwc_sat_mes[l];

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "inputs/inputs.h"
+#include "message.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ int wstate_init(file init, const siteconst_struct* sitec, wstate_struct* ws)
         return 1;
     }
     if (std::strcmp(key, keyword) != 0) {
-        std::printf("Expexting keyword --> %s in %s\n", keyword, init.name);
+        msg_printf("Expexting keyword --> %s in %s\n", keyword, init.name);
         return 1;
     }
     if (!read_double(init, &ws->snoww, "Error reading snowpack, wstate_init()")) return 1;

@@ -8,6 +8,7 @@
 #include "management/cut_residue.h"
 #include "management/management.h"
 #include "management/mgm_event.h"
+#include "message.h"
 
 namespace {
 
@@ -82,7 +83,7 @@ int grazing(const control_struct* ctrl, const epconst_struct* epc, grazing_struc
             double intake = dm_intake * dmc * stocking;  // carbon eaten [kgC m-2 d-1]
             if (cs->leafc - intake <= 0) {
                 // the herd would eat every leaf: none is eaten today
-                if (ctrl->onscreen) std::printf("not enough grass for grazing on yday: %i\n", ctrl->yday);
+                if (ctrl->onscreen) msg_printf("not enough grass for grazing on yday: %i\n", ctrl->yday);
             } else {
                 // dry matter eaten = intake / dmc; without carbon in it nothing is eaten
                 double excrement = dmc > 0 ? intake / dmc * excr_prop / 100 : 0;  // [kg DM m-2 d-1]

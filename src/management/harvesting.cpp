@@ -7,6 +7,7 @@
 #include "management/cut_residue.h"
 #include "management/management.h"
 #include "management/mgm_event.h"
+#include "message.h"
 
 namespace {
 
@@ -84,7 +85,7 @@ int harvesting(const control_struct* ctrl, const epconst_struct* epc, harvesting
             if (cs->softstemc <= snag || cs->softstemc <= 0) {
                 // less standing than the stubble: the whole soft stem is taken
                 softstem_share = 1;
-                if (ctrl->onscreen) std::printf("sofstem carbon content is less than snag set in INI file\n");
+                if (ctrl->onscreen) msg_printf("sofstem carbon content is less than snag set in INI file\n");
             } else {
                 softstem_share = 1 - snag / cs->softstemc;
             }

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "management/management.h"
+#include "message.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ bool has_year(const mgm_array& a, int ny)
 
 int missing_year(const char* kind, int ny)
 {
-    std::printf("Error: the %s event arrays hold no values for simulation year %d (management)\n", kind, ny);
+    msg_printf("Error: the %s event arrays hold no values for simulation year %d (management)\n", kind, ny);
     return 1;
 }
 
@@ -43,7 +44,7 @@ int day_event(const control_struct* ctrl, int flag, const mgm_array& days, const
     for (int md = 0; md < N_MGMDAYS; ++md) {
         if (days[md][ny] == yday) {
             *mgmd = md;
-            if (report) std::printf(line, ctrl->yday);
+            if (report) msg_printf(line, ctrl->yday);
         }
     }
     return 0;
@@ -63,8 +64,8 @@ int grazing_event(const control_struct* ctrl, grazing_struct* GRZ)
         double last = GRZ->GRZ_end_array[md][ny];
         if (first <= yday && yday <= last) {
             GRZ->mgmd = md;
-            if (report && yday == first) std::printf("FIRST DAY OF GRAZING on yday %i\n", ctrl->yday);
-            if (report && yday == last) std::printf("LAST DAY OF GRAZING on yday %i\n", ctrl->yday);
+            if (report && yday == first) msg_printf("FIRST DAY OF GRAZING on yday %i\n", ctrl->yday);
+            if (report && yday == last) msg_printf("LAST DAY OF GRAZING on yday %i\n", ctrl->yday);
         }
     }
     return 0;

@@ -1,5 +1,6 @@
 // Reading and range check of today's event values.
 #include "management/mgm_event.h"
+#include "message.h"
 
 #include <cstdio>
 
@@ -8,7 +9,7 @@ int event_at(const mgm_array& a, const char* name, int md, int ny, const char* m
     *out = 0;
     if (md < 0 || ny < 0 || static_cast<std::size_t>(md) >= a.size() ||
         static_cast<std::size_t>(ny) >= a[md].size()) {
-        std::printf("Error: %s holds no value for event slot %d of simulation year %d (%s)\n", name, md, ny, module);
+        msg_printf("Error: %s holds no value for event slot %d of simulation year %d (%s)\n", name, md, ny, module);
         return 1;
     }
     *out = a[md][ny];
@@ -27,7 +28,7 @@ int read_event_values(std::span<const event_value> values, int md, int ny, const
         }
         // written so that not-a-number fails too
         if (!(x >= v.lo && x <= v.hi)) {
-            std::printf("Error: %s value %g of event slot %d in simulation year %d is outside [%g, %g] (%s)\n",
+            msg_printf("Error: %s value %g of event slot %d in simulation year %d is outside [%g, %g] (%s)\n",
                         v.name, x, md, ny, v.lo, v.hi, module);
             rc = 1;
             continue;

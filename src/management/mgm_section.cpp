@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "management/management.h"
+#include "message.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ int read_flag(file init, const control_struct* ctrl, const mgm_section& s, file*
         if (c == EOF || std::isspace(c)) {
             while (c != EOF && c != '\n') c = std::getc(fp);  // comment after the flag
             if (value != 0 && value != 1) {
-                std::printf("Error reading %s flag: %d is not 0, 1 or the name of an event file (%s)\n", s.kind,
+                msg_printf("Error reading %s flag: %d is not 0, 1 or the name of an event file (%s)\n", s.kind,
                             value, init.name);
                 return 1;
             }
@@ -32,13 +33,13 @@ int read_flag(file init, const control_struct* ctrl, const mgm_section& s, file*
         std::fseek(fp, start, SEEK_SET);
     }
     if (scan_value(init, event_file->name, 's')) {
-        std::printf("Error reading %s calculating file\n", s.kind);
+        msg_printf("Error reading %s calculating file\n", s.kind);
         return 1;
     }
     *s.flag = 2;
     if (ctrl->onscreen) {
-        std::printf("But it is not a problem (it is only due to the reading of %s file)\n", s.kind);
-        std::printf("INFORMATION: %s information from file\n", s.kind);
+        msg_printf("But it is not a problem (it is only due to the reading of %s file)\n", s.kind);
+        msg_printf("INFORMATION: %s information from file\n", s.kind);
     }
     return 0;
 }

@@ -8,6 +8,7 @@
 #include "management/cut_residue.h"
 #include "management/management.h"
 #include "management/mgm_event.h"
+#include "message.h"
 
 namespace {
 
@@ -93,7 +94,7 @@ int mowing(const control_struct* ctrl, const epconst_struct* epc, mowing_struct*
         rc = read_event_values(values, 0, 0, "mowing");
         lai_limit = MOW->fixLAI_aftMOW;
         if (!(lai_limit >= 0)) {
-            std::printf("Error: fixLAI_aftMOW value %g is below 0 (mowing)\n", lai_limit);
+            msg_printf("Error: fixLAI_aftMOW value %g is below 0 (mowing)\n", lai_limit);
             rc = 1;
         }
         mow = rc == 0;

@@ -7,6 +7,7 @@
 #include "management/cut_residue.h"
 #include "management/management.h"
 #include "management/mgm_event.h"
+#include "message.h"
 
 namespace {
 
@@ -16,22 +17,22 @@ constexpr double FLUSH_LIMIT = 1e-10;  // labile ploughing pool below this is re
 int mixed_layers(double d)
 {
     if (d < 1 || d > 3) {
-        std::printf("Error: missing ploughing depth data (ploughing.c)\n");
+        msg_printf("Error: missing ploughing depth data (ploughing.c)\n");
         return 0;
     }
     if (d == 1) {
-        std::printf("Shallow ploughing at 0-10 cm (ploughing.c)\n");
+        msg_printf("Shallow ploughing at 0-10 cm (ploughing.c)\n");
         return 1;
     }
     if (d == 2) {
-        std::printf("Medium ploughing at 10-30 cm (ploughing.c)\n");
+        msg_printf("Medium ploughing at 10-30 cm (ploughing.c)\n");
         return 2;
     }
     if (d == 3) {
-        std::printf("Deep ploughing at 30-60 cm (ploughing.c)\n");
+        msg_printf("Deep ploughing at 30-60 cm (ploughing.c)\n");
         return 3;
     }
-    std::printf("Error: incorrect ploughing depth data(1, 2 or 3) (ploughing.c)\n");
+    msg_printf("Error: incorrect ploughing depth data(1, 2 or 3) (ploughing.c)\n");
     return 0;
 }
 

@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "management/management.h"
+#include "message.h"
 
 namespace {
 
@@ -12,7 +13,7 @@ constexpr std::size_t HEADER_TOKEN_SIZE = 1024;  // first token of a block's hea
 int read_mgmarray(int simyr, int MGM_flag, file MGM_file, mgm_array* mgmarray)
 {
     if (simyr < 1) {
-        std::printf("Error: %d years of management data to read from %s (read_mgmarray.c)\n", simyr, MGM_file.name);
+        msg_printf("Error: %d years of management data to read from %s (read_mgmarray.c)\n", simyr, MGM_file.name);
         return 1;
     }
     mgmarray->assign(N_MGMDAYS, std::vector<double>(static_cast<std::size_t>(simyr), 0.0));

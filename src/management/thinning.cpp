@@ -8,6 +8,7 @@
 #include "management/cut_residue.h"
 #include "management/management.h"
 #include "management/mgm_event.h"
+#include "message.h"
 
 namespace {
 
@@ -151,6 +152,6 @@ int thinning(const control_struct* ctrl, const epconst_struct* epc, thinning_str
     double dn = ns->THNsnk - ns->THNsrc - ns->THN_transportN - ns->litr1n_strg_THN - ns->litr2n_strg_THN -
                 ns->litr3n_strg_THN - ns->litr4n_strg_THN - ns->cwdn_strg_THN;
     if (std::fabs(dc) > ROUNDING_LIMIT || std::fabs(dn) > ROUNDING_LIMIT)
-        std::printf("Warning: rounding error in thinning pools (thinning.c)\n");
+        msg_printf("Warning: rounding error in thinning pools (thinning.c)\n");
     return rc;
 }

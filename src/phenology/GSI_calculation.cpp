@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "message.h"
 #include "phenology/phenology.h"
 
 namespace {
@@ -48,28 +49,28 @@ int GSI_calculation(const metarr_struct* metarr, const control_struct* ctrl, con
     const int metyears = ctrl->metyears;
     const int N = GSI->n_moving_avg;
     if (N < 1) {
-        std::printf("Error in GSI_calculation(): n_moving_avg is %d, the moving window needs at least 1 day\n", N);
+        msg_printf("Error in GSI_calculation(): n_moving_avg is %d, the moving window needs at least 1 day\n", N);
         return 1;
     }
     if (metyears < 1) {
-        std::printf("Error in GSI_calculation(): number of met years is %d, at least 1 is needed\n", metyears);
+        msg_printf("Error in GSI_calculation(): number of met years is %d, at least 1 is needed\n", metyears);
         return 1;
     }
     const std::size_t ndays = static_cast<std::size_t>(metyears) * n_yday;
     if (metarr->tmax.size() < ndays || metarr->tmin.size() < ndays || metarr->prcp.size() < ndays ||
         metarr->swavgfd.size() < ndays || metarr->dayl.size() < ndays || metarr->vpd.size() < ndays) {
-        std::printf("Error in GSI_calculation(): met arrays hold fewer than %zu days\n", ndays);
+        msg_printf("Error in GSI_calculation(): met arrays hold fewer than %zu days\n", ndays);
         return 1;
     }
 
     // 1.
     std::vector<int> onday, offday;
     if (!allocate(onday, static_cast<std::size_t>(metyears) + 1)) {
-        std::printf("Error allocating for onday_arr, prephenology()\n");
+        msg_printf("Error allocating for onday_arr, prephenology()\n");
         return 1;
     }
     if (!allocate(offday, static_cast<std::size_t>(metyears) + 1)) {
-        std::printf("Error allocating for offday_arr, prephenology()\n");
+        msg_printf("Error allocating for offday_arr, prephenology()\n");
         return 1;
     }
     std::FILE* out = ctrl->onscreen ? GSI->GSI_file.ptr : nullptr;
@@ -125,8 +126,8 @@ int GSI_calculation(const metarr_struct* metarr, const control_struct* ctrl, con
                 onset_on = true;
                 offset_on = false;
                 if (tell) {
-                    std::printf("Year: %i\n", year);
-                    std::printf("onday  - %i\n", d);
+                    msg_printf("Year: %i\n", year);
+                    msg_printf("onday  - %i\n", d);
                 }
             }
             // 6. Offset.
@@ -135,13 +136,13 @@ int GSI_calculation(const metarr_struct* metarr, const control_struct* ctrl, con
                 offset_of_year = d;
                 onset_on = false;
                 offset_on = true;
-                if (tell) std::printf("offday - %i\n", d);
+                if (tell) msg_printf("offday - %i\n", d);
             }
             // 7. A season still open at the year end closes on its last day.
             if (d == n_yday - 1 && offset_of_year == 0) {
                 if (!onset_on) {
                     onday[static_cast<std::size_t>(ny)] = 362;
-                    if (ctrl->onscreen) std::printf("WARNING: no real vegetation period - check meteorological data\n");
+                    if (ctrl->onscreen) msg_printf("WARNING: no real vegetation period - check meteorological data\n");
                 }
                 offday[static_cast<std::size_t>(ny)] = 364;
                 onset_on = false;

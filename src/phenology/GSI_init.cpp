@@ -1,6 +1,7 @@
 // GROWING_SEASON section: parameters of the growing season index.
 #include <cstdio>
 
+#include "message.h"
 #include "phenology/phenology.h"
 
 namespace {
@@ -42,7 +43,7 @@ int GSI_init(file init, GSI_struct* GSI)
         }
         // The index is a mean over the window: an empty window has no mean.
         if (line.var == &GSI->n_moving_avg && GSI->n_moving_avg < 1) {
-            std::printf("Error: n_moving_avg must be at least 1 day, not %d (%s): GSI_init()\n", GSI->n_moving_avg,
+            msg_printf("Error: n_moving_avg must be at least 1 day, not %d (%s): GSI_init()\n", GSI->n_moving_avg,
                         init.name);
             return 1;
         }

@@ -1,6 +1,7 @@
 // The day's entries of the yearly phenology arrays.
 #include <cstdio>
 
+#include "message.h"
 #include "phenology/phenology.h"
 
 int dayphen(const phenarray_struct* phenarr, phenology_struct* phen, int metday, int metyr)
@@ -11,7 +12,7 @@ int dayphen(const phenarray_struct* phenarr, phenology_struct* phen, int metday,
     if (metday < 0 || metyr < 0 || m >= phenarr->remdays_curgrowth.size() || m >= phenarr->remdays_transfer.size() ||
         m >= phenarr->remdays_litfall.size() || m >= phenarr->predays_transfer.size() ||
         m >= phenarr->predays_litfall.size() || y >= phenarr->onday_arr.size() || y >= phenarr->offday_arr.size()) {
-        std::printf("Error in dayphen(): met day %d or met year %d outside the phenology arrays\n", metday, metyr);
+        msg_printf("Error in dayphen(): met day %d or met year %d outside the phenology arrays\n", metday, metyr);
         return 1;
     }
     phen->remdays_curgrowth = phenarr->remdays_curgrowth[m];

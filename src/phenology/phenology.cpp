@@ -8,6 +8,7 @@
 // that rises linearly so that the pools are empty at the end of litterfall.
 #include <cstdio>
 
+#include "message.h"
 #include "phenology/phenology.h"
 
 namespace {
@@ -100,15 +101,15 @@ int phenology(const control_struct* ctrl, const epconst_struct* epc, const pheno
         softstem_litter = deciduous_litter(r, cs->softstemc, &epv->day_softstemc_litfall_increment);
     }
     if (ok && leaf_litfall(epc, at_most(leaf_litter, cs->leafc), cf, nf)) {
-        std::printf("Error in call to leaf_litfall() from phenology()\n");
+        msg_printf("Error in call to leaf_litfall() from phenology()\n");
         ok = false;
     }
     if (ok && froot_litfall(epc, at_most(froot_litter, cs->frootc), cf, nf)) {
-        std::printf("Error in call to froot_litfall() from phenology()\n");
+        msg_printf("Error in call to froot_litfall() from phenology()\n");
         ok = false;
     }
     if (!epc->woody && ok && softstem_litfall(epc, at_most(softstem_litter, cs->softstemc), cf, nf)) {
-        std::printf("Error in call to softstem_litfall() from phenology()\n");
+        msg_printf("Error in call to softstem_litfall() from phenology()\n");
         ok = false;
     }
 
@@ -141,7 +142,7 @@ int phenology(const control_struct* ctrl, const epconst_struct* epc, const pheno
         }
     }
     if (ok && fruit_litfall(epc, at_most(fruit_litter, cs->fruitc), cf, nf)) {
-        std::printf("Error in call to fruit_litfall() from phenology()\n");
+        msg_printf("Error in call to fruit_litfall() from phenology()\n");
         ok = false;
     }
 

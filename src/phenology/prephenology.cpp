@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "inputs/inputs.h"
+#include "message.h"
 #include "phenology/phenology.h"
 
 namespace {
@@ -132,7 +133,7 @@ void copy_counters(const year_counters& t, int py, bool south, int ndays, phenar
 bool user_day(double value, const char* what, int py, int* day)
 {
     if (!(value > -1.0 && value < n_yday)) {
-        std::printf("FATAL ERROR: user-defined %s of phenology year %d is %g, outside 0 to 364 (prephenology.c)\n",
+        msg_printf("FATAL ERROR: user-defined %s of phenology year %d is %g, outside 0 to 364 (prephenology.c)\n",
                     what, py, value);
         return false;
     }
@@ -244,7 +245,7 @@ int grass_days(const metarr_struct* met, int phenyears, bool south, int ndays, i
         }
         int offset = -1;
         if (boxcar_smooth(tmin_y, tmin3, n_yday, 3, 0)) {
-            std::printf("Error in prephenology() call to boxcar()\n");
+            msg_printf("Error in prephenology() call to boxcar()\n");
             status = 1;
         } else {
             for (int d = onset + 30; d < n_yday && offset < 0; ++d) {
@@ -271,7 +272,7 @@ int prephenology(file logfile, const control_struct* ctrl, const epconst_struct*
 {
     const int metyears = ctrl->metyears;
     if (metyears < 1) {
-        std::printf("Error in prephenology(): number of met years is %d, at least 1 is needed\n", metyears);
+        msg_printf("Error in prephenology(): number of met years is %d, at least 1 is needed\n", metyears);
         return 1;
     }
     const int ndays = n_yday * metyears;
@@ -284,41 +285,41 @@ int prephenology(file logfile, const control_struct* ctrl, const epconst_struct*
     // already in place; they keep their values.
     const std::size_t n = static_cast<std::size_t>(ndays);
     if (!allocate(phenarr->remdays_curgrowth, n)) {
-        std::printf("Error allocating for phenarr->curgrowth, prephenology()\n");
+        msg_printf("Error allocating for phenarr->curgrowth, prephenology()\n");
         return 1;
     }
     if (!allocate(phenarr->remdays_transfer, n)) {
-        std::printf("Error allocating for phenarr->remdays_transfer, prephenology()\n");
+        msg_printf("Error allocating for phenarr->remdays_transfer, prephenology()\n");
         return 1;
     }
     if (!allocate(phenarr->remdays_litfall, n)) {
-        std::printf("Error allocating for phenarr->remdays_litfall, prephenology()\n");
+        msg_printf("Error allocating for phenarr->remdays_litfall, prephenology()\n");
         return 1;
     }
     if (!allocate(phenarr->predays_transfer, n)) {
-        std::printf("Error allocating for phenarr->predays_transfer, prephenology()\n");
+        msg_printf("Error allocating for phenarr->predays_transfer, prephenology()\n");
         return 1;
     }
     if (!allocate(phenarr->predays_litfall, n)) {
-        std::printf("Error allocating for phenarr->predays_litfall, prephenology()\n");
+        msg_printf("Error allocating for phenarr->predays_litfall, prephenology()\n");
         return 1;
     }
     const std::size_t nyears = static_cast<std::size_t>(metyears) + 1;
     if (gsi) {
         if (phenarr->onday_arr.size() < static_cast<std::size_t>(metyears) ||
             phenarr->offday_arr.size() < static_cast<std::size_t>(metyears)) {
-            std::printf("Error in prephenology(): onset and offset days of the growing season index are missing\n");
+            msg_printf("Error in prephenology(): onset and offset days of the growing season index are missing\n");
             return 1;
         }
         phenarr->onday_arr.resize(nyears, 0);
         phenarr->offday_arr.resize(nyears, 0);
     } else {
         if (!allocate(phenarr->onday_arr, nyears)) {
-            std::printf("Error allocating for onday_arr, prephenology()\n");
+            msg_printf("Error allocating for onday_arr, prephenology()\n");
             return 1;
         }
         if (!allocate(phenarr->offday_arr, nyears)) {
-            std::printf("Error allocating for offday_arr, prephenology()\n");
+            msg_printf("Error allocating for offday_arr, prephenology()\n");
             return 1;
         }
     }
@@ -355,7 +356,7 @@ int prephenology(file logfile, const control_struct* ctrl, const epconst_struct*
                 continue;
             }
             if (onday[py] >= offday[py]) {
-                std::printf("FATAL ERROR: user-defined onday is greater or equal than offday (prephenology.c)\n");
+                msg_printf("FATAL ERROR: user-defined onday is greater or equal than offday (prephenology.c)\n");
                 refused[y] = 1;
                 status = 1;
             }
@@ -369,7 +370,7 @@ int prephenology(file logfile, const control_struct* ctrl, const epconst_struct*
         }
     } else {
         if (!met_arrays_cover(metarr, n)) {
-            std::printf("Error in prephenology(): met arrays hold fewer than %d days\n", ndays);
+            msg_printf("Error in prephenology(): met arrays hold fewer than %d days\n", ndays);
             return 1;
         }
         if (epc->woody)
@@ -400,9 +401,9 @@ int prephenology(file logfile, const control_struct* ctrl, const epconst_struct*
             const bool no_season = onday[py] == -1 && offday[py] == -1;
             const int ngrowthdays = offday[py] - onday[py];
             if (!no_season && !refused[static_cast<std::size_t>(py)] && ngrowthdays < 1) {
-                std::printf("FATAL ERROR: ngrowthdays < 1\n");
-                std::printf("ngrowthdays = %d\n", ngrowthdays);
-                std::printf("onday = %d\toffday = %d\tphenyear = %d\n", onday[py], offday[py], py);
+                msg_printf("FATAL ERROR: ngrowthdays < 1\n");
+                msg_printf("ngrowthdays = %d\n", ngrowthdays);
+                msg_printf("onday = %d\toffday = %d\tphenyear = %d\n", onday[py], offday[py], py);
                 status = 1;
             }
             if (refused[static_cast<std::size_t>(py)])

@@ -4,6 +4,7 @@
 
 #include "canopy/canopy.h"
 #include "inputs/inputs.h"
+#include "message.h"
 #include "phenology/phenology.h"
 #include "run/driver.h"
 #include "run/run.h"
@@ -46,11 +47,11 @@ void write_run_header(const driver_struct* d, const veskout_struct* out)
     if (e.phenology_flag == 0) {
         if (log) std::fprintf(log, "SGS data - %s\n", c.varSGS_flag ? varying : "constant");
         if (c.varSGS_flag)
-            std::printf(spin ? "INFORMATION: reading onday_transient.txt: annual varying SGS data in transient phase\n"
+            msg_printf(spin ? "INFORMATION: reading onday_transient.txt: annual varying SGS data in transient phase\n"
                              : "INFORMATION: reading onday_normal.txt: annual varying SGS data\n");
         if (log) std::fprintf(log, "EGS data - %s\n", c.varEGS_flag ? varying : "constant");
         if (c.varEGS_flag && spin)
-            std::printf("INFORMATION: reading offday_transient.txt: annual varying EGS data in transient phase\n");
+            msg_printf("INFORMATION: reading offday_transient.txt: annual varying EGS data in transient phase\n");
     } else if (log) {
         const char* method = c.GSI_flag ? "GSI method" : "original method";
         std::fprintf(log, "SGS data - %s\n", method);
@@ -64,10 +65,10 @@ void write_run_header(const driver_struct* d, const veskout_struct* out)
         std::fprintf(log, "MSC data - %s\n", c.varMSC_flag ? varying : "constant");
     }
     if (c.varWPM_flag)
-        std::printf(spin ? "INFORMATION: reading mortality_transient.txt: annual varying WPM data in transient phase\n"
+        msg_printf(spin ? "INFORMATION: reading mortality_transient.txt: annual varying WPM data in transient phase\n"
                          : "INFORMATION: reading mortality_normal.txt - annual varying WPM data\n");
     if (c.varMSC_flag)
-        std::printf(spin ? "INFORMATION: reading conductance_transient.txt: annual varying MSC data in transient phase\n"
+        msg_printf(spin ? "INFORMATION: reading conductance_transient.txt: annual varying MSC data in transient phase\n"
                          : "INFORMATION: reading conductance_normal.txt: annual varying MSC data\n");
 
     const bool managed = c.FRZ_flag || c.GRZ_flag || c.MOW_flag || c.THN_flag || c.PLG_flag || c.PLT_flag ||
@@ -81,7 +82,7 @@ void write_run_header(const driver_struct* d, const veskout_struct* out)
         std::fprintf(log, "\n");
     }
     if (c.GWD_flag)
-        std::printf(spin ? "INFORMATION: reading groundwater_spinup.txt: annual varying GWD data\n"
+        msg_printf(spin ? "INFORMATION: reading groundwater_spinup.txt: annual varying GWD data\n"
                          : "INFORMATION: reading groundwater_normal.txt - annual varying GWD data\n");
 }
 
@@ -144,7 +145,7 @@ void spread_rootzone_sminn(driver_struct* d)
 bool call(driver_struct* d, int status, const char* message)
 {
     if (status != 0) {
-        std::printf("%s\n", message);
+        msg_printf("%s\n", message);
         d->ok = 0;
     }
     return d->ok;
@@ -257,8 +258,8 @@ void driver_setup(driver_struct* d, veskin_struct* veskin, veskout_struct* vesko
 
 void report_failure_day(const driver_struct* d)
 {
-    std::printf("ERROR at year %d\n", d->simyr - 1);
-    std::printf("ERROR at yday %d\n", d->yday - 1);
+    msg_printf("ERROR at year %d\n", d->simyr - 1);
+    msg_printf("ERROR at yday %d\n", d->yday - 1);
 }
 
 void results_block(driver_struct* d, veskout_struct* veskout, int nyears, const char* swc_format)

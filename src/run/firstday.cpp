@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "message.h"
 #include "run/run.h"
 
 namespace {
@@ -202,7 +203,7 @@ int firstday(const siteconst_struct* sitec, const epconst_struct* epc, const cin
     epv->day_livecrootc_turnover_increment = epc->livewood_turnover * cs->livecrootc / NDAYS_OF_YEAR;
 
     if (!live_wood_ok)
-        std::printf("Error in firstday(): livewood turnover must be above 0 for a woody plant (%g)\n",
+        msg_printf("Error in firstday(): livewood turnover must be above 0 for a woody plant (%g)\n",
                     epc->livewood_turnover);
     if (!phen_ok) print_line("Error in firstday(): the phenology arrays are empty (prephenology not run)");
     return live_wood_ok && phen_ok ? 0 : 1;

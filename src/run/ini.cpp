@@ -1,5 +1,6 @@
 // Token readers of the INI file and of every data file it names.
 #include "ini.h"
+#include "message.h"
 
 #include <cctype>
 #include <cerrno>
@@ -73,7 +74,7 @@ std::size_t double_prefix(const std::string& s)
 
 void print_line(const char* text)
 {
-    std::printf("%s\n", text);
+    msg_printf("%s\n", text);
 }
 
 int file_open(file* target, char mode)
@@ -93,7 +94,7 @@ int file_open(file* target, char mode)
     }
     target->ptr = std::fopen(target->name, how);
     if (target->ptr == nullptr) {
-        if (fail) std::printf(fail, target->name);
+        if (fail) msg_printf(fail, target->name);
         return 1;
     }
     return 0;
@@ -120,7 +121,7 @@ int scan_array(file ini, void* var, char type, int nl, std::size_t bufsize)
     }
     std::FILE* fp = ini.ptr;
     if (fp == nullptr || !skip_space(fp)) {
-        std::printf(fail, ini.name);
+        msg_printf(fail, ini.name);
         return 1;
     }
     long start = std::ftell(fp);
@@ -150,7 +151,7 @@ int scan_array(file ini, void* var, char type, int nl, std::size_t bufsize)
         }
     } else {
         if (tok.size() >= bufsize) {
-            std::printf("Error reading string value from %s: value longer than %zu characters\n", ini.name,
+            msg_printf("Error reading string value from %s: value longer than %zu characters\n", ini.name,
                         bufsize - 1);
             ok = false;
         } else {
@@ -159,7 +160,7 @@ int scan_array(file ini, void* var, char type, int nl, std::size_t bufsize)
     }
 
     if (!ok) {
-        if (type != 's' || tok.size() < bufsize) std::printf(fail, ini.name);
+        if (type != 's' || tok.size() < bufsize) msg_printf(fail, ini.name);
         std::fseek(fp, start, SEEK_SET);  // leave the token for another try
         return 1;
     }
@@ -178,7 +179,7 @@ int scan_value(file ini, void* var, char type, std::size_t bufsize)
 int scan_open(file ini, file* target, char mode)
 {
     if (scan_value(ini, target->name, 's', FILE_NAME_SIZE)) {
-        std::printf("Error reading filename from %s... Exiting\n", ini.name);
+        msg_printf("Error reading filename from %s... Exiting\n", ini.name);
         return 1;
     }
     return file_open(target, mode);
@@ -192,7 +193,7 @@ int scan_keyword(file ini, const char* keyword, const char* read_error, bool sho
         return 1;
     }
     if (std::strcmp(key, keyword) != 0) {
-        std::printf(short_form ? "Expecting keyword --> %s in %s\n" : "Expecting keyword --> %s in file %s\n",
+        msg_printf(short_form ? "Expecting keyword --> %s in %s\n" : "Expecting keyword --> %s in file %s\n",
                     keyword, ini.name);
         return 1;
     }
@@ -206,7 +207,7 @@ int end_init(file init)
     int failed = scan_value(init, key, 's', KEYWORD_SIZE);
     if (failed || std::strcmp(key, keyword) != 0) {
         print_line("Error reading keyword for end of initialization file");
-        std::printf("Expecting keyword --> %s in file %s\n", keyword, init.name);
+        msg_printf("Expecting keyword --> %s in file %s\n", keyword, init.name);
         print_line("This indicates that you have the wrong number of lines");
         print_line("of information in your initialization file.");
         print_line("Refer to documentation to determine proper format.");

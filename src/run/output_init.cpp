@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "message.h"
 #include "run/run.h"
 
 namespace {
@@ -19,7 +20,7 @@ int open_output(file* f, const char* prefix, const char* suffix, char mode, cons
 {
     std::snprintf(f->name, sizeof f->name, "%s%s", prefix, suffix);
     if (file_open(f, mode)) {
-        std::printf(msg, f->name);
+        msg_printf(msg, f->name);
         return 1;
     }
     return 0;
@@ -31,11 +32,11 @@ int check_prefix(const char* prefix)
 {
     std::size_t len = std::strlen(prefix);
     if (len > PREFIX_SIZE - 1) {
-        std::printf("Output prefix %s is longer than %zu characters\n", prefix, PREFIX_SIZE - 1);
+        msg_printf("Output prefix %s is longer than %zu characters\n", prefix, PREFIX_SIZE - 1);
         return 1;
     }
     if (len + std::strlen(LONGEST_SUFFIX) > FILE_NAME_SIZE - 1) {
-        std::printf("Output file name %s%s is longer than %zu characters\n", prefix, LONGEST_SUFFIX,
+        msg_printf("Output file name %s%s is longer than %zu characters\n", prefix, LONGEST_SUFFIX,
                     FILE_NAME_SIZE - 1);
         return 1;
     }
@@ -93,11 +94,11 @@ int read_codes(file init, const char* keyword, const char* section, int* count, 
 {
     if (scan_keyword(init, keyword, KEYWORD_ERROR)) return 1;
     if (scan_value(init, count, 'i')) {
-        std::printf("Error reading number of %s outputs: output_init()\n", section);
+        msg_printf("Error reading number of %s outputs: output_init()\n", section);
         return 1;
     }
     if (*count < 0) {
-        std::printf("Error in number of %s outputs: %d is negative: output_init()\n", section, *count);
+        msg_printf("Error in number of %s outputs: %d is negative: output_init()\n", section, *count);
         return 1;
     }
     codes->clear();
@@ -107,16 +108,16 @@ int read_codes(file init, const char* keyword, const char* section, int* count, 
     for (int i = 0; i < *count; ++i) {
         int code = 0;
         if (scan_value(init, &code, 'i')) {
-            std::printf("Error reading %s output #%d: output_init()\n", section, i);
+            msg_printf("Error reading %s output #%d: output_init()\n", section, i);
             return 1;
         }
         if (code < 0 || code >= OUTPUT_MAP_SIZE) {
-            std::printf("Error in %s output #%d: code %d is outside 0 to %d: output_init()\n", section, i, code,
+            msg_printf("Error in %s output #%d: code %d is outside 0 to %d: output_init()\n", section, i, code,
                         OUTPUT_MAP_SIZE - 1);
             return 1;
         }
         if (!output_code_assigned(code)) {
-            std::printf("Error in %s output #%d: code %d is not assigned to any output variable: output_init()\n",
+            msg_printf("Error in %s output #%d: code %d is not assigned to any output variable: output_init()\n",
                         section, i, code);
             return 1;
         }
@@ -176,7 +177,7 @@ int read_sections(file init, output_struct* output)
 
     // 3. Header of the annual text file.
     if (write_annual_header(output->anntext.ptr)) {
-        std::printf("Error writing to %s in output_init()\n", output->anntext.name);
+        msg_printf("Error writing to %s in output_init()\n", output->anntext.name);
         return 1;
     }
 

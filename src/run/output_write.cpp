@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "message.h"
 #include "run/driver.h"
 #include "run/run.h"
 
@@ -27,7 +28,7 @@ bool write_record(driver_struct* d, const file& f, const std::vector<float>& v, 
     encode_floats(v, d->outbytes);
     std::size_t n = 4 * v.size();
     if (f.ptr == nullptr || std::fwrite(d->outbytes.data(), 1, n, f.ptr) != n) {
-        std::printf("Error writing to %s: simyear = %d, simday = %d\n", f.name, d->ctrl.simyr, simday);
+        msg_printf("Error writing to %s: simyear = %d, simday = %d\n", f.name, d->ctrl.simyr, simday);
         d->ok = 0;
         return false;
     }

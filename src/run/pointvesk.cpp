@@ -10,6 +10,7 @@
 #include "growth/growth.h"
 #include "inputs/inputs.h"
 #include "management/management.h"
+#include "message.h"
 #include "phenology/phenology.h"
 #include "run/entry.h"
 #include "run/run.h"
@@ -28,7 +29,7 @@ int write_status(file* log, const char* reason, int success)
     if (reason && std::fprintf(log->ptr, "%s\n", reason) < 0) rc = 1;
     if (std::fprintf(log->ptr, "%s\n%d\n", STATUS_LINE, success) < 0) rc = 1;
     if (std::fflush(log->ptr) != 0) rc = 1;
-    if (rc) std::printf("Error writing the simulation status to the log file %s\n", log->name);
+    if (rc) msg_printf("Error writing the simulation status to the log file %s\n", log->name);
     return rc;
 }
 
@@ -37,7 +38,7 @@ int close_checked(file* f)
 {
     if (f->ptr == nullptr) return 0;
     if (file_close(f) != 0) {
-        std::printf("Error closing file %s\n", f->name);
+        msg_printf("Error closing file %s\n", f->name);
         return 1;
     }
     return 0;
@@ -67,7 +68,7 @@ int close_all(entry_records& r)
 // the failure status in the log.
 int fail_logged(entry_records& r, const char* screen, const char* reason)
 {
-    if (screen) std::printf("%s\n", screen);
+    if (screen) msg_printf("%s\n", screen);
     write_status(&r.output.log_file, reason, 0);
     close_all(r);
     return 1;
@@ -75,7 +76,7 @@ int fail_logged(entry_records& r, const char* screen, const char* reason)
 
 int fail_early(entry_records& r, const char* screen)
 {
-    std::printf("%s\n", screen);
+    msg_printf("%s\n", screen);
     close_all(r);
     return 1;
 }
@@ -88,7 +89,7 @@ int write_restart_temp(const file& out, const restart_data_struct* rec, std::str
     *tmpname = std::string(out.name) + ".tmp";
     file tmp{};
     if (tmpname->size() >= sizeof tmp.name) {
-        std::printf("Error: restart file name %s is too long for its temporary file\n", out.name);
+        msg_printf("Error: restart file name %s is too long for its temporary file\n", out.name);
         return 1;
     }
     std::snprintf(tmp.name, sizeof tmp.name, "%s", tmpname->c_str());
@@ -96,7 +97,7 @@ int write_restart_temp(const file& out, const restart_data_struct* rec, std::str
     int rc = restart_write_record(&tmp, rec);
     if (file_close(&tmp) != 0) rc = 1;
     if (rc) {
-        std::printf("Error writing restart file %s\n", tmp.name);
+        msg_printf("Error writing restart file %s\n", tmp.name);
         std::remove(tmp.name);
     }
     return rc;
@@ -110,30 +111,34 @@ int entry_read(int argc, char** argv, entry_records* rec)
     veskin_struct& in = r.veskin;
 
     // 1. Start time of the run.
+    // The asctime layout, made with the reentrant calls so that runs in
+    // several threads cannot share a static buffer.
     std::time_t now = std::time(nullptr);
-    std::snprintf(r.point.systime, sizeof r.point.systime, "%s", std::asctime(std::localtime(&now)));
+    std::tm local{};
+    localtime_r(&now, &local);
+    std::strftime(r.point.systime, sizeof r.point.systime, "%a %b %e %H:%M:%S %Y\n", &local);
 
     // 2. Pools that no INI section fills start at zero.
     if (presim_state_init(&in.ws, &in.cs, &in.ns, &in.cinit)) {
-        std::printf("Error in call to presim_state_init() from pointvesk()\n");
+        msg_printf("Error in call to presim_state_init() from pointvesk()\n");
         return 1;
     }
 
     // 3. Exactly one argument.
     if (argc != 2) {
-        std::printf("usage: %s  <initialization file name>\n", argc > 0 ? argv[0] : "pointvesk");
+        msg_printf("usage: %s  <initialization file name>\n", argc > 0 ? argv[0] : "pointvesk");
         return 1;
     }
 
     // 4. The INI file, text read.
     if (std::strlen(argv[1]) >= sizeof r.init.name) {
-        std::printf("Error: initialization file name %s is longer than %zu characters\n", argv[1],
+        msg_printf("Error: initialization file name %s is longer than %zu characters\n", argv[1],
                     sizeof r.init.name - 1);
         return 1;
     }
     std::snprintf(r.init.name, sizeof r.init.name, "%s", argv[1]);
     if (file_open(&r.init, 'i')) {
-        std::printf("Error opening init file, pointvesk.c\n");
+        msg_printf("Error opening init file, pointvesk.c\n");
         return 1;
     }
 
@@ -169,11 +174,11 @@ int entry_read(int argc, char** argv, entry_records* rec)
     // 7. Control file and growing-season-index file, only with screen output.
     if (r.output.onscreen) {
         if (file_open(&r.output.control_file, 'o')) {
-            std::printf("Error opening control_file (%s) in poinvesk.c()\n", r.output.control_file.name);
+            msg_printf("Error opening control_file (%s) in poinvesk.c()\n", r.output.control_file.name);
             return fail_logged(r, nullptr, "ERROR in opening control file");
         }
         if (file_open(&in.GSI.GSI_file, 'o')) {
-            std::printf("Error opening GSI_file (%s) in poinvesk.c()\n", in.GSI.GSI_file.name);
+            msg_printf("Error opening GSI_file (%s) in poinvesk.c()\n", in.GSI.GSI_file.name);
             return fail_logged(r, nullptr, "ERROR in opening GSI file");
         }
     }
@@ -284,7 +289,7 @@ int entry_finish(entry_records* rec, int failed)
     for (file* f : {&r.output.dayout, &r.output.monavgout, &r.output.annavgout, &r.output.annout, &r.output.anntext,
                     &r.output.control_file, &r.veskin.GSI.GSI_file}) {
         if (f->ptr && std::fflush(f->ptr) != 0) {
-            std::printf("Error writing to %s\n", f->name);
+            msg_printf("Error writing to %s\n", f->name);
             unwritten = true;
         }
     }
@@ -302,7 +307,7 @@ int entry_finish(entry_records* rec, int failed)
         return 1;
     }
     if (ctrl.write_restart && std::rename(tmpname.c_str(), r.restart.out_restart.name) != 0) {
-        std::printf("Error replacing restart file %s by %s\n", r.restart.out_restart.name, tmpname.c_str());
+        msg_printf("Error replacing restart file %s by %s\n", r.restart.out_restart.name, tmpname.c_str());
         close_all(r);
         return 1;
     }

@@ -2,6 +2,7 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "message.h"
 #include "run/run.h"
 
 namespace {
@@ -29,7 +30,7 @@ int probe_output(const file* out)
         }
     }
     if (fp == nullptr) {
-        std::printf("Can't open %s for binary write\n", out->name);
+        msg_printf("Can't open %s for binary write\n", out->name);
         return 1;
     }
     std::fclose(fp);
@@ -72,7 +73,7 @@ int restart_init(file init, restart_ctrl_struct* restart)
 
     if (ok && restart->write_restart) {
         if (scan_value(init, restart->out_restart.name, 's')) {
-            std::printf("Error reading filename from %s... Exiting\n", init.name);
+            msg_printf("Error reading filename from %s... Exiting\n", init.name);
             print_line("Error opening output restart file");
             ok = false;
         } else if (probe_output(&restart->out_restart)) {

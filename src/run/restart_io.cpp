@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "message.h"
 #include "run/run.h"
 
 namespace {
@@ -361,7 +362,7 @@ int restart_write_record(file* out, const restart_data_struct* restart)
         });
     if (out->ptr == nullptr || pos != RESTART_RECORD_SIZE ||
         std::fwrite(bytes, 1, RESTART_RECORD_SIZE, out->ptr) != RESTART_RECORD_SIZE) {
-        std::printf("Error writing restart file %s\n", out->name);
+        msg_printf("Error writing restart file %s\n", out->name);
         return 1;
     }
     return 0;
@@ -375,7 +376,7 @@ int restart_read_record(file* in, restart_data_struct* restart)
         // A record of any other size would leave fields undefined or ignore data.
         long size = static_cast<long>(n);
         if (n > RESTART_RECORD_SIZE && in->ptr && std::fseek(in->ptr, 0, SEEK_END) == 0) size = std::ftell(in->ptr);
-        std::printf("Error: restart file %s holds %ld bytes; a restart record is %d bytes\n", in->name, size,
+        msg_printf("Error: restart file %s holds %ld bytes; a restart record is %d bytes\n", in->name, size,
                     RESTART_RECORD_SIZE);
         return 1;
     }

@@ -8,6 +8,7 @@
 #include "growth/growth.h"
 #include "inputs/inputs.h"
 #include "management/management.h"
+#include "message.h"
 #include "phenology/phenology.h"
 #include "run/driver.h"
 #include "run/run.h"
@@ -22,7 +23,7 @@ struct step {
     bool operator()(int status, const char* message) const
     {
         if (status != 0) {
-            std::printf("%s\n", message);
+            msg_printf("%s\n", message);
             d->ok = 0;
         }
         return d->ok != 0;
@@ -53,7 +54,7 @@ void leaf_class_psn(driver_struct* d, psn_struct* psn, double proj_sla, double p
     psn->g = gl_t_wv * 1000000.0 / ((m.tday + 273.15) * 13.30288);
     psn->dlmr = dlmr;
     if (photosynthesis(&d->epc, &d->metv, psn) != 0) {
-        std::printf("Error in photosynthesis() from vesk()\n");
+        msg_printf("Error in photosynthesis() from vesk()\n");
         d->ok = 0;
         return;
     }
@@ -232,15 +233,15 @@ void simulate_day(driver_struct* d, veskout_struct* veskout)
     RUN(precision_control(&d->ws, &d->cs, &d->ns), "Error in call to precision_control() from vesk()");
 
     if (d->ok && check_water_balance(&d->ws, d->first_balance, &d->old_wbalance)) {
-        std::printf("Error in check_water_balance() from vesk()\n%d\n", d->metday);
+        msg_printf("Error in check_water_balance() from vesk()\n%d\n", d->metday);
         d->ok = 0;
     }
     if (d->ok && check_carbon_balance(&d->cs, d->first_balance, &d->old_cbalance)) {
-        std::printf("Error in check_carbon_balance() from vesk()\n%d\n", d->metday);
+        msg_printf("Error in check_carbon_balance() from vesk()\n%d\n", d->metday);
         d->ok = 0;
     }
     if (d->ok && check_nitrogen_balance(&d->ns, d->first_balance, &d->old_nbalance)) {
-        std::printf("Error in check_nitrogen_balance() from vesk()\n%d\n", d->metday);
+        msg_printf("Error in check_nitrogen_balance() from vesk()\n%d\n", d->metday);
         d->ok = 0;
     }
     RUN(cnw_summary(d->yday, &d->cs, &d->cf, &d->ns, &d->nf, &d->wf, &v, &d->summary),

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "message.h"
 #include "phenology/phenology.h"
 #include "run/driver.h"
 #include "run/run.h"
@@ -68,10 +69,10 @@ int spinup_vesk(veskin_struct* veskin, veskout_struct* veskout)
             if (metcycle == 0) tally1 = tally1b = tally2 = tally2b = 0;
             if (d->metyr == c.metyears) d->metyr = 0;
             if (d->spinyears == 0 && c.onscreen)
-                std::printf("-----------------------------------------\nStart of spinup simulation. Please, wait!\n");
+                msg_printf("-----------------------------------------\nStart of spinup simulation. Please, wait!\n");
             if (c.onscreen) {
-                std::printf("o");
-                std::fflush(stdout);
+                msg_printf("o");
+                msg_flush();
             }
             start_year(d);
             // Nitrogen is added only in the first block of a cycle, while
@@ -111,12 +112,12 @@ int spinup_vesk(veskin_struct* veskin, veskout_struct* veskout)
     veskout->spinup_resid_trend = (tally2b / ndays - tally1b / ndays) / nblock;
     veskout->spinup_years = years;
     if (c.onscreen) {
-        std::printf("\n");
-        std::printf("SPINUP: residual trend   = %.6lf\n", veskout->spinup_resid_trend);
-        std::printf("SPINUP: number of years  = %d\n", veskout->spinup_years);
+        msg_printf("\n");
+        msg_printf("SPINUP: residual trend   = %.6lf\n", veskout->spinup_resid_trend);
+        msg_printf("SPINUP: number of years  = %d\n", veskout->spinup_years);
     }
     if (d->ok && free_phenmem(&d->phenarr)) {
-        std::printf("Error in free_phenmem() from vesk()\n");
+        msg_printf("Error in free_phenmem() from vesk()\n");
         d->ok = 0;
     }
 
@@ -125,9 +126,9 @@ int spinup_vesk(veskin_struct* veskin, veskout_struct* veskout)
         veskin->ws = d->ws;
         veskin->cs = d->cs;
         veskin->ns = d->ns;
-        if (c.onscreen) std::printf("-----------------------------------------\nStart of transient run.\n");
+        if (c.onscreen) msg_printf("-----------------------------------------\nStart of transient run.\n");
         if (transient_vesk(veskin, veskout)) {
-            std::printf("Error in call to vesk()\n");
+            msg_printf("Error in call to vesk()\n");
             return 1;
         }
         d->ws = veskin->ws;
@@ -137,7 +138,7 @@ int spinup_vesk(veskin_struct* veskin, veskout_struct* veskout)
 
     if (d->ok && c.write_restart &&
         restart_output(&d->ws, &d->cs, &d->ns, &d->epv, d->metyr, &veskout->restart_output)) {
-        std::printf("Error in call to restart_output() from vesk()\n");
+        msg_printf("Error in call to restart_output() from vesk()\n");
         d->ok = 0;
     }
     if (!d->ok) report_failure_day(d);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "message.h"
 #include "run/driver.h"
 #include "run/run.h"
 
@@ -16,7 +17,7 @@ int transient_vesk(veskin_struct* veskin, veskout_struct* veskout)
     const control_struct& c = d->ctrl;
 
     for (d->simyr = 0; d->ok && d->simyr < c.simyears; ++d->simyr) {
-        if (c.onscreen) std::printf("Year: %6d\n", c.simstartyear + d->simyr);
+        if (c.onscreen) msg_printf("Year: %6d\n", c.simstartyear + d->simyr);
         start_year(d);
         for (d->yday = 0; d->ok && d->yday < NDAYS_OF_YEAR; ++d->yday) simulate_day(d, veskout);
         annual_text_line(d, veskout);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "message.h"
 #include "phenology/phenology.h"
 #include "run/driver.h"
 #include "run/run.h"
@@ -18,11 +19,11 @@ int vesk(veskin_struct* veskin, veskout_struct* veskout)
     for (d->simyr = 0; d->ok && d->simyr < c.simyears; ++d->simyr) {
         // The met series is reused cyclically when the run is longer.
         if (d->metyr == c.metyears) {
-            if (c.onscreen) std::printf("Resetting met data for cyclic input\n");
+            if (c.onscreen) msg_printf("Resetting met data for cyclic input\n");
             d->metyr = 0;
         }
         start_year(d);
-        if (c.onscreen) std::printf("-------------------\nYear: %d\t\n", c.simstartyear + d->simyr);
+        if (c.onscreen) msg_printf("-------------------\nYear: %d\t\n", c.simstartyear + d->simyr);
         for (d->yday = 0; d->ok && d->yday < NDAYS_OF_YEAR; ++d->yday) simulate_day(d, veskout);
         annual_output(d, veskout);
         annual_text_line(d, veskout);
@@ -32,11 +33,11 @@ int vesk(veskin_struct* veskin, veskout_struct* veskout)
     results_block(d, veskout, c.simyears, "Mean annual SWC in rootzone (m3/m3):                    %12.3f\n");
     if (d->ok && c.write_restart &&
         restart_output(&d->ws, &d->cs, &d->ns, &d->epv, d->metyr, &veskout->restart_output)) {
-        std::printf("Error in call to restart_output() from vesk()\n");
+        msg_printf("Error in call to restart_output() from vesk()\n");
         d->ok = 0;
     }
     if (d->ok && free_phenmem(&d->phenarr)) {
-        std::printf("Error in free_phenmem() from vesk()\n");
+        msg_printf("Error in free_phenmem() from vesk()\n");
         d->ok = 0;
     }
     if (!d->ok) report_failure_day(d);

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "message.h"
 #include "soil/soil.h"
 
 namespace {
@@ -64,7 +65,7 @@ int decomp(const metvar_struct* metv, const epconst_struct* epc, epvar_struct* e
         const double wsc = water_scalar(epv->vwc[l], sitec->vwc_hw[l], epv->vwc_crit1[l], epv->vwc_crit2[l],
                                         sitec->vwc_sat[l]);
         if (!(wsc >= 0)) {
-            printf("Error in w_scalar calculation in decomp.c\n");
+            msg_printf("Error in w_scalar calculation in decomp.c\n");
             errflag = 1;
         }
         epv->t_scalar[l] = ts;
@@ -148,7 +149,7 @@ int decomp(const metvar_struct* metv, const epconst_struct* epc, epvar_struct* e
         const double soiln = ns->soil1n + ns->soil2n + ns->soil3n + ns->soil4n;
         const double cnr = (soiln > 0) ? soilc / soiln : HUGE_VAL;
         if (otherGHGflux_estimation(epc, cnr, sitec->BD[0], epv->vwc[0], metv->tsoil[0], &n2o, &ch4)) {
-            printf("Error: otherGHGflux_estimation() in decomp.c\n");
+            msg_printf("Error: otherGHGflux_estimation() in decomp.c\n");
             errflag = 1;
             n2o = ch4 = 0.0;
         }

@@ -4,6 +4,7 @@
 
 #include "ini.h"
 #include "inputs/number_tokens.h"
+#include "message.h"
 #include "soil/soil.h"
 
 int groundwater_init(siteconst_struct* sitec, control_struct* ctrl)
@@ -49,7 +50,7 @@ int groundwater(const control_struct* ctrl, siteconst_struct* sitec, epvar_struc
     // The spinup and transient phases reuse the one year of depths.
     const long day = ctrl->spinup != 0 ? ctrl->yday : ctrl->yday + static_cast<long>(ctrl->simyr) * NDAYS_OF_YEAR;
     if (day < 0 || day >= static_cast<long>(sitec->gwd_array.size())) {
-        std::printf("Error in groundwater(): no groundwater depth for simulation day %ld\n", day);
+        msg_printf("Error in groundwater(): no groundwater depth for simulation day %ld\n", day);
         return 1;
     }
     sitec->gwd_act = sitec->gwd_array[static_cast<std::size_t>(day)];

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "message.h"
 #include "soil/soil.h"
 
 int multilayer_hydrolparams(const siteconst_struct* sitec, wstate_struct* ws, epvar_struct* epv, metvar_struct* metv)
@@ -23,7 +24,7 @@ int multilayer_hydrolparams(const siteconst_struct* sitec, wstate_struct* ws, ep
         // A layer without water (or with a broken value) has no defined
         // potential: stop here rather than pass an infinity or a NaN on.
         if (!(vwc > 0) || !std::isfinite(vwc)) {
-            std::printf("Fatal error: soil water content is zero, negative or not a number in layer %d "
+            msg_printf("Fatal error: soil water content is zero, negative or not a number in layer %d "
                         "(multilayer_hydrolparams.c)\n",
                         l);
             ok = 0;
@@ -54,7 +55,7 @@ int multilayer_hydrolparams(const siteconst_struct* sitec, wstate_struct* ws, ep
                 epv->vwc[l] = sitec->vwc_sat[l];
                 ws->soilw[l] = full;
             } else {
-                std::printf("Fatal error: soil water content is higher than saturation value "
+                msg_printf("Fatal error: soil water content is higher than saturation value "
                             "(multilayer_hydrolparams.c)\n");
                 ok = 0;
             }

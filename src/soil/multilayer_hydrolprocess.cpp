@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "message.h"
 #include "soil/soil.h"
 
 int multilayer_hydrolprocess(const control_struct* ctrl, const siteconst_struct* sitec, const epconst_struct* epc,
@@ -16,7 +17,7 @@ int multilayer_hydrolprocess(const control_struct* ctrl, const siteconst_struct*
     // A curve number outside (0, 100] gives no meaningful retention (an
     // infinite or negative S) and would turn the runoff into nonsense.
     if (!(sitec->RCN > 0 && sitec->RCN <= 100)) {
-        std::printf("Error in multilayer_hydrolprocess(): runoff curve number %g must be greater than 0 and at "
+        msg_printf("Error in multilayer_hydrolprocess(): runoff curve number %g must be greater than 0 and at "
                     "most 100\n",
                     sitec->RCN);
         return 1;
@@ -32,11 +33,11 @@ int multilayer_hydrolprocess(const control_struct* ctrl, const siteconst_struct*
     // 2. Infiltration and movement through the layers.
     if (epc->SHCM_flag == 0) {
         if (richards(sitec, epc, epv, ws, wf)) {
-            std::printf("Error in richards() from vesk()\n");
+            msg_printf("Error in richards() from vesk()\n");
             ok = 0;
         }
     } else if (tipping(sitec, epc, epv, ws, wf)) {
-        std::printf("Error in tipping() from vesk()\n");
+        msg_printf("Error in tipping() from vesk()\n");
         ok = 0;
     }
 
@@ -62,7 +63,7 @@ int multilayer_hydrolprocess(const control_struct* ctrl, const siteconst_struct*
     // 5. Pond evaporation (applied by the water state update).
     if (ws->pond_water > 0) {
         if (ctrl->onscreen && ctrl->spinup == 0)
-            std::printf("INFORMATION: pond water on soil surface on yday: %3i\n", ctrl->yday);
+            msg_printf("INFORMATION: pond water on soil surface on yday: %3i\n", ctrl->yday);
         wf->pondw_evap = std::min(ws->pond_water, wf->pot_evap);
     }
 
@@ -73,7 +74,7 @@ int multilayer_hydrolprocess(const control_struct* ctrl, const siteconst_struct*
     for (int l = 0; l < N_SOILLAYERS; ++l) {
         const double thick = sitec->soillayer_thickness[l];
         if (!std::isfinite(ws->soilw[l]) || !std::isfinite(epv->vwc[l])) {
-            std::printf("FATAL ERROR in soil water content calculation (multilayer_hydrolprocess.c)\n");
+            msg_printf("FATAL ERROR in soil water content calculation (multilayer_hydrolprocess.c)\n");
             ok = 0;
             continue;
         }
@@ -89,7 +90,7 @@ int multilayer_hydrolprocess(const control_struct* ctrl, const siteconst_struct*
                 epv->vwc[l] = sitec->vwc_hw[l];
                 ws->soilw[l] = filled;
             } else {
-                std::printf("FATAL ERROR in soil water content calculation (multilayer_hydrolprocess.c)\n");
+                msg_printf("FATAL ERROR in soil water content calculation (multilayer_hydrolprocess.c)\n");
                 ok = 0;
             }
         }
@@ -103,7 +104,7 @@ int multilayer_hydrolprocess(const control_struct* ctrl, const siteconst_struct*
                 epv->vwc[l] = sitec->vwc_sat[l];
                 ws->soilw[l] = full;
             } else {
-                std::printf("FATAL ERROR in soil water content calculation (multilayer_hydrolprocess)\n");
+                msg_printf("FATAL ERROR in soil water content calculation (multilayer_hydrolprocess)\n");
                 ok = 0;
             }
         }

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "message.h"
 #include "soil/soil.h"
 
 namespace {
@@ -80,12 +81,12 @@ int multilayer_rootdepth(const control_struct* ctrl, const epconst_struct* epc, 
     // 4.
     epv->n_rootlayers = layers_reached(sitec, depth);
     if (epv->n_rootlayers == 0) {
-        std::printf("Error in multilayer_rootdepth: maximum of rooting depth is 0\n");
+        msg_printf("Error in multilayer_rootdepth: maximum of rooting depth is 0\n");
         status = 1;
     }
     epv->n_maxrootlayers = layers_reached(sitec, maxdepth);
     if (epv->n_maxrootlayers == 0) {
-        std::printf("Error in multilayer_rootdepth: maximum of rooting depth is 0\n");
+        msg_printf("Error in multilayer_rootdepth: maximum of rooting depth is 0\n");
         status = 1;
     }
 
@@ -111,7 +112,7 @@ int multilayer_rootdepth(const control_struct* ctrl, const epconst_struct* epc, 
     double sum = 0.0;
     for (int l = 0; l < N_SOILLAYERS; ++l) sum += epv->rootlength_prop[l];
     if (!(std::fabs(1.0 - sum) <= 1e-8)) {
-        std::printf("Error in multilayer_rootdepth: sum of soillayer_RZportion is not equal to 1.0\n");
+        msg_printf("Error in multilayer_rootdepth: sum of soillayer_RZportion is not equal to 1.0\n");
         status = 1;
     }
 

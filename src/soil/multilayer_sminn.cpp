@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "message.h"
 #include "soil/soil.h"
 
 namespace {
@@ -61,7 +62,7 @@ int multilayer_sminn(const epconst_struct* epc, const siteconst_struct* sitec, c
     double distributed = 0.0;
     for (int l = 0; l < N_SOILLAYERS; ++l) distributed += nf->sminn_to_soil[l];
     if (std::fabs(distributed - target) > TINY) {
-        printf("Error in sminn change calculation in multilayer_sminn.c\n");
+        msg_printf("Error in sminn change calculation in multilayer_sminn.c\n");
         errflag = 1;
     }
 
@@ -71,12 +72,12 @@ int multilayer_sminn(const epconst_struct* epc, const siteconst_struct* sitec, c
         if (rest >= 0 || std::fabs(rest) <= TINY) {
             ns->sminn[l] = rest;
         } else if (nf->sminn_to_soil[l] > std::fabs(rest)) {
-            printf("WARNING: limited sminn_to_soil (multilayer_sminn.c)\n");
+            msg_printf("WARNING: limited sminn_to_soil (multilayer_sminn.c)\n");
             nf->sminn_to_soil[l] -= std::fabs(rest);
             nf->sminn_to_soil_SUM -= std::fabs(rest);
             ns->sminn[l] = 0.0;
         } else {
-            printf("Fatal error: negative N content (multilayer_sminn.c)\n");
+            msg_printf("Fatal error: negative N content (multilayer_sminn.c)\n");
             errflag = 1;
         }
         ns->sminn[l] += nf->nfix_to_sminn * epv->rootlength_prop[l];
@@ -119,7 +120,7 @@ int multilayer_sminn(const epconst_struct* epc, const siteconst_struct* sitec, c
                 ns->nvol_snk += ns->sminn[l];
                 ns->sminn[l] = 0.0;
             } else {
-                printf("FATAL ERROR: negative sminn pool (multilayer_sminn.c)\n");
+                msg_printf("FATAL ERROR: negative sminn pool (multilayer_sminn.c)\n");
                 errflag = 1;
             }
         }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "message.h"
 #include "soil/soil.h"
 
 namespace {
@@ -39,7 +40,7 @@ int multilayer_transpiration(const control_struct* ctrl, const siteconst_struct*
 
     // 2.
     if (!(std::fabs(layer_sum(wf->soilw_trans) - wf->soilw_trans_SUM) <= tolerance)) {
-        std::printf("FATAL ERRROR: transpiration calculation error in multilayer_transpiration.c:\n");
+        msg_printf("FATAL ERRROR: transpiration calculation error in multilayer_transpiration.c:\n");
         failed = true;
     }
 
@@ -55,7 +56,7 @@ int multilayer_transpiration(const control_struct* ctrl, const siteconst_struct*
             wf->soilw_trans[l] -= cut;
             reduction += cut;
             if (ctrl->onscreen && cut > tolerance)
-                std::printf("Limited transpiration due to dry soil (multilayer_transpiration.c)\n");
+                msg_printf("Limited transpiration due to dry soil (multilayer_transpiration.c)\n");
         }
         ws->soilw[l] -= wf->soilw_trans[l];
         epv->vwc[l] = ws->soilw[l] / thickness / 1000.0;
@@ -64,7 +65,7 @@ int multilayer_transpiration(const control_struct* ctrl, const siteconst_struct*
     // 4.
     wf->soilw_trans_SUM -= reduction;
     if (!(std::fabs(layer_sum(wf->soilw_trans) - wf->soilw_trans_SUM) <= tolerance)) {
-        std::printf("FATAL ERRROR: transpiration calculation error in multilayer_transpiration.c:\n");
+        msg_printf("FATAL ERRROR: transpiration calculation error in multilayer_transpiration.c:\n");
         failed = true;
     }
     return failed ? 1 : 0;

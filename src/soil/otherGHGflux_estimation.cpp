@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "message.h"
 #include "soil/soil.h"
 
 namespace {
@@ -45,7 +46,7 @@ int otherGHGflux_estimation(const epconst_struct* epc, double CNR, double BD, do
         *CH4_flux = epc->C_pBD1 * std::exp(-epc->C_pBD2 * BD) * fc * std::exp(epc->C_pTS * T) * 24.0 * 0.001;
 
     if (!std::isfinite(*N2O_flux) || !std::isfinite(*CH4_flux)) {
-        printf("ERROR: N2O or CH4 flux is not a finite number (otherGHGflux_estimation.c)\n");
+        msg_printf("ERROR: N2O or CH4 flux is not a finite number (otherGHGflux_estimation.c)\n");
         return 1;
     }
     return 0;

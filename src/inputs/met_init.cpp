@@ -35,6 +35,7 @@ int met_init(file init, point_struct* point)
         print_line("Error reading number of met file header lines: met_init()");
         return 1;
     }
+    point->metf_header_lines = nhead;
 
     for (int k = 1; k <= nhead; ++k) {
         if (!skip_header_line(point->metf.ptr)) {

@@ -59,6 +59,7 @@ struct driver_struct {
     std::vector<float> annavgarr;     // annual sums, then averages
     std::vector<float> annarr;        // annual output values
     std::vector<unsigned char> outbytes;  // encoding buffer of one binary record
+    std::vector<float> collected;     // today's values of the in-process collector
     int dayout;                       // any of the daily, monthly or annual-average outputs
 
     // Counters.

@@ -1,0 +1,120 @@
+// pointvesk-ensemble: runs many members of one case in-process, in threads
+// and, when started by mpirun, over MPI ranks; writes one results row per
+// member, and optionally sensitivity indices and a calibration against
+// observations.
+#include <CLI/CLI.hpp>
+
+#include <chrono>
+#include <cstdio>
+#include <iostream>
+#include <thread>
+#include <unistd.h>
+
+#include "ensemble/ensemble.h"
+#include "ensemble/mpi_dispatch.h"
+#include "message.h"
+
+namespace {
+
+// Runs f with the library's messages collected, then writes them to
+// standard error (diagnostics never go to standard output).
+template <class F>
+int to_stderr(F f)
+{
+    std::string text;
+    int rc;
+    {
+        message_capture capture(&text);
+        rc = f();
+    }
+    std::fputs(text.c_str(), stderr);
+    return rc;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    CLI::App app{"Runs an ensemble of one pointvesk case in-process: members from a table or sampled from "
+                 "parameter ranges, summaries of daily outputs, sensitivity indices and calibration scores."};
+    app.set_version_flag("--version", std::string("pointvesk-ensemble ") + PV_VERSION);
+    ensemble_job job;
+    int threads = 0;
+    std::string method = "lhs";
+    std::string obs_columns;
+    app.add_option("ini", job.ini, "INI file of the base case (the run whose outputs are summarised)")->required();
+    app.add_option("--spinup", job.spinup_ini,
+                   "spinup INI file run first by every member; its end state starts the base case");
+    auto* members = app.add_option("--members", job.members_file,
+                                   "members table: a header of parameter names (EPC names, EPC:N, SECTION:LINE), "
+                                   "one row per member");
+    auto* sample = app.add_option("--sample", job.sample_file, "parameter ranges to sample: parameter,min,max[,scale]");
+    members->excludes(sample);
+    app.add_option("--method", method, "sampling: lhs (Latin hypercube) or sobol (Saltelli design)")
+        ->check(CLI::IsMember({"lhs", "sobol"}));
+    app.add_option("-n,--n", job.n, "points of the Latin hypercube, or base rows of the Saltelli design (members "
+                                    "N (k + 2))");
+    app.add_option("--seed", job.seed, "seed of the Latin hypercube");
+    app.add_option("--outputs", job.outputs, "outputs by code or name, each with :mean (default), :sum or :max")
+        ->required();
+    app.add_option("--out", job.out, "results table (one row per member)")->required();
+    app.add_option("--threads", threads, "threads per process (default: every core; 1 per rank under mpirun)");
+    app.add_option("--sensitivity", job.sensitivity, "sensitivity table: rank correlations, or Sobol' indices");
+    app.add_option("--targets", job.targets, "annual targets: output,reduction,value,sigma");
+    app.add_option("--observations", job.observations,
+                   "daily observations: year,yday,GPP,GPP_qc,NEE,NEE_qc,ET,ET_qc,GPP_unc,NEE_unc,ET_unc");
+    app.add_option("--obs-columns", obs_columns, "observation columns compared (default: GPP, NEE and ET where given)");
+    app.add_option("--rel-error", job.rel_error, "relative error of an observation given without uncertainty");
+    app.add_option("--min-qc", job.min_qc, "least share of measured records of a daily observation");
+    app.add_option("--best", job.best, "best members reported by the calibration (default 10)");
+    app.add_option("--calibration", job.calibration_out, "table of the best members");
+    app.add_option("--messages", job.messages_out, "every member's messages, in member order");
+    CLI11_PARSE(app, argc, argv);
+    job.method = method == "sobol" ? sample_method::sobol : sample_method::lhs;
+    for (std::size_t b = 0; !obs_columns.empty();) {
+        const std::size_t e = obs_columns.find(',', b);
+        job.obs_columns.push_back(obs_columns.substr(b, e == std::string::npos ? std::string::npos : e - b));
+        if (e == std::string::npos) break;
+        b = e + 1;
+    }
+    if (!job.sample_file.empty() && job.n == 0) {
+        std::fprintf(stderr, "Error: --sample needs the number of points (-n)\n");
+        return 1;
+    }
+
+    int rank = 0, size = 1;
+    const bool mpi = mpi_launched();
+    if (mpi && to_stderr([&] { return mpi_start(&argc, &argv, &rank, &size); })) return 1;
+    if (threads <= 0) threads = mpi ? 1 : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+
+    // Every rank reads the job and the base case; all stop when one fails.
+    ensemble_prepared p;
+    int ok = to_stderr([&] { return ensemble_job_prepare(job, &p); }) == 0;
+    if (mpi) ok = mpi_all_ok(ok);
+    if (!ok) {
+        if (mpi) mpi_stop();
+        return 1;
+    }
+
+    ensemble_options options;
+    options.threads = threads;
+    options.calib = p.calibrating ? &p.calib : nullptr;
+    const auto start = std::chrono::steady_clock::now();
+    if (rank == 0 && isatty(2)) {
+        options.progress = [start](std::size_t done, std::size_t total) {
+            const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            std::fprintf(stderr, "\r%s   ", progress_line(done, total, s).c_str());
+            if (done == total) std::fputc('\n', stderr);
+        };
+    }
+    std::vector<member_outcome> outcomes;
+    int rc = mpi && size > 1 ? to_stderr([&] { return mpi_ensemble_run(p.base, p.members, p.plan, options, &outcomes); })
+                             : to_stderr([&] { return ensemble_run(p.base, p.members, p.plan, options, &outcomes); });
+    if (rc == 0 && rank == 0) {
+        std::string report;
+        rc = to_stderr([&] { return ensemble_job_finish(job, p, outcomes, &report); });
+        std::fputs(report.c_str(), stdout);
+    }
+    if (mpi) mpi_stop();
+    return rc == 0 ? 0 : 1;
+}

@@ -102,7 +102,11 @@ int met_file_read(const std::string& path, met_series_struct* met, int* nhead)
         double v[9];
         bool record = t.size() == 9;
         for (int i = 0; i < 9 && record; ++i) record = metimport::parse_number(t[i], &v[i]);
-        if (!record && met->days.empty()) {
+        // a header line starts with a word; a line starting with two numbers is a broken record
+        double first_two[2];
+        const bool numbered = t.size() >= 2 && metimport::parse_number(t[0], &first_two[0]) &&
+                              metimport::parse_number(t[1], &first_two[1]);
+        if (!record && !numbered && met->days.empty()) {
             if (*nhead == 0) met->source = line;
             if (t[0] == "site") parse_site_line(t, met);
             ++*nhead;

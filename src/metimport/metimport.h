@@ -96,11 +96,12 @@ int daymet_yday(int year, int month, int day);
 int met_file_text(const met_series_struct* met, std::string* text);
 int met_file_write(const std::string& path, const met_series_struct* met);
 // Reads a met file back: the header lines are the lines before the first
-// record; the site comes from a header line "site lat .. lon .. elev .." when
-// there is one (lat, lon and elev are NaN otherwise).
+// record (a header line may not start with two numbers); the site comes
+// from a header line "site lat .. lon .. elev .." when there is one (lat,
+// lon and elev are NaN otherwise).
 int met_file_read(const std::string& path, met_series_struct* met, int* nhead);
 
-// Whole 365-day years from the first record of the year.
+// 0 when the series holds whole 365-day years, from day 1 to day 365.
 int met_whole_years(const met_series_struct* met, const std::string& name);
 
 // The observation file: year,yday,GPP,GPP_qc,NEE,NEE_qc,ET,ET_qc,GPP_unc,NEE_unc,ET_unc.

@@ -14,7 +14,7 @@ bool read_line(std::FILE* f, std::string* line)
     line->clear();
     int c;
     bool any = false;
-    while ((c = std::fgetc(f)) != EOF) {
+    while ((c = getc_unlocked(f)) != EOF) {
         any = true;
         if (c == '\n') break;
         line->push_back(static_cast<char>(c));

@@ -276,7 +276,7 @@ int fluxnet_read(const std::string& path, const fluxnet_options_struct* opt, met
     met->elev = opt->elev;
     if (obs) obs->clear();
     if (!(opt->lat >= -90 && opt->lat <= 90) || !std::isfinite(opt->elev)) {
-        msg_printf("Error: latitude %g (-90 to 90 degrees) and elevation %g m must be numbers\n", opt->lat, opt->elev);
+        msg_printf("Error: latitude %g must lie within -90 to 90 degrees and elevation %g m must be a number\n", opt->lat, opt->elev);
         return 1;
     }
 

@@ -161,7 +161,7 @@ TEST(PointveskMet, FailuresSayWhereAndLeaveNoFile)
         {"rain x.csv", 1, "A subcommand is required"},
         {"fluxnet x.csv --elev 3", 1, "--lat is required"},
         {"fluxnet x.csv --lat 1 --elev 3 --fill -2", 1, "--fill"},
-        {"fluxnet x.csv --lat 91 --elev 3", 1, "Error: latitude 91 (-90 to 90 degrees) and elevation 3 m must be"},
+        {"fluxnet x.csv --lat 91 --elev 3", 1, "Error: latitude 91 must lie within -90 to 90 degrees"},
         {"new-site bad.csv --plant grassland --soil 20 -o s", 1, "malformed pair '20'"},
         {"new-site bad.csv --plant grassland --soil '20,60 20,60' -o s", 1, "or seven pairs"},
         {"daymet missing.csv", 1, "missing.csv: cannot open for reading"},

@@ -47,11 +47,12 @@ enum var {
     NVAR
 };
 constexpr int NMET = SWPOT + 1;
-constexpr const char* NAMES[NVAR] = {"TA_F",           "VPD_F",          "P_F",
-                                     "SW_IN_F",        "SW_IN_POT",      "GPP_NT_VUT_REF",
-                                     "GPP_NT_VUT_REF_QC", "GPP_NT_VUT_REF_RANDUNC", "NEE_VUT_REF",
-                                     "NEE_VUT_REF_QC", "NEE_VUT_REF_RANDUNC", "LE_F_MDS",
-                                     "LE_F_MDS_QC",    "LE_RANDUNC"};
+constexpr const char* NAMES[NVAR] = {
+    "TA_F", "VPD_F", "P_F", "SW_IN_F", "SW_IN_POT",
+    "GPP_NT_VUT_REF", "GPP_NT_VUT_REF_QC", "GPP_NT_VUT_REF_RANDUNC",
+    "NEE_VUT_REF", "NEE_VUT_REF_QC", "NEE_VUT_REF_RANDUNC",
+    "LE_F_MDS", "LE_F_MDS_QC", "LE_RANDUNC",
+};
 
 constexpr double MISSING = -9999.0;
 constexpr double GC_PER_UMOL = 12.011e-6;  // gC per umol CO2
@@ -101,7 +102,8 @@ std::string date_text(const record& r)
     return s;
 }
 
-// Reads the records; col[v] is the column of each variable or -1.
+// Reads the records of the file; present[v] tells whether the file has the
+// column of variable v, *step is the record length [min].
 int read_records(const std::string& path, std::vector<record>* recs, bool* present, int* step)
 {
     std::FILE* f = std::fopen(path.c_str(), "r");
@@ -276,7 +278,8 @@ int fluxnet_read(const std::string& path, const fluxnet_options_struct* opt, met
     met->elev = opt->elev;
     if (obs) obs->clear();
     if (!(opt->lat >= -90 && opt->lat <= 90) || !std::isfinite(opt->elev)) {
-        msg_printf("Error: latitude %g must lie within -90 to 90 degrees and elevation %g m must be a number\n", opt->lat, opt->elev);
+        msg_printf("Error: latitude %g must lie within -90 to 90 degrees and elevation %g m must be a number\n",
+                   opt->lat, opt->elev);
         return 1;
     }
 

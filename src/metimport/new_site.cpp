@@ -340,7 +340,10 @@ int plant_epc(const std::string& plant, std::string* text, std::string* descript
         return 1;
     }
     *woody = flag == "1";
-    if (!description->empty()) (*description)[0] = static_cast<char>(std::toupper(static_cast<unsigned char>((*description)[0])));
+    if (!description->empty()) {
+        char& first = (*description)[0];
+        first = static_cast<char>(std::toupper(static_cast<unsigned char>(first)));
+    }
     return 0;
 }
 
@@ -431,8 +434,9 @@ int write_folder(const std::string& folder, const std::map<std::string, std::str
 int site_ini_text(const site_ini_struct* s, const std::string& phase, std::string* text)
 {
     const bool spinup = phase == "spinup";
-    std::string title = s->title + (spinup ? " - spinup run" : " - normal run");
-    if (title.size() > MAX_TITLE) title = s->title.substr(0, MAX_TITLE - 13) + (spinup ? " - spinup run" : " - normal run");
+    const std::string run = spinup ? " - spinup run" : " - normal run";
+    std::string title = s->title + run;
+    if (title.size() > MAX_TITLE) title = s->title.substr(0, MAX_TITLE - run.size()) + run;
     const std::string& n = s->name;
     values v = {
         {"title", title},
@@ -543,7 +547,8 @@ int new_site(const new_site_struct* ns, std::string* summary)
     std::map<std::string, std::string> files;
     files[met_name] = met_text;
     files[epc_name] = epc_text;
-    if (site_ini_text(&s, "spinup", &files[name + "_spinup.ini"]) || site_ini_text(&s, "normal", &files[name + "_normal.ini"]))
+    if (site_ini_text(&s, "spinup", &files[name + "_spinup.ini"]) ||
+        site_ini_text(&s, "normal", &files[name + "_normal.ini"]))
         return 1;
     if (write_folder(ns->folder, files, ns->force)) return 1;
 

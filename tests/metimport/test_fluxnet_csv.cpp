@@ -217,7 +217,8 @@ TEST(FluxnetCsv, RefusesMalformedFilesByFileLineAndValue)
         {"missing record", replace_line(FIXTURE, 5, "<drop>"),
          ":5: record '200402280400' does not follow the previous one, which ended 60 minutes earlier: records are "
          "missing"},
-        {"malformed timestamp", replace_line(FIXTURE, 3, "2004-02-28 01:00,200402280200,-1.5,0,0,0,0.5,0,3,0,1,0,0,0,0,3"),
+        {"malformed timestamp",
+         replace_line(FIXTURE, 3, "2004-02-28 01:00,200402280200,-1.5,0,0,0,0.5,0,3,0,1,0,0,0,0,3"),
          ":3: malformed timestamp '2004-02-28 01:00' in column 'TIMESTAMP_START' (YYYYMMDDHHMM)"},
         {"not midnight", replace_line(FIXTURE, 2, "<drop>"),
          ":2: the first record starts at '200402280100'; the series must start at 00:00"},

@@ -54,7 +54,8 @@ enum class param_kind { epc, ini };
 // its name ("gl_smax") or position ("EPC:52"), or an INI value as
 // SECTION:LINE or SECTION:LINE:TOKEN. LINE counts the value lines of the
 // section from 1, the line after the keyword line being 1 (blank lines do
-// not count); TOKEN counts the values of that line from 1.
+// not count); TOKEN counts the values of that line from 1 (the first token
+// and the numbers right after it; the rest of the line is its comment).
 struct param_spec {
     std::string label;     // as written
     param_kind kind = param_kind::epc;

@@ -181,15 +181,18 @@ int ini_override_apply(const std::string& ini_name, const ini_override& o, std::
         return 1;
     }
 
-    // The line's values, then its comment: the rest after the values that
-    // are replaced.
+    // The line's values: its first token and the numbers right after it
+    // (the layered soil values); the rest of the line is its comment.
     std::vector<std::pair<std::size_t, std::size_t>> spans;  // [begin, end) of each value of the line
     std::size_t i = b;
     while (i < e) {
         while (i < e && (text->at(i) == ' ' || text->at(i) == '\t' || text->at(i) == '\r')) ++i;
         const std::size_t t = i;
         while (i < e && text->at(i) != ' ' && text->at(i) != '\t' && text->at(i) != '\r') ++i;
-        if (i > t) spans.emplace_back(t, i);
+        if (i == t) break;
+        double x = 0;
+        if (!spans.empty() && !number_parse(text->substr(t, i - t), &x)) break;
+        spans.emplace_back(t, i);
     }
     const std::size_t first = p.token > 0 ? static_cast<std::size_t>(p.token - 1) : 0;
     const std::size_t count = p.token > 0 ? 1 : values.size();

@@ -51,7 +51,7 @@ constexpr Direction kDirections[] = {
 constexpr int kDimensions = 1 + static_cast<int>(sizeof kDirections / sizeof kDirections[0]);
 static_assert(kDimensions == 64);
 
-int degree(unsigned poly)
+constexpr int degree(unsigned poly)
 {
     int s = -1;
     for (unsigned p = poly; p != 0; p >>= 1) ++s;
@@ -60,7 +60,7 @@ int degree(unsigned poly)
 
 // The 32 direction numbers v_1 ... v_32 of dimension d (from 0), as
 // fractions scaled by 2^32.
-void direction_numbers(int d, std::uint32_t v[kBits])
+constexpr void direction_numbers(int d, std::uint32_t v[kBits])
 {
     if (d == 0) {
         // The first dimension is the van der Corput sequence: every m_k = 1.
@@ -78,6 +78,18 @@ void direction_numbers(int d, std::uint32_t v[kBits])
         v[k] = x;
     }
 }
+
+// Every dimension's direction numbers, made once by the compiler.
+struct DirectionTable {
+    std::uint32_t v[kDimensions][kBits];
+};
+constexpr DirectionTable make_table()
+{
+    DirectionTable t{};
+    for (int d = 0; d < kDimensions; ++d) direction_numbers(d, t.v[d]);
+    return t;
+}
+constexpr DirectionTable kTable = make_table();
 
 }  // namespace
 
@@ -98,8 +110,7 @@ int sobol_point(std::uint64_t i, int dims, double* x)
     }
     const std::uint64_t gray = i ^ (i >> 1);
     for (int d = 0; d < dims; ++d) {
-        std::uint32_t v[kBits];
-        direction_numbers(d, v);
+        const std::uint32_t* v = kTable.v[d];
         std::uint32_t xi = 0;
         for (int k = 0; k < kBits; ++k)
             if ((gray >> k) & 1u) xi ^= v[k];

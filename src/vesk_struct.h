@@ -1602,6 +1602,8 @@ struct restart_data_struct {
     double softstemn, softstemn_storage, softstemn_transfer;
     double day_softstemc_litfall_increment;
     double annmax_softstemc;
+    // Not part of the stored record: the file it was read from, for messages.
+    char source_name[128];
 };
 
 constexpr int RESTART_RECORD_SIZE = 1088;  // bytes of the restart file

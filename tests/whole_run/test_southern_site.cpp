@@ -27,12 +27,6 @@ constexpr int SHIFT = 182;  // a southern phenology year starts on calendar day 
 constexpr const char* PRCP_FACTOR = "0.3";
 constexpr const char* STRESS_CRIT = "0.9";
 
-struct InFolder {
-    fs::path old;
-    explicit InFolder(const fs::path& p) : old(fs::current_path()) { fs::current_path(p); }
-    ~InFolder() { fs::current_path(old); }
-};
-
 // The first YEARS years of the Oak Ridge weather, the data of every day
 // taken `shift` days later (cyclically); the date columns stay in place.
 void write_weather(const std::string& path, int shift)
@@ -89,7 +83,7 @@ std::vector<Day> run_grassland(const char* lat, int shift)
     for (const char* flag : {"1: daily binary output", "1: monthly averages", "1: annual averages", "1: annual binary"})
         rc.set(flag, "0");
     rc.write();
-    InFolder here(rc.folder());
+    pvtest::InFolder here(rc.folder());
 
     auto r = std::make_unique<entry_records>();
     std::string ini = rc.ini();

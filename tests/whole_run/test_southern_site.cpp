@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -16,7 +15,6 @@
 #include "run/entry.h"
 #include "run_case.h"
 
-namespace fs = std::filesystem;
 
 namespace {
 

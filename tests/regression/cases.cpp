@@ -164,8 +164,9 @@ const std::vector<RegressionCase>& regression_cases()
         // Deciduous forest: the shortest spinup the steady-state search
         // allows on two met years (one cycle of three 100-year blocks), a
         // transient run of three years with yearly CO2 and N deposition,
-        // then a normal run from its restart file with yearly CO2 and N
-        // deposition of its own.
+        // both over a seasonal water table (groundwater_spinup.txt), then a
+        // normal run from its restart file with yearly CO2 and N deposition
+        // of its own.
         {"spinup_transient_restart",
          "deciduous_forest",
          "deciduous_forest",

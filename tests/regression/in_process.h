@@ -12,8 +12,8 @@
 namespace pvreg {
 
 // Called at the end of every simulated day (after the outputs), with the
-// driver of the day's phase.
-using DayObserver = std::function<void(const driver_struct&)>;
+// driver of the day's phase; a test may also change its state there.
+using DayObserver = std::function<void(driver_struct&)>;
 
 // Runs the INI file `ini` of `folder` as the program does: the entry reads
 // the inputs, the year loops of the normal, spinup and transient drivers

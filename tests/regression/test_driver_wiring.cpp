@@ -482,4 +482,42 @@ TEST(DriverWiring, SpinupHoldsCo2AndDepositionConstantAndTheTransientRunTakesThe
     check_annual_text(trans, prefix + "_ann.txt", 2000);
 }
 
+TEST(DriverWiring, BalanceChecksSeeADayWhoseBooksDoNotClose)
+{
+    // From the second day on, each day's balance is compared with the day
+    // before, and the largest change is kept: water, carbon and nitrogen
+    // put into a store from outside the books after one day show on the
+    // next as a change of that size.
+    pvtest::RunCase rc("deciduous_forest", "normal");
+    establish(rc, true);
+    rc.set("simulation years", "1");
+    rc.write();
+    struct Balances {
+        double water, carbon, nitrogen;
+    };
+    Balances before{}, after{};
+    std::string messages;
+    int status;
+    {
+        message_capture capture(&messages);
+        status = pvreg::run_in_process(rc.folder(), rc.ini(), [&](driver_struct& d) {
+            if (d.yday == 199) {
+                before = {d.ws.balance, d.cs.balance, d.ns.balance};
+                d.ws.soilw[3] += 0.5;    // kg m-2
+                d.cs.litr1c += 0.01;     // kgC m-2
+                d.ns.sminn[3] += 1e-4;   // kgN m-2
+            }
+            if (d.yday == 364) after = {d.ws.balance, d.cs.balance, d.ns.balance};
+        });
+    }
+    EXPECT_EQ(status, 0) << messages;
+    // Until then the books closed to rounding.
+    EXPECT_LT(before.water, 1e-8);
+    EXPECT_LT(before.carbon, 1e-12);
+    EXPECT_LT(before.nitrogen, 1e-12);
+    EXPECT_NEAR(after.water, 0.5, 1e-8);
+    EXPECT_NEAR(after.carbon, 0.01, 1e-12);
+    EXPECT_NEAR(after.nitrogen, 1e-4, 1e-12);
+}
+
 }  // namespace

@@ -65,7 +65,7 @@ TEST_P(Regression, OutputsMatchTheReferences)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Regression, ::testing::ValuesIn(pvreg::regression_cases()),
+INSTANTIATE_TEST_SUITE_P(WholeRun, Regression, ::testing::ValuesIn(pvreg::regression_cases()),
                          [](const ::testing::TestParamInfo<pvreg::RegressionCase>& info) { return info.param.name; });
 
 }  // namespace

@@ -230,7 +230,7 @@ std::map<std::string, Table> run_case(const RegressionCase& c, std::vector<std::
     for (const Edit& e : c.epc) rc.set_in(e.file.empty() ? epc : e.file, e.comment, e.value);
 
     for (std::size_t i = 0; i < c.runs.size(); ++i) {
-        const RunSpec& run = c.runs[i];
+        const CaseRun& run = c.runs[i];
         if (i > 0) {
             // Every run starts from the INI file of tests/data, not from the
             // edited copy of an earlier run of the same phase.

@@ -21,7 +21,7 @@ struct Edit {
 
 // One program run of a case. Runs of a case share their folder, so that a
 // later run reads the restart file of an earlier one.
-struct RunSpec {
+struct CaseRun {
     std::string name;   // label of the run in the reference file names
     std::string phase;  // "normal" or "spinup": the INI file <base>_<phase>.ini of tests/data
     std::vector<Edit> edits;
@@ -32,7 +32,7 @@ struct RegressionCase {
     std::string base;   // INI files of tests/data: <base>_normal.ini, <base>_spinup.ini
     std::string plant;  // EPC file examples/<plant>/<plant>.epc (the INI file is pointed to it)
     std::vector<Edit> epc;  // changes of the EPC file
-    std::vector<RunSpec> runs;
+    std::vector<CaseRun> runs;
     // Also the daily series of the transient phase of the spinup runs,
     // from the same run made in-process (the transient phase writes no
     // binary output).

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <sys/wait.h>
 
+#include "ensemble/ensemble.h"
 #include "test_util.h"
 #include "whole_run/run_case.h"
 
@@ -129,6 +130,27 @@ TEST(EnsembleProgram, CalibrationAgainstAnnualTargets)
         << header;
 }
 
+TEST(EnsembleProgram, AMemberWrittenAsFilesRunsWithTheProgramToTheSameSummary)
+{
+    RunCase c("deciduous_forest", "normal");
+    first_day(c);
+    const std::string args = " " + c.ini() + " --sample ranges.csv -n 3 --outputs 34:sum";
+    ASSERT_EQ(sh(c.folder(), kBin + args + " --out r.csv").status, 0);
+    fs::create_directory(c.path("m2"));
+    result w = sh(c.folder(), kBin + args + " --write-member 2 --member-dir m2");
+    ASSERT_EQ(w.status, 0) << w.err;
+    EXPECT_EQ(w.out, "pointvesk m2/member2_" + c.ini() + "\n");
+    std::string printed;
+    ASSERT_EQ(pvtest::run_program(c.folder(), "m2/member2_" + c.ini(), &printed), 0) << printed;
+
+    const std::vector<float> daily = pvtest::read_floats(c.path("m2/member2_" + c.prefix() + ".dayout"));
+    series_reducer r;
+    reducer_start(&r, 1);
+    for (std::size_t d = 0; d < daily.size(); ++d) reducer_day(&r, static_cast<int>(d % 365), &daily[d]);
+    const std::string row = pvtest::read_lines(c.path("r.csv"))[2];
+    EXPECT_EQ(format_number(reducer_result(r, 0, reduction::sum)), row.substr(row.rfind(',') + 1)) << row;
+}
+
 TEST(EnsembleProgram, BadRequestsFailWithAMessageAndWriteNothing)
 {
     RunCase c("deciduous_forest", "normal");
@@ -148,7 +170,7 @@ TEST(EnsembleProgram, BadRequestsFailWithAMessageAndWriteNothing)
     };
     for (const Case& k : cases) {
         result r = sh(c.folder(), kBin + " " + c.ini() + k.args);
-        EXPECT_NE(r.status, 0) << k.args;
+        EXPECT_EQ(r.status, 1) << k.args;
         EXPECT_NE(r.err.find(k.message), std::string::npos) << k.args << "\n" << r.err;
         EXPECT_EQ(r.out, "") << k.args;
         EXPECT_FALSE(fs::exists(c.path("r.csv"))) << k.args;

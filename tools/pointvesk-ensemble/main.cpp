@@ -57,7 +57,7 @@ int main(int argc, char** argv)
     app.add_option("--seed", job.seed, "seed of the Latin hypercube");
     app.add_option("--outputs", job.outputs, "outputs by code or name, each with :mean (default), :sum or :max")
         ->required();
-    app.add_option("--out", job.out, "results table (one row per member)")->required();
+    app.add_option("--out", job.out, "results table (one row per member); required unless --write-member");
     app.add_option("--threads", threads, "threads per process (default: every core; 1 per rank under mpirun)");
     app.add_option("--sensitivity", job.sensitivity, "sensitivity table: rank correlations, or Sobol' indices");
     app.add_option("--targets", job.targets, "annual targets: output,reduction,value,sigma");
@@ -69,7 +69,21 @@ int main(int argc, char** argv)
     app.add_option("--best", job.best, "best members reported by the calibration (default 10)");
     app.add_option("--calibration", job.calibration_out, "table of the best members");
     app.add_option("--messages", job.messages_out, "every member's messages, in member order");
-    CLI11_PARSE(app, argc, argv);
+    std::size_t write_member = 0;
+    std::string member_dir;
+    auto* wm = app.add_option("--write-member", write_member,
+                              "instead of running, write member K's INI and EPC files for the program into "
+                              "--member-dir (its daily file holds the --outputs codes)");
+    app.add_option("--member-dir", member_dir, "folder of the files of --write-member")->needs(wm);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return app.exit(e) == 0 ? 0 : 1;  // --help and --version end with 0, every error with 1
+    }
+    if (write_member == 0 && job.out.empty()) {
+        std::fprintf(stderr, "--out is required\n");
+        return 1;
+    }
     job.method = method == "sobol" ? sample_method::sobol : sample_method::lhs;
     for (std::size_t b = 0; !obs_columns.empty();) {
         const std::size_t e = obs_columns.find(',', b);
@@ -80,6 +94,27 @@ int main(int argc, char** argv)
     if (!job.sample_file.empty() && job.n == 0) {
         std::fprintf(stderr, "Error: --sample needs the number of points (-n)\n");
         return 1;
+    }
+
+    if (write_member > 0) {
+        // The member's own files, to run it with the program.
+        ensemble_prepared p;
+        std::vector<std::string> inis;
+        const int rc = to_stderr([&] {
+            if (ensemble_job_prepare(job, &p)) return 1;
+            if (write_member > p.members.text.size()) {
+                msg_printf("Error: the ensemble has %zu members, not %zu\n", p.members.text.size(), write_member);
+                return 1;
+            }
+            member_overrides o;
+            member_overrides_make(p.members, write_member - 1, &o);
+            std::vector<int> codes;
+            for (const output_spec& s : p.outputs) codes.push_back(s.code);
+            return member_write_files(p.base, o, member_dir.empty() ? "." : member_dir,
+                                      "member" + std::to_string(write_member), codes, &inis);
+        });
+        for (const std::string& ini : inis) std::printf("pointvesk %s\n", ini.c_str());
+        return rc;
     }
 
     int rank = 0, size = 1;

@@ -7,7 +7,8 @@
 //   S_i  = mean_j f(B)_j (f(AB_i)_j - f(A)_j) / V     (Saltelli et al. 2010, eq. b)
 //   ST_i = mean_j (f(A)_j - f(AB_i)_j)^2 / (2 V)      (Jansen 1999)
 // A. Saltelli et al., Variance based sensitivity analysis of model output,
-// Comput. Phys. Commun. 181 (2010) 259-270.
+// Comput. Phys. Commun. 181 (2010) 259-270. The intervals are those of a
+// bootstrap over the base rows (Archer, Saltelli and Sobol' 1997).
 #include <algorithm>
 #include <cmath>
 #include <numeric>
@@ -60,6 +61,8 @@ std::string number_or_empty(double x)
     return std::isfinite(x) ? format_number(x) : "";
 }
 
+constexpr std::size_t kResamples = 200;  // bootstrap resamples of the Sobol' indices
+
 }  // namespace
 
 double spearman(const std::vector<double>& x, const std::vector<double>& y)
@@ -76,7 +79,42 @@ double spearman(const std::vector<double>& x, const std::vector<double>& y)
     return pearson(ranks(a), ranks(b));
 }
 
-int sobol_estimate(const std::vector<double>& y, std::size_t base_rows, std::size_t k, sobol_indices* s)
+namespace {
+
+// The two indices of every parameter from the base rows listed (a row may
+// appear more than once).
+void indices_of_rows(const std::vector<double>& y, std::size_t n, std::size_t k, const std::vector<std::size_t>& rows,
+                     std::vector<double>* first, std::vector<double>* total)
+{
+    auto fa = [&](std::size_t j) { return y[j]; };
+    auto fb = [&](std::size_t j) { return y[n + j]; };
+    auto fab = [&](std::size_t i, std::size_t j) { return y[(2 + i) * n + j]; };
+    first->assign(k, std::nan(""));
+    total->assign(k, std::nan(""));
+    if (rows.size() < 2) return;
+    const double m = static_cast<double>(rows.size());
+    double mean = 0;
+    for (std::size_t j : rows) mean += fa(j) + fb(j);
+    mean /= 2.0 * m;
+    double var = 0;
+    for (std::size_t j : rows) var += (fa(j) - mean) * (fa(j) - mean) + (fb(j) - mean) * (fb(j) - mean);
+    var /= 2.0 * m - 1.0;
+    if (!(var > 0)) return;
+    for (std::size_t i = 0; i < k; ++i) {
+        double s1 = 0, st = 0;
+        for (std::size_t j : rows) {
+            s1 += fb(j) * (fab(i, j) - fa(j));
+            st += (fa(j) - fab(i, j)) * (fa(j) - fab(i, j));
+        }
+        (*first)[i] = s1 / m / var;
+        (*total)[i] = st / (2.0 * m) / var;
+    }
+}
+
+}  // namespace
+
+int sobol_estimate(const std::vector<double>& y, std::size_t base_rows, std::size_t k, sobol_indices* s,
+                   std::size_t resamples)
 {
     *s = sobol_indices{};
     const std::size_t n = base_rows;
@@ -85,37 +123,39 @@ int sobol_estimate(const std::vector<double>& y, std::size_t base_rows, std::siz
                    n * (k + 2), y.size());
         return 1;
     }
-    auto fa = [&](std::size_t j) { return y[j]; };
-    auto fb = [&](std::size_t j) { return y[n + j]; };
-    auto fab = [&](std::size_t i, std::size_t j) { return y[(2 + i) * n + j]; };
-
     std::vector<std::size_t> rows;
     for (std::size_t j = 0; j < n; ++j) {
-        bool whole = std::isfinite(fa(j)) && std::isfinite(fb(j));
-        for (std::size_t i = 0; whole && i < k; ++i) whole = std::isfinite(fab(i, j));
+        bool whole = std::isfinite(y[j]) && std::isfinite(y[n + j]);
+        for (std::size_t i = 0; whole && i < k; ++i) whole = std::isfinite(y[(2 + i) * n + j]);
         if (whole) rows.push_back(j);
     }
     s->rows_used = rows.size();
-    s->first.assign(k, std::nan(""));
-    s->total.assign(k, std::nan(""));
-    if (rows.size() < 2) return 0;
+    indices_of_rows(y, n, k, rows, &s->first, &s->total);
+    s->first_conf.assign(k, std::nan(""));
+    s->total_conf.assign(k, std::nan(""));
+    if (resamples < 2 || rows.size() < 2) return 0;
 
-    double mean = 0;
-    for (std::size_t j : rows) mean += fa(j) + fb(j);
-    mean /= 2.0 * static_cast<double>(rows.size());
-    double var = 0;
-    for (std::size_t j : rows) var += (fa(j) - mean) * (fa(j) - mean) + (fb(j) - mean) * (fb(j) - mean);
-    var /= 2.0 * static_cast<double>(rows.size()) - 1.0;
-    if (!(var > 0)) return 0;
-
-    for (std::size_t i = 0; i < k; ++i) {
-        double first = 0, total = 0;
-        for (std::size_t j : rows) {
-            first += fb(j) * (fab(i, j) - fa(j));
-            total += (fa(j) - fab(i, j)) * (fa(j) - fab(i, j));
+    random_stream rng;
+    random_seed(&rng, 20100101);
+    std::vector<double> sum1(k, 0), sq1(k, 0), sumt(k, 0), sqt(k, 0);
+    std::vector<std::size_t> pick(rows.size());
+    std::vector<double> f, t;
+    for (std::size_t b = 0; b < resamples; ++b) {
+        for (std::size_t& r : pick) r = rows[random_below(&rng, rows.size())];
+        indices_of_rows(y, n, k, pick, &f, &t);
+        for (std::size_t i = 0; i < k; ++i) {
+            sum1[i] += f[i];
+            sq1[i] += f[i] * f[i];
+            sumt[i] += t[i];
+            sqt[i] += t[i] * t[i];
         }
-        s->first[i] = first / static_cast<double>(rows.size()) / var;
-        s->total[i] = total / (2.0 * static_cast<double>(rows.size())) / var;
+    }
+    const double r = static_cast<double>(resamples);
+    for (std::size_t i = 0; i < k; ++i) {
+        const double v1 = (sq1[i] - sum1[i] * sum1[i] / r) / (r - 1);
+        const double vt = (sqt[i] - sumt[i] * sumt[i] / r) / (r - 1);
+        s->first_conf[i] = 1.96 * std::sqrt(std::max(v1, 0.0));
+        s->total_conf[i] = 1.96 * std::sqrt(std::max(vt, 0.0));
     }
     return 0;
 }
@@ -125,17 +165,18 @@ int sensitivity_text(const sample_design* design, const member_table& members, c
 {
     const std::size_t k = members.params.size();
     const bool sobol = design != nullptr && design->method == sample_method::sobol;
-    *text = sobol ? "output,parameter,S1,ST,rows\n" : "output,parameter,spearman,members\n";
+    *text = sobol ? "output,parameter,S1,S1_conf,ST,ST_conf,rows\n" : "output,parameter,spearman,members\n";
     for (std::size_t o = 0; o < outputs.size(); ++o) {
         std::vector<double> y(outcomes.size(), std::nan(""));
         for (std::size_t m = 0; m < outcomes.size(); ++m)
             if (outcomes[m].status == 0 && o < outcomes[m].summaries.size()) y[m] = outcomes[m].summaries[o];
         if (sobol) {
             sobol_indices s;
-            if (sobol_estimate(y, design->base_rows, k, &s)) return 1;
+            if (sobol_estimate(y, design->base_rows, k, &s, kResamples)) return 1;
             for (std::size_t i = 0; i < k; ++i)
                 *text += csv_field(outputs[o].label) + "," + csv_field(members.params[i].label) + "," +
-                         number_or_empty(s.first[i]) + "," + number_or_empty(s.total[i]) + "," +
+                         number_or_empty(s.first[i]) + "," + number_or_empty(s.first_conf[i]) + "," +
+                         number_or_empty(s.total[i]) + "," + number_or_empty(s.total_conf[i]) + "," +
                          std::to_string(s.rows_used) + "\n";
         } else {
             for (std::size_t i = 0; i < k; ++i) {

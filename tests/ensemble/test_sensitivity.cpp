@@ -49,11 +49,15 @@ TEST(SobolIndices, IshigamiFunction)
         y.push_back(std::sin(x[0]) + a * std::pow(std::sin(x[1]), 2) + b * std::pow(x[2], 4) * std::sin(x[0]));
 
     sobol_indices s;
-    ASSERT_EQ(sobol_estimate(y, n, 3, &s), 0);
+    ASSERT_EQ(sobol_estimate(y, n, 3, &s, 50), 0);
     EXPECT_EQ(s.rows_used, n);
     for (int i = 0; i < 3; ++i) {
         EXPECT_NEAR(s.first[i], s_first[i], 0.02) << "S" << i + 1;
         EXPECT_NEAR(s.total[i], s_total[i], 0.02) << "ST" << i + 1;
+        // Bootstrap intervals: narrow at this size, and holding the true value.
+        EXPECT_GT(s.first_conf[i], 0.0);
+        EXPECT_LT(s.first_conf[i], 0.05);
+        EXPECT_LE(std::fabs(s.total[i] - s_total[i]), 2 * s.total_conf[i] + 1e-3) << "ST" << i + 1;
     }
 
     // A failed member drops its base row from every index.

@@ -84,6 +84,8 @@ int run_root(const ensemble_base& base, const member_table& members, const membe
             buf.resize(static_cast<std::size_t>(count));
             MPI_Recv(buf.data(), count, MPI_BYTE, st.MPI_SOURCE, st.MPI_TAG, MPI_COMM_WORLD, MPI_STATUS_IGNORE);
             if (st.MPI_TAG == TAG_RESULT) {
+                // A result that cannot be read still counts, so that the
+                // job ends (and fails) instead of waiting for it.
                 std::size_t m = 0;
                 member_outcome o;
                 if (read_result(buf, &m, &o) || m >= total) {
@@ -91,8 +93,8 @@ int run_root(const ensemble_base& base, const member_table& members, const membe
                     rc = 1;
                 } else {
                     (*outcomes)[m] = std::move(o);
-                    done.fetch_add(1);
                 }
+                done.fetch_add(1);
             }
             const std::size_t m = next.fetch_add(1);
             if (m < total) {
@@ -101,7 +103,6 @@ int run_root(const ensemble_base& base, const member_table& members, const membe
                 send_work(st.MPI_SOURCE, -1);
                 ++stopped;
             }
-            if (rc) break;
         } else {
             std::this_thread::sleep_for(std::chrono::microseconds(200));
         }

@@ -123,9 +123,16 @@ int main(int argc, char** argv)
     if (threads <= 0) threads = mpi ? 1 : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 
     // Every rank reads the job and the base case; all stop when one fails.
+    // The other ranks' messages are shown only when they fail alone.
     ensemble_prepared p;
-    int ok = to_stderr([&] { return ensemble_job_prepare(job, &p); }) == 0;
-    if (mpi) ok = mpi_all_ok(ok);
+    std::string read_messages;
+    int own_ok;
+    {
+        message_capture capture(&read_messages);
+        own_ok = ensemble_job_prepare(job, &p) == 0;
+    }
+    const int ok = mpi ? mpi_all_ok(own_ok) : own_ok;
+    if (rank == 0 || !own_ok) std::fputs(read_messages.c_str(), stderr);
     if (!ok) {
         if (mpi) mpi_stop();
         return 1;

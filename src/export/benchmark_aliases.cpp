@@ -74,7 +74,8 @@ void add_benchmark_aliases(export_table* table)
         v.unit = a.unit;
         v.standard_name = a.standard_name;
         v.long_name = a.long_name;
-        v.source = a.scale == 1.0 ? source : "(" + source + ") / 86400";
+        if (a.scale != 1.0) v.source = (src[1] ? "(" + source + ")" : source) + " / 86400 s d-1";
+        else v.source = source;
         v.values.resize(static_cast<std::size_t>(table->records));
         for (std::size_t i = 0; i < v.values.size(); ++i) {
             double x = src[0]->values[i];

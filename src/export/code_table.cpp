@@ -2,6 +2,7 @@
 // read from the copy of src/run/output_codes.csv that the build embeds.
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 
 #include "export/export.h"
 #include "message.h"

@@ -50,6 +50,30 @@ std::vector<std::string> csv_fields(const std::string& line)
     return f;
 }
 
+TEST(ExportTable, ColumnsOfTheBinaryRecordsByNameACodeListedTwiceOnce)
+{
+    std::vector<code_info> codes;
+    ASSERT_EQ(output_code_table(&codes), 0);
+    output_file_info f{output_kind::annual, "x.annout", {638, 20, 638}, 2};
+    run_layout run;
+    run.first_year = 1990;
+    export_table t;
+    ASSERT_EQ(make_export_table(codes, f, run, {1, 2, 3, 4, 5, 6}, &t), 0);
+    ASSERT_EQ(t.vars.size(), 2u);
+    EXPECT_EQ(t.vars[0].name, "soilc");
+    EXPECT_EQ(t.vars[0].values, (std::vector<float>{1, 4}));
+    EXPECT_EQ(t.vars[1].name, "soilw_SUM");
+    EXPECT_EQ(t.vars[1].values, (std::vector<float>{2, 5}));
+    EXPECT_EQ(t.vars[1].source, "ws.soilw_SUM");
+    EXPECT_EQ(t.first_year, 1990);
+
+    std::string msg;
+    message_capture cap(&msg);
+    f.codes = {33};  // not assigned
+    EXPECT_EQ(make_export_table(codes, f, run, {1, 2}, &t), 1);
+    EXPECT_NE(msg.find("code 33"), std::string::npos) << msg;
+}
+
 TEST(CsvWriter, HeaderOfNamesThenUnitsThenDatedRowsForEachKind)
 {
     const struct {

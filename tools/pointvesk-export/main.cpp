@@ -56,8 +56,13 @@ int main(int argc, char** argv)
     std::error_code ec;
     const fs::path ini_path(ini);
     fs::path run_dir = rundir.empty() ? ini_path.parent_path() : fs::path(rundir);
+    // The INI file as seen from the run's folder (its name must fit the
+    // model's 127 characters, so a short relative name is best).
     std::string ini_name = ini_path.filename().string();
-    if (!rundir.empty() || ini_path.filename().empty()) ini_name = fs::absolute(ini_path, ec).string();
+    if (!rundir.empty()) {
+        const fs::path rel = fs::relative(fs::absolute(ini_path, ec), fs::absolute(run_dir, ec), ec);
+        ini_name = (ec || rel.empty()) ? fs::absolute(ini_path, ec).string() : rel.string();
+    }
     if (!outdir.empty()) outdir = fs::absolute(outdir, ec).string();
     if (!run_dir.empty()) {
         fs::current_path(run_dir, ec);

@@ -7,6 +7,7 @@
 // message (through msg_printf) before returning non-zero.
 #pragma once
 
+#include <cmath>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -67,6 +68,7 @@ struct run_layout {
     int years = 0;              // simulated years in the binary outputs
     double lat = 0;             // latitude [degrees north]
     double elev = 0;            // elevation [m]
+    double lon = NAN;           // longitude [degrees east] of the weather file's site line; NaN: not given
     std::string epc_file;       // EPC file named by the INI file
     std::string met_file;       // weather file named by the INI file
     std::string log_file;       // prefix.log
@@ -77,7 +79,9 @@ struct run_layout {
 // Reads the INI file without opening any of the run's outputs for writing,
 // checks from its log that the run finished successfully, and lists the
 // binary outputs with the number of records each must hold. Names are
-// relative to the folder the run was made in (the working directory).
+// relative to the folder the run was made in (the working directory). The
+// INI file has no longitude; a weather file written by pointvesk-met names
+// one in its site line ("site lat .. lon .. elev ..").
 int run_locate(const std::string& ini, run_layout* layout);
 
 // The log's verdict: 0 when the log ends with the success status; otherwise

@@ -60,6 +60,7 @@ void write_run_description(std::ostream& out, const run_layout& run, const std::
     out << "  \"years\": " << run.years << ",\n";
     out << "  \"latitude\": " << number(run.lat) << ",\n";
     out << "  \"elevation\": " << number(run.elev) << ",\n";
+    out << "  \"longitude\": " << number(run.lon) << ",\n";
     out << "  \"epc_file\": " << quote(absolute(run.epc_file)) << ",\n";
     out << "  \"met_file\": " << quote(absolute(run.met_file)) << ",\n";
     out << "  \"log_file\": " << quote(absolute(run.log_file)) << ",\n";

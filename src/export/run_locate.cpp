@@ -7,6 +7,7 @@
 
 #include "export/export.h"
 #include "message.h"
+#include "metimport/metimport.h"
 #include "run/entry.h"
 
 namespace {
@@ -82,6 +83,16 @@ int run_locate(const std::string& ini, run_layout* L)
     L->met_file = r->point.metf.name;
     L->log_file = out.log_file.name;
     L->ann_text_file = out.anntext.name;
+
+    // The site line of the weather file, when it has one; any other weather
+    // file is no error here (the run read it).
+    {
+        std::string ignored;
+        message_capture quiet(&ignored);
+        met_series_struct met;
+        int nhead = 0;
+        if (met_file_read(L->met_file, &met, &nhead) == 0 && std::isfinite(met.lon)) L->lon = met.lon;
+    }
 
     int spinyears = -1;
     if (check_run_log(L->log_file, &spinyears)) return 1;

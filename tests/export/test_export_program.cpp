@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "test_util.h"
@@ -68,13 +69,11 @@ std::vector<std::string> fields(const std::string& line)
     return f;
 }
 
-bool exported_files_in(const fs::path& dir)
+std::set<std::string> names_in(const fs::path& dir)
 {
-    for (const auto& e : fs::directory_iterator(dir)) {
-        const std::string ext = e.path().extension().string();
-        if (ext == ".csv" || ext == ".nc" || ext == ".tmp") return true;
-    }
-    return false;
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());
+    return names;
 }
 
 // A spinup, then a normal run, of the deciduous forest on two years of weather.
@@ -230,11 +229,12 @@ TEST_F(ExportRun, BadInputIsRefusedByNameAndNothingIsWritten)
         run.load("deciduous_forest_normal.ini");
         ASSERT_EQ(run.run(&out), 0) << out;
         c.spoil(run);
+        const std::set<std::string> before = names_in(run.folder());
         const Result r = run_export(run.folder(), std::string(c.ini) + " --lon -84");
         EXPECT_EQ(r.status, 1) << c.what;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << c.what << ":\n" << r.err;
         EXPECT_EQ(r.out, "") << c.what;
-        EXPECT_FALSE(exported_files_in(run.folder())) << c.what;
+        EXPECT_EQ(names_in(run.folder()), before) << c.what;
     }
 }
 
@@ -253,12 +253,13 @@ TEST_F(ExportRun, CommandLineHelpVersionDescriptionAndOutputFolder)
         EXPECT_FALSE(r.err.empty()) << bad;
     }
 
+    const std::set<std::string> before = names_in(run_.folder());
     r = run_export(run_.folder(), "--describe deciduous_forest_normal.ini");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("\"run_type\": \"normal\""), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("\"first_year\": 2000"), std::string::npos);
     EXPECT_NE(r.out.find("\"name\": \"daily_gpp\", \"unit\": \"kg m-2 d-1\""), std::string::npos);
-    EXPECT_FALSE(exported_files_in(run_.folder()));
+    EXPECT_EQ(names_in(run_.folder()), before);
 
     // From another folder, into a chosen folder; --grid with a longitude.
     fs::create_directories(run_.folder() / "out");
@@ -266,6 +267,40 @@ TEST_F(ExportRun, CommandLineHelpVersionDescriptionAndOutputFolder)
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(fs::exists(run_.folder() / "out" / "deciduous_forest_normal_annual.nc"));
     EXPECT_FALSE(fs::exists(file("deciduous_forest_normal_annual.nc")));
+}
+
+// A weather file written by pointvesk-met names its site's longitude.
+TEST_F(ExportRun, LongitudeOfTheWeatherFilesSiteLineWhenNoneIsGiven)
+{
+    Result r = run_export(run_.folder(), "-q -f netcdf deciduous_forest_normal.ini");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("no longitude"), std::string::npos) << r.err;
+    int ncid = -1, id = -1;
+    ASSERT_EQ(nc_open(file("deciduous_forest_normal_daily.nc").c_str(), NC_NOWRITE, &ncid), NC_NOERR);
+    EXPECT_NE(nc_inq_varid(ncid, "lon", &id), NC_NOERR);
+    nc_close(ncid);
+
+    std::vector<std::string> met = pvtest::read_lines(file("oakridge_2yr.mtc"));
+    met[1] = "site lat 36.0133 lon -84.2625 elev 279";
+    std::string text;
+    for (const std::string& l : met) text += l + "\n";
+    pvtest::write_text(file("oakridge_2yr.mtc"), text);
+    r = run_export(run_.folder(), "-q -f netcdf --grid deciduous_forest_normal.ini");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    ASSERT_EQ(nc_open(file("deciduous_forest_normal_daily.nc").c_str(), NC_NOWRITE, &ncid), NC_NOERR);
+    ASSERT_EQ(nc_inq_varid(ncid, "lon", &id), NC_NOERR);
+    double lon = 0;
+    nc_get_var_double(ncid, id, &lon);
+    EXPECT_DOUBLE_EQ(lon, -84.2625);
+    nc_close(ncid);
+    // --lon wins.
+    r = run_export(run_.folder(), "-q -f netcdf --lon 10 deciduous_forest_normal.ini");
+    ASSERT_EQ(nc_open(file("deciduous_forest_normal_daily.nc").c_str(), NC_NOWRITE, &ncid), NC_NOERR);
+    nc_inq_varid(ncid, "lon", &id);
+    nc_get_var_double(ncid, id, &lon);
+    EXPECT_DOUBLE_EQ(lon, 10);
+    nc_close(ncid);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 // file is read without opening, truncating or rewriting any of its files.
 #include <CLI/CLI.hpp>
 
+#include <cmath>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -33,18 +34,21 @@ int main(int argc, char** argv)
                    "folder the run was made in, which its file names are relative to (default: the INI file's "
                    "folder)");
     double lon = 0;
-    CLI::Option* lon_opt = app.add_option("--lon", lon, "longitude of the site in degrees east (the INI file has none)")
-                               ->check(CLI::Range(-180.0, 360.0));
+    CLI::Option* lon_opt =
+        app.add_option("--lon", lon,
+                       "longitude of the site in degrees east (the INI file has none; default: the one of the weather "
+                       "file's site line, when it has one)")
+            ->check(CLI::Range(-180.0, 360.0));
     bool grid = false;
-    app.add_flag("--grid", grid, "NetCDF variables on (time, lat, lon) of size 1 x 1 rather than on (time)")
-        ->needs(lon_opt);
+    app.add_flag("--grid", grid,
+                 "NetCDF variables on (time, lat, lon) of size 1 x 1 rather than on (time); needs a longitude");
     bool no_aliases = false;
     app.add_flag("--no-aliases", no_aliases, "NetCDF files without the benchmarking aliases (gpp, nee, lai, ...)");
     bool describe = false;
     app.add_flag("--describe", describe,
                  "print the run's files, variables and units as JSON on standard output; write nothing");
     bool quiet = false;
-    app.add_flag("-q,--quiet", quiet, "do not list the files written");
+    app.add_flag("-q,--quiet", quiet, "do not list the files written on standard output");
     app.set_version_flag("--version", std::string("pointvesk-export ") + export_version());
     try {
         app.parse(argc, argv);
@@ -84,14 +88,17 @@ int main(int argc, char** argv)
             std::vector<code_info> codes;
             rc = output_code_table(&codes);
             if (rc == 0) write_run_description(std::cout, run, codes);
+        } else if (rc == 0 && grid && lon_opt->count() == 0 && !std::isfinite(run.lon)) {
+            msg_printf("Error: --grid needs the site's longitude: give --lon\n");
+            rc = 1;
         } else if (rc == 0) {
             export_options opt;
             opt.csv = format != "netcdf";
             opt.netcdf = format != "csv";
             opt.aliases = !no_aliases;
             opt.grid = grid;
-            opt.has_lon = lon_opt->count() > 0;
-            opt.lon = lon;
+            opt.has_lon = lon_opt->count() > 0 || std::isfinite(run.lon);
+            opt.lon = lon_opt->count() > 0 ? lon : run.lon;
             opt.output_dir = outdir;
             rc = export_run(run, opt, &written);
         }
@@ -102,10 +109,10 @@ int main(int argc, char** argv)
         std::cerr << messages << "pointvesk-export: export of " << ini << " failed\n";
         return 1;
     }
-    if (!quiet && !describe) {
-        if (format != "csv" && lon_opt->count() == 0)
-            std::cerr << "pointvesk-export: note: no --lon given, the NetCDF files carry no longitude\n";
+    if (!describe && format != "csv" && lon_opt->count() == 0 && !std::isfinite(run.lon))
+        std::cerr << "pointvesk-export: note: no --lon given and the weather file names no longitude: the NetCDF "
+                     "files carry none\n";
+    if (!quiet && !describe)
         for (const std::string& w : written) std::cout << fs::absolute(w, ec).string() << "\n";
-    }
     return 0;
 }

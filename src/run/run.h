@@ -30,6 +30,10 @@ int output_open(output_struct* output);
 
 // True for the output codes that name a variable (the codes output_map_init assigns).
 bool output_code_assigned(int code);
+// The field name ("prcp", "vwc[0]") and the record ("metv", "psn_sun", ...)
+// of an assigned code; null for any other code.
+const char* output_code_variable(int code);
+const char* output_code_record(int code);
 
 // Points every assigned output code at its variable; unassigned codes stay null.
 int output_map_init(double** output_map, metvar_struct* metv, wstate_struct* ws, wflux_struct* wf,

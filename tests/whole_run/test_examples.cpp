@@ -18,12 +18,20 @@ protected:
     void SetUp() override
     {
         name_ = GetParam();
-        // The example folder beside the shared weather folder, as in examples/.
+        // The input files of every example folder, as in examples/: the
+        // shared weather, and the plant types a managed example shares with
+        // an unmanaged one.
         folder_ = root_.path() / name_;
-        fs::create_directories(folder_);
-        fs::create_directories(root_.path() / "data");
-        pvtest::copy_folder(fs::path(PV_EXAMPLES) / name_, folder_);
-        pvtest::copy_folder(fs::path(PV_EXAMPLES) / "data", root_.path() / "data");
+        for (const auto& dir : fs::directory_iterator(PV_EXAMPLES)) {
+            if (!dir.is_directory()) continue;
+            const fs::path to = root_.path() / dir.path().filename();
+            fs::create_directories(to);
+            for (const auto& e : fs::directory_iterator(dir.path())) {
+                const std::string ext = e.path().extension().string();
+                if (e.is_regular_file() && (ext == ".ini" || ext == ".epc" || ext == ".txt" || ext == ".mtc"))
+                    fs::copy_file(e.path(), to / e.path().filename());
+            }
+        }
     }
     int run(const std::string& phase, std::string* out)
     {
@@ -83,6 +91,8 @@ TEST_P(Example, SpinupReachesSteadyStateAndTheNormalRunContinuesIt)
     EXPECT_EQ(pvtest::read_text(file("_normal_ann.txt")), first_ann);
 }
 
-INSTANTIATE_TEST_SUITE_P(Bundled, Example, ::testing::Values("deciduous_forest", "evergreen_forest", "grassland"));
+INSTANTIATE_TEST_SUITE_P(Bundled, Example,
+                         ::testing::Values("deciduous_forest", "evergreen_forest", "grassland", "c4_crop",
+                                           "managed_grassland", "managed_forest"));
 
 }  // namespace

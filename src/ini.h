@@ -22,6 +22,12 @@ struct file {
 // without any message (a probe), 'w' binary write, 'o' text write.
 int file_open(file* target, char mode);
 
+// Checks that target->name can be opened for writing in mode 'w' or 'o'
+// without touching what it holds: an existing file is opened for update and
+// closed, a missing one is created and removed again. On failure prints the
+// message file_open would print and returns 1.
+int file_probe_write(const file* target, char mode);
+
 // Closes the stream if open and clears the pointer. Returns 1 when the close
 // fails (a buffered write could not be completed).
 int file_close(file* target);

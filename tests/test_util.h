@@ -24,6 +24,17 @@ private:
     std::filesystem::path path_;
 };
 
+// The working directory of an in-process run while alive (the yearly data
+// files are looked up there).
+struct InFolder {
+    std::filesystem::path old;
+    explicit InFolder(const std::filesystem::path& p) : old(std::filesystem::current_path())
+    {
+        std::filesystem::current_path(p);
+    }
+    ~InFolder() { std::filesystem::current_path(old); }
+};
+
 void write_text(const std::string& path, const std::string& content);
 std::string read_text(const std::string& path);
 std::vector<std::string> read_lines(const std::string& path);

@@ -16,13 +16,33 @@ struct entry_records {
     climchange_struct scc{};
     output_struct output{};
     file init{};
+    // Read the inputs only: nothing is checked for writing or opened for
+    // writing (a tool reading a finished run's INI file).
+    bool read_only = false;
+    // Set when reading fails once the log's name is known: the reason line
+    // the log gets before the failure status.
+    const char* log_reason = nullptr;
 };
 
 
-// Steps up to the run: reads the INI file, the weather, the groundwater
-// file and the restart record. Returns 0 when the run can start; otherwise
-// the messages are printed, the log has its failure status and every file
-// is closed, and the exit status (1) is returned.
+// Reads every input of the run: the INI file, the weather, the groundwater
+// file and the restart record, and fills the run-control record. Opens no
+// file for writing; unless r->read_only, checks that every output can be
+// written. Returns 0 when the run can start; otherwise the messages are
+// printed, every file is closed, r->log_reason says what the log is to
+// report (when its name is known) and 1 is returned.
+int entry_read_inputs(const char* ini_name, entry_records* r);
+
+// Opens every output file (log, binary files, annual text file, and the
+// control and growing-season-index files with screen output) and hands them
+// to the driver's records. On failure the messages are printed, the log (if
+// open) has its failure status, every file is closed and 1 is returned.
+int entry_open_outputs(entry_records* r);
+
+// Steps up to the run: the argument, entry_read_inputs, then
+// entry_open_outputs; a reading failure after the output section gets its
+// failure status in the log. Returns 0 when the run can start, otherwise the
+// exit status (1).
 int entry_read(int argc, char** argv, entry_records* r);
 
 // Steps after the run: the restart record and the status lines of the log,

@@ -100,6 +100,25 @@ int file_open(file* target, char mode)
     return 0;
 }
 
+int file_probe_write(const file* target, char mode)
+{
+    std::FILE* fp = std::fopen(target->name, "r+b");
+    if (fp == nullptr && errno == ENOENT) {
+        fp = std::fopen(target->name, "wb");
+        if (fp != nullptr) {
+            std::fclose(fp);
+            std::remove(target->name);
+            return 0;
+        }
+    }
+    if (fp == nullptr) {
+        msg_printf(mode == 'w' ? "Can't open %s for binary write\n" : "Can't open %s for ascii write\n", target->name);
+        return 1;
+    }
+    std::fclose(fp);
+    return 0;
+}
+
 int file_close(file* target)
 {
     if (target->ptr == nullptr) return 0;

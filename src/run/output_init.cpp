@@ -1,6 +1,8 @@
 // OUTPUT_CONTROL, DAILY_OUTPUT and ANNUAL_OUTPUT sections: the output file
-// prefix and flags, the output codes, and the opening of every output file
-// but the control file.
+// prefix and flags and the output codes. Reading only forms the names of the
+// output files; the entry checks that they can be written and opens them
+// once every input has been read, so that a run failing on its inputs
+// leaves the outputs of an earlier run as they were.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -14,16 +16,28 @@ constexpr const char* KEYWORD_ERROR = "Error reading keyword for output file dat
 constexpr const char* LONGEST_SUFFIX = ".annavgout";
 constexpr int HYPHEN_LINE = 189;
 
-// Builds prefix + suffix into f->name and opens it; msg (with one %s for
-// the name) is printed on failure.
-int open_output(file* f, const char* prefix, const char* suffix, char mode, const char* msg)
+// The output files every run writes or may write, with their suffix, mode,
+// whether the flags ask for them, and the message of a failed open.
+struct output_file {
+    file* f;
+    const char* suffix;
+    char mode;
+    bool wanted;
+    const char* error;
+};
+
+std::vector<output_file> output_files(output_struct* o)
 {
-    std::snprintf(f->name, sizeof f->name, "%s%s", prefix, suffix);
-    if (file_open(f, mode)) {
-        msg_printf(msg, f->name);
-        return 1;
-    }
-    return 0;
+    return {
+        {&o->log_file, ".log", 'o', true, "Error opening log_file (%s) in output_init()\n"},
+        {&o->dayout, ".dayout", 'w', o->dodaily != 0, "Error opening daily outfile (%s) in output_init()\n"},
+        {&o->monavgout, ".monavgout", 'w', o->domonavg != 0,
+         "Error opening monthly average outfile (%s) in output_init()\n"},
+        {&o->annavgout, ".annavgout", 'w', o->doannavg != 0,
+         "Error opening annual average outfile (%s) in output_init()\n"},
+        {&o->annout, ".annout", 'w', o->doannual != 0, "Error opening annual outfile (%s) in output_init()\n"},
+        {&o->anntext, "_ann.txt", 'o', true, "Error opening annual text file (%s) in output_init()\n"},
+    };
 }
 
 // The prefix must fit its record field and leave room for every suffix in
@@ -157,28 +171,10 @@ int read_sections(file init, output_struct* output)
         }
     }
 
-    // 2. Output files.
-    const char* p = output->outprefix;
-    if (open_output(&output->log_file, p, ".log", 'o', "Error opening log_file (%s) in output_init()\n")) return 1;
-    if (output->dodaily &&
-        open_output(&output->dayout, p, ".dayout", 'w', "Error opening daily outfile (%s) in output_init()\n"))
-        return 1;
-    if (output->domonavg && open_output(&output->monavgout, p, ".monavgout", 'w',
-                                        "Error opening monthly average outfile (%s) in output_init()\n"))
-        return 1;
-    if (output->doannavg && open_output(&output->annavgout, p, ".annavgout", 'w',
-                                        "Error opening annual average outfile (%s) in output_init()\n"))
-        return 1;
-    if (output->doannual &&
-        open_output(&output->annout, p, ".annout", 'w', "Error opening annual outfile (%s) in output_init()\n"))
-        return 1;
-    if (open_output(&output->anntext, p, "_ann.txt", 'o', "Error opening annual text file (%s) in output_init()\n"))
-        return 1;
-
-    // 3. Header of the annual text file.
-    if (write_annual_header(output->anntext.ptr)) {
-        msg_printf("Error writing to %s in output_init()\n", output->anntext.name);
-        return 1;
+    // 2. Names of the output files.
+    for (const output_file& of : output_files(output)) {
+        std::snprintf(of.f->name, sizeof of.f->name, "%s%s", output->outprefix, of.suffix);
+        of.f->ptr = nullptr;
     }
 
     // 4-5. Output codes.
@@ -191,9 +187,32 @@ int read_sections(file init, output_struct* output)
 
 int output_init(file init, output_struct* output)
 {
-    if (read_sections(init, output) == 0) return 0;
-    if (output->log_file.ptr != nullptr)
-        std::fprintf(output->log_file.ptr, "ERROR in reading output section of INI file\n"
-                                           "SIMULATION STATUS [0 - failure; 1 - success]\n0\n");
-    return 1;
+    output->log_file.name[0] = '\0';
+    return read_sections(init, output);
+}
+
+int output_probe(output_struct* output)
+{
+    for (const output_file& of : output_files(output)) {
+        if (of.wanted && file_probe_write(of.f, of.mode)) {
+            msg_printf(of.error, of.f->name);
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int output_open(output_struct* output)
+{
+    for (const output_file& of : output_files(output)) {
+        if (of.wanted && file_open(of.f, of.mode)) {
+            msg_printf(of.error, of.f->name);
+            return 1;
+        }
+    }
+    if (write_annual_header(output->anntext.ptr)) {
+        msg_printf("Error writing to %s in output_init()\n", output->anntext.name);
+        return 1;
+    }
+    return 0;
 }

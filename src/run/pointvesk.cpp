@@ -64,12 +64,12 @@ int close_all(entry_records& r)
     return rc;
 }
 
-// Failure once the log file exists: the screen line, then the reason and
-// the failure status in the log.
+// Failure of a reading step once the log's name is known: the screen line,
+// and the reason the entry writes to the log before the failure status.
 int fail_logged(entry_records& r, const char* screen, const char* reason)
 {
     if (screen) msg_printf("%s\n", screen);
-    write_status(&r.output.log_file, reason, 0);
+    r.log_reason = reason;
     close_all(r);
     return 1;
 }
@@ -79,6 +79,28 @@ int fail_early(entry_records& r, const char* screen)
     msg_printf("%s\n", screen);
     close_all(r);
     return 1;
+}
+
+// Failure once the log is open: the screen line, then the reason and the
+// failure status in the log.
+int fail_open(entry_records& r, const char* screen, const char* reason)
+{
+    if (screen) msg_printf("%s\n", screen);
+    write_status(&r.output.log_file, reason, 0);
+    close_all(r);
+    return 1;
+}
+
+// Writes the reason and the failure status of a run that failed while its
+// inputs were read. Opening the log replaces the log of an earlier run; the
+// other outputs of that run are left as they were.
+void log_read_failure(entry_records& r)
+{
+    if (r.log_reason == nullptr || r.output.log_file.name[0] == '\0') return;
+    if (file_open(&r.output.log_file, 'o') == 0) {
+        write_status(&r.output.log_file, r.log_reason, 0);
+        file_close(&r.output.log_file);
+    }
 }
 
 // Writes the restart record to a temporary file beside the output restart
@@ -105,14 +127,14 @@ int write_restart_temp(const file& out, const restart_data_struct* rec, std::str
 
 }  // namespace
 
-int entry_read(int argc, char** argv, entry_records* rec)
+int entry_read_inputs(const char* ini_name, entry_records* rec)
 {
     entry_records& r = *rec;
     veskin_struct& in = r.veskin;
+    r.log_reason = nullptr;
 
-    // 1. Start time of the run.
-    // The asctime layout, made with the reentrant calls so that runs in
-    // several threads cannot share a static buffer.
+    // 1. Start time of the run, in the asctime layout, made with the
+    // reentrant calls so that runs in several threads share no buffer.
     std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
@@ -124,19 +146,13 @@ int entry_read(int argc, char** argv, entry_records* rec)
         return 1;
     }
 
-    // 3. Exactly one argument.
-    if (argc != 2) {
-        msg_printf("usage: %s  <initialization file name>\n", argc > 0 ? argv[0] : "pointvesk");
-        return 1;
-    }
-
     // 4. The INI file, text read.
-    if (std::strlen(argv[1]) >= sizeof r.init.name) {
-        msg_printf("Error: initialization file name %s is longer than %zu characters\n", argv[1],
-                    sizeof r.init.name - 1);
+    if (std::strlen(ini_name) >= sizeof r.init.name) {
+        msg_printf("Error: initialization file name %s is longer than %zu characters\n", ini_name,
+                   sizeof r.init.name - 1);
         return 1;
     }
-    std::snprintf(r.init.name, sizeof r.init.name, "%s", argv[1]);
+    std::snprintf(r.init.name, sizeof r.init.name, "%s", ini_name);
     if (file_open(&r.init, 'i')) {
         msg_printf("Error opening init file, pointvesk.c\n");
         return 1;
@@ -151,6 +167,11 @@ int entry_read(int argc, char** argv, entry_records* rec)
     if (met_init(r.init, &r.point)) return fail_early(r, "Error in call to met_init() from pointvesk.c... Exiting");
     if (restart_init(r.init, &r.restart))
         return fail_early(r, "Error in call to restart_init() from pointvesk.c... Exiting");
+    // The restart file is written at the end of the run: check now that it can be.
+    if (!r.read_only && r.restart.write_restart && file_probe_write(&r.restart.out_restart, 'w')) {
+        print_line("Error opening output restart file");
+        return fail_early(r, "Error in call to restart_init() from pointvesk.c... Exiting");
+    }
     if (time_init(r.init, &in.ctrl)) return fail_early(r, "Error in call to time_init() from pointvesk.c... Exiting");
     if (scc_init(r.init, &r.scc)) return fail_early(r, "Error in call to scc_init() from pointvesk.c... Exiting");
     if (co2_init(r.init, &in.co2, in.ctrl.simyears))
@@ -166,18 +187,26 @@ int entry_read(int argc, char** argv, entry_records* rec)
     if (cnstate_init(r.init, &in.epc, &in.cs, &in.cinit, &in.ns))
         return fail_early(r, "Error in call to cstate_init() from pointvesk.c... Exiting");
     if (GSI_init(r.init, &in.GSI)) return fail_early(r, "Error in call to GSI_init() from pointvesk.c... Exiting");
-    if (output_init(r.init, &r.output))
-        return fail_early(r, "Error in call to output_init() from pointvesk.c... Exiting");
+    if (output_init(r.init, &r.output)) {
+        // Once the log's name is known, the log reports the failure.
+        const bool named = r.output.log_file.name[0] != '\0';
+        return fail_logged(r, "Error in call to output_init() from pointvesk.c... Exiting",
+                           named ? "ERROR in reading output section of INI file" : nullptr);
+    }
+    if (!r.read_only && output_probe(&r.output))
+        return fail_logged(r, "Error in call to output_init() from pointvesk.c... Exiting",
+                           "ERROR in reading output section of INI file");
     // The management readers print their information lines when onscreen is set.
     in.ctrl.onscreen = r.output.onscreen;
 
-    // 7. Control file and growing-season-index file, only with screen output.
-    if (r.output.onscreen) {
-        if (file_open(&r.output.control_file, 'o')) {
+    // 7. Control file and growing-season-index file, only with screen
+    // output: checked here, opened with the other outputs.
+    if (r.output.onscreen && !r.read_only) {
+        if (file_probe_write(&r.output.control_file, 'o')) {
             msg_printf("Error opening control_file (%s) in poinvesk.c()\n", r.output.control_file.name);
             return fail_logged(r, nullptr, "ERROR in opening control file");
         }
-        if (file_open(&in.GSI.GSI_file, 'o')) {
+        if (file_probe_write(&in.GSI.GSI_file, 'o')) {
             msg_printf("Error opening GSI_file (%s) in poinvesk.c()\n", in.GSI.GSI_file.name);
             return fail_logged(r, nullptr, "ERROR in opening GSI file");
         }
@@ -253,17 +282,6 @@ int entry_read(int argc, char** argv, entry_records* rec)
     ctrl.yday = 0;
     ctrl.spinyears = 0;
 
-    // 13. Output files to the driver.
-    veskout_struct& out = r.veskout;
-    if (ctrl.dodaily) out.dayout = r.output.dayout;
-    if (ctrl.domonavg) out.monavgout = r.output.monavgout;
-    if (ctrl.doannavg) out.annavgout = r.output.annavgout;
-    if (ctrl.doannual) out.annout = r.output.annout;
-    out.anntext = r.output.anntext;
-    out.log_file = r.output.log_file;
-    out.control_file = r.output.control_file;
-    out.GSI_file = in.GSI.GSI_file;
-
     // 14. The stored end state of an earlier run.
     if (r.restart.read_restart) {
         if (restart_read_record(&r.restart.in_restart, &in.restart_input))
@@ -275,13 +293,62 @@ int entry_read(int argc, char** argv, entry_records* rec)
     return 0;
 }
 
+int entry_open_outputs(entry_records* rec)
+{
+    entry_records& r = *rec;
+    veskin_struct& in = r.veskin;
+    const control_struct& ctrl = in.ctrl;
+    if (output_open(&r.output)) {
+        return fail_open(r, "Error in call to output_init() from pointvesk.c... Exiting",
+                         "ERROR in opening output files");
+    }
+    if (r.output.onscreen) {
+        if (file_open(&r.output.control_file, 'o')) {
+            msg_printf("Error opening control_file (%s) in poinvesk.c()\n", r.output.control_file.name);
+            return fail_open(r, nullptr, "ERROR in opening control file");
+        }
+        if (file_open(&in.GSI.GSI_file, 'o')) {
+            msg_printf("Error opening GSI_file (%s) in poinvesk.c()\n", in.GSI.GSI_file.name);
+            return fail_open(r, nullptr, "ERROR in opening GSI file");
+        }
+    }
+
+    // 13. Output files to the driver.
+    veskout_struct& out = r.veskout;
+    if (ctrl.dodaily) out.dayout = r.output.dayout;
+    if (ctrl.domonavg) out.monavgout = r.output.monavgout;
+    if (ctrl.doannavg) out.annavgout = r.output.annavgout;
+    if (ctrl.doannual) out.annout = r.output.annout;
+    out.anntext = r.output.anntext;
+    out.log_file = r.output.log_file;
+    out.control_file = r.output.control_file;
+    out.GSI_file = in.GSI.GSI_file;
+
+    return 0;
+}
+
+int entry_read(int argc, char** argv, entry_records* rec)
+{
+    // 3. Exactly one argument.
+    if (argc != 2) {
+        msg_printf("usage: %s  <initialization file name>\n", argc > 0 ? argv[0] : "pointvesk");
+        return 1;
+    }
+    rec->read_only = false;
+    if (entry_read_inputs(argv[1], rec)) {
+        log_read_failure(*rec);
+        return 1;
+    }
+    return entry_open_outputs(rec);
+}
+
 int entry_finish(entry_records* rec, int failed)
 {
     entry_records& r = *rec;
     const control_struct& ctrl = r.veskin.ctrl;
     veskout_struct& out = r.veskout;
     if (failed) {
-        return fail_logged(r, "Error in call to vesk()", ctrl.spinup ? "ERROR in spinup run" : "ERROR in normal run");
+        return fail_open(r, "Error in call to vesk()", ctrl.spinup ? "ERROR in spinup run" : "ERROR in normal run");
     }
 
     // Every output must be on disk before the log reports success.
@@ -293,14 +360,14 @@ int entry_finish(entry_records* rec, int failed)
             unwritten = true;
         }
     }
-    if (unwritten) return fail_logged(r, nullptr, "ERROR in writing output files");
+    if (unwritten) return fail_open(r, nullptr, "ERROR in writing output files");
 
     // 16-17. The restart record is written to a temporary file first, so
     // that the log can report its failure; it replaces the output restart
     // file after the status lines.
     std::string tmpname;
     if (ctrl.write_restart && write_restart_temp(r.restart.out_restart, &out.restart_output, &tmpname))
-        return fail_logged(r, nullptr, "ERROR in writing restart file");
+        return fail_open(r, nullptr, "ERROR in writing restart file");
     if (write_status(&r.output.log_file, nullptr, 1)) {
         if (!tmpname.empty()) std::remove(tmpname.c_str());
         close_all(r);

@@ -1,5 +1,4 @@
 // RESTART section: restart flags and the two restart file names.
-#include <cerrno>
 #include <cstdio>
 
 #include "message.h"
@@ -14,35 +13,12 @@ int skip_name(file init)
     return scan_value(init, name, 's');
 }
 
-// Makes sure the output restart file can be written at the end of the run,
-// without touching an existing file: the stored record may be this run's
-// input, and a failed run must not destroy it. An existing file is opened
-// for update and closed; a missing one is created and removed again.
-int probe_output(const file* out)
-{
-    std::FILE* fp = std::fopen(out->name, "r+b");
-    if (fp == nullptr && errno == ENOENT) {
-        fp = std::fopen(out->name, "wb");
-        if (fp != nullptr) {
-            std::fclose(fp);
-            std::remove(out->name);
-            return 0;
-        }
-    }
-    if (fp == nullptr) {
-        msg_printf("Can't open %s for binary write\n", out->name);
-        return 1;
-    }
-    std::fclose(fp);
-    return 0;
-}
-
 }  // namespace
 
 int restart_init(file init, restart_ctrl_struct* restart)
 {
     restart->in_restart.ptr = nullptr;
-    restart->out_restart.ptr = nullptr;  // the entry writes the record after the run
+    restart->out_restart.ptr = nullptr;  // checked by the entry, written after the run
 
     bool ok = true;
     if (scan_keyword(init, "RESTART", "Error reading keyword for restart data")) ok = false;
@@ -74,9 +50,6 @@ int restart_init(file init, restart_ctrl_struct* restart)
     if (ok && restart->write_restart) {
         if (scan_value(init, restart->out_restart.name, 's')) {
             msg_printf("Error reading filename from %s... Exiting\n", init.name);
-            print_line("Error opening output restart file");
-            ok = false;
-        } else if (probe_output(&restart->out_restart)) {
             print_line("Error opening output restart file");
             ok = false;
         }

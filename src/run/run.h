@@ -18,8 +18,15 @@ int vesk(veskin_struct* veskin, veskout_struct* veskout);
 int spinup_vesk(veskin_struct* veskin, veskout_struct* veskout);
 int transient_vesk(veskin_struct* veskin, veskout_struct* veskout);
 
-// OUTPUT_CONTROL, DAILY_OUTPUT and ANNUAL_OUTPUT sections; opens the output files.
+// OUTPUT_CONTROL, DAILY_OUTPUT and ANNUAL_OUTPUT sections: flags, codes and
+// the names of the output files (prefix + suffix). Opens nothing.
 int output_init(file init, output_struct* output);
+// Checks that every output file the flags ask for can be written, without
+// touching an existing file.
+int output_probe(output_struct* output);
+// Opens the log, the binary files the flags ask for and the annual text
+// file, and writes the header of the annual text file.
+int output_open(output_struct* output);
 
 // True for the output codes that name a variable (the codes output_map_init assigns).
 bool output_code_assigned(int code);

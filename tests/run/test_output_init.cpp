@@ -1,5 +1,5 @@
-// The OUTPUT_CONTROL, DAILY_OUTPUT and ANNUAL_OUTPUT sections and the files
-// they open.
+// The OUTPUT_CONTROL, DAILY_OUTPUT and ANNUAL_OUTPUT sections, the check of
+// the files they name, and their opening.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -14,9 +14,6 @@ using pvtest::Stdout;
 using pvtest::TempDir;
 
 namespace {
-
-const std::vector<std::string> FAILURE_LINES = {"ERROR in reading output section of INI file",
-                                                "SIMULATION STATUS [0 - failure; 1 - success]", "0"};
 
 std::string sections(const std::string& prefix, const std::string& flags, const std::string& daily,
                      const std::string& annual)
@@ -34,12 +31,15 @@ void close_outputs(output_struct* o)
         file_close(f);
 }
 
-// Runs output_init on the sections; returns the printed text.
+// Runs output_init on the sections, then (when reading succeeded) the check
+// and the opening of the files; returns the printed text.
 std::string run(const TempDir& dir, const std::string& text, output_struct* out, int* rc)
 {
     file ini = pvtest::text_fixture(dir.file("run.ini"), text);
     Stdout capture;
     *rc = output_init(ini, out);
+    if (*rc == 0) *rc = output_probe(out);
+    if (*rc == 0) *rc = output_open(out);
     std::string printed = capture.stop();
     close_outputs(out);
     std::fclose(ini.ptr);
@@ -55,6 +55,14 @@ TEST(OutputInit, ReadsFlagsAndCodesOpensTheFilesAndWritesTheAnnualHeader)
     auto out = std::make_unique<output_struct>();
     Stdout capture;
     ASSERT_EQ(output_init(ini, out.get()), 0);
+    // Reading names the files but creates none of them.
+    for (const char* suffix : {".log", ".dayout", ".monavgout", ".annavgout", ".annout", "_ann.txt"})
+        EXPECT_FALSE(std::filesystem::exists(prefix + suffix)) << suffix;
+    EXPECT_STREQ(out->dayout.name, (prefix + ".dayout").c_str());
+    ASSERT_EQ(output_probe(out.get()), 0);
+    for (const char* suffix : {".log", ".dayout", "_ann.txt"})
+        EXPECT_FALSE(std::filesystem::exists(prefix + suffix)) << suffix;
+    ASSERT_EQ(output_open(out.get()), 0);
     EXPECT_EQ(capture.stop(), "");
 
     EXPECT_STREQ(out->outprefix, prefix.c_str());
@@ -110,7 +118,7 @@ TEST(OutputInit, BinaryFilesOnlyWhenAskedAndEmptySectionsAreValid)
         EXPECT_FALSE(std::filesystem::exists(prefix + suffix)) << suffix;
 }
 
-TEST(OutputInit, MissingDailyKeywordFailsWithTheFailureLinesInTheLog)
+TEST(OutputInit, MissingDailyKeywordFailsBeforeAnyFileIsMade)
 {
     TempDir dir;
     const std::string prefix = dir.file("site");
@@ -120,7 +128,8 @@ TEST(OutputInit, MissingDailyKeywordFailsWithTheFailureLinesInTheLog)
     std::string printed = run(dir, text, out.get(), &rc);
     EXPECT_EQ(rc, 1);
     EXPECT_EQ(printed, "Expecting keyword --> DAILY_OUTPUT in file " + dir.file("run.ini") + "\n");
-    EXPECT_EQ(pvtest::read_lines(prefix + ".log"), FAILURE_LINES);
+    EXPECT_STREQ(out->log_file.name, (prefix + ".log").c_str());  // the entry reports the failure there
+    EXPECT_FALSE(std::filesystem::exists(prefix + ".log"));
 }
 
 TEST(OutputInit, CodesWithoutAVariableAreRefusedNamingSectionIndexAndCode)
@@ -145,7 +154,6 @@ TEST(OutputInit, CodesWithoutAVariableAreRefusedNamingSectionIndexAndCode)
         std::string printed = run(dir, sections(prefix, ALL_OFF, c.daily, c.annual), out.get(), &rc);
         EXPECT_EQ(rc, 1) << c.message;
         EXPECT_NE(printed.find(c.message), std::string::npos) << printed;
-        EXPECT_EQ(pvtest::read_lines(prefix + ".log"), FAILURE_LINES) << c.message;
     }
 }
 
@@ -171,7 +179,7 @@ TEST(OutputInit, PrefixLongerThan99CharactersIsRefusedBeforeAnyFileIsOpened)
     EXPECT_FALSE(std::filesystem::exists(too_long + ".log"));
 }
 
-TEST(OutputInit, UnopenableLogFileIsReported)
+TEST(OutputInit, UnwritableLogFileIsReportedByTheCheck)
 {
     TempDir dir;
     const std::string prefix = dir.file("missing_folder/site");
@@ -179,7 +187,8 @@ TEST(OutputInit, UnopenableLogFileIsReported)
     int rc = 0;
     std::string printed = run(dir, sections(prefix, ALL_OFF, "0\n", "0\n"), out.get(), &rc);
     EXPECT_EQ(rc, 1);
-    EXPECT_NE(printed.find("Error opening log_file (" + prefix + ".log) in output_init()\n"), std::string::npos);
+    EXPECT_EQ(printed, "Can't open " + prefix + ".log for ascii write\nError opening log_file (" + prefix +
+                           ".log) in output_init()\n");
 }
 
 }  // namespace

@@ -68,7 +68,7 @@ TEST(RestartInit, ExistingOutputFileIsNotEmptiedAndMayBeTheInputFile)
     EXPECT_EQ(pvtest::read_text(rec), stored);
 }
 
-TEST(RestartInit, MissingOutputFileIsCheckedButNotLeftBehind)
+TEST(RestartInit, MissingOutputFileIsNotCreated)
 {
     TempDir dir;
     const std::string rec = dir.file("new_restart.dat");
@@ -80,11 +80,10 @@ TEST(RestartInit, MissingOutputFileIsCheckedButNotLeftBehind)
     EXPECT_STREQ(r.out_restart.name, rec.c_str());
 }
 
-TEST(RestartInit, UnusableFilesFailWithTheirLines)
+TEST(RestartInit, UnreadableInputFileFailsWithItsLines)
 {
     TempDir dir;
     const std::string missing_in = dir.file("missing_in.dat");
-    const std::string bad_out = dir.file("no_folder/out.dat");
     struct Case {
         std::string text;
         std::string expect;
@@ -92,8 +91,6 @@ TEST(RestartInit, UnusableFilesFailWithTheirLines)
     const Case cases[] = {
         {section(1, 0, 0, missing_in, "out.dat"),
          "Can't open " + missing_in + " for binary read\nError opening input restart file\n"},
-        {section(0, 1, 0, "in.dat", bad_out),
-         "Can't open " + bad_out + " for binary write\nError opening output restart file\n"},
     };
     for (const Case& c : cases) {
         file f = text_fixture(dir.file("ini.txt"), c.text);
@@ -104,7 +101,6 @@ TEST(RestartInit, UnusableFilesFailWithTheirLines)
         EXPECT_EQ(r.in_restart.ptr, nullptr);
         std::fclose(f.ptr);
     }
-    EXPECT_FALSE(std::filesystem::exists(dir.file("no_folder")));
 }
 
 TEST(RestartInit, UnreadableLinesNameTheirValue)

@@ -14,13 +14,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The working directory of a run (the yearly data files are looked up there).
-struct InFolder {
-    fs::path old;
-    explicit InFolder(const fs::path& p) : old(fs::current_path()) { fs::current_path(p); }
-    ~InFolder() { fs::current_path(old); }
-};
-
 struct Totals {
     double water_store, carbon_store, nitrogen_store;
 };
@@ -48,7 +41,7 @@ std::unique_ptr<driver_struct> run_checked(pvtest::RunCase& rc, int years)
     for (const char* flag : {"1: daily binary output", "1: monthly averages", "1: annual averages", "1: annual binary"})
         rc.set(flag, "0");
     rc.write();
-    InFolder here(rc.folder());
+    pvtest::InFolder here(rc.folder());
 
     auto r = std::make_unique<entry_records>();
     std::string ini = rc.ini();

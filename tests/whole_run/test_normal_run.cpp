@@ -5,8 +5,12 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
 #include <sstream>
 
+#include "run/entry.h"
 #include "run_case.h"
 
 using pvtest::RunCase;
@@ -168,6 +172,86 @@ TEST(NormalRun, AnOutputFileThatCannotBeWrittenIsReportedByName)
                   std::string::npos)
             << out;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Every regular file of a folder with its content.
+std::map<std::string, std::string> folder_files(const std::filesystem::path& dir)
+{
+    std::map<std::string, std::string> files;
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        if (e.is_regular_file()) files[e.path().filename().string()] = pvtest::read_text(e.path().string());
+    return files;
+}
+
+// A run that fails while its inputs are read leaves the outputs of the
+// earlier run of the same prefix as they were; only the log is replaced,
+// to report the failure.
+TEST(NormalRun, AFailedReadLeavesTheOutputsOfAnEarlierRun)
+{
+    FreshNormal rc;
+    rc.set_codes("DAILY_OUTPUT", {3, 20});
+    rc.set("1: daily binary output", "1");
+    std::string out;
+    ASSERT_EQ(rc.run(&out), 0) << out;
+    const std::string day = pvtest::read_text(rc.path(rc.prefix() + ".dayout"));
+    const std::string ann = pvtest::read_text(rc.path(rc.prefix() + "_ann.txt"));
+    ASSERT_EQ(day.size(), 730u * 2 * 4);
+
+    struct Case {
+        const char* what;
+        std::function<void(RunCase&)> breaks;
+        const char* reason;
+    } cases[] = {
+        {"weather records",
+         [](RunCase& r) {
+             // The header lines stay; the records end after the first day.
+             std::vector<std::string> lines = pvtest::read_lines(r.path("oakridge_2yr.mtc"));
+             std::string text;
+             for (std::size_t i = 0; i < 5; ++i) text += lines[i] + "\n";
+             pvtest::write_text(r.path("oakridge_2yr.mtc"), text);
+         },
+         "ERROR in reading meteorological file"},
+        {"final keyword", [](RunCase& r) { r.ini_text().replace(r.ini_text().find("END_INIT"), 8, "END"); },
+         "ERROR in reading final line of INI file"},
+    };
+    for (Case& c : cases) {
+        FreshNormal again;
+        for (const auto& [name, text] : folder_files(rc.folder())) pvtest::write_text(again.path(name), text);
+        again.set_codes("DAILY_OUTPUT", {3, 20});
+        again.set("1: daily binary output", "1");
+        c.breaks(again);
+        EXPECT_EQ(again.run(&out), 1) << c.what;
+        EXPECT_EQ(pvtest::read_text(again.path(rc.prefix() + ".dayout")), day) << c.what;
+        EXPECT_EQ(pvtest::read_text(again.path(rc.prefix() + "_ann.txt")), ann) << c.what;
+        EXPECT_EQ(pvtest::last_lines(again.path(rc.prefix() + ".log"), 3),
+                  (std::vector<std::string>{c.reason, "SIMULATION STATUS [0 - failure; 1 - success]", "0"}))
+            << c.what;
+    }
+}
+
+// Reading a finished run's inputs for a tool opens nothing for writing:
+// every file of the folder keeps its content and nothing is added.
+TEST(NormalRun, ReadingTheInputsOnlyTouchesNoFile)
+{
+    FreshNormal rc;
+    rc.set("1: write the end state to the restart file below", "1");
+    std::string out;
+    ASSERT_EQ(rc.run(&out), 0) << out;
+    const auto before = folder_files(rc.folder());
+
+    pvtest::InFolder here(rc.folder());
+    auto r = std::make_unique<entry_records>();
+    r->read_only = true;
+    pvtest::Stdout screen;
+    ASSERT_EQ(entry_read_inputs(rc.ini().c_str(), r.get()), 0) << screen.stop();
+    EXPECT_EQ(folder_files(rc.folder()), before);
+    EXPECT_EQ(std::string(r->output.dayout.name), rc.prefix() + ".dayout");
+    EXPECT_EQ(r->output.log_file.ptr, nullptr);
+    EXPECT_EQ(r->veskin.ctrl.simyears, 2);
 }
 
 }  // namespace

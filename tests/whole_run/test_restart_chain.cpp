@@ -158,4 +158,22 @@ TEST(Transient, YearlyNitrogenDepositionAloneAndCyclicMetYears)
     EXPECT_NE(out.find("Year:   2002"), std::string::npos) << out;
 }
 
+// An output restart file that cannot be written is found while the INI
+// file is read, before any output file is made.
+TEST(RestartChain, AnUnwritableOutputRestartFileFailsBeforeAnyOutput)
+{
+    RunCase rc("deciduous_forest", "normal");
+    rc.set("1: start from the restart file below", "0");
+    rc.set("1: write the end state to the restart file below", "1");
+    rc.set("output restart file", "no_folder/out.restart");
+    std::string out;
+    EXPECT_EQ(rc.run(&out), 1);
+    EXPECT_NE(out.find("Can't open no_folder/out.restart for binary write\nError opening output restart file\n"
+                       "Error in call to restart_init() from pointvesk.c... Exiting\n"),
+              std::string::npos)
+        << out;
+    EXPECT_FALSE(fs::exists(rc.path(rc.prefix() + ".log")));
+    EXPECT_FALSE(fs::exists(rc.path(rc.prefix() + "_ann.txt")));
+}
+
 }  // namespace

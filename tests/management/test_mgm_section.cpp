@@ -413,18 +413,20 @@ TEST(MgmSections, EveryKindSwitchedOnWithSoundValuesIsAccepted)
     }
 }
 
+const std::string NOT_A_DAY = "is not a whole day of the year from 0 to 364, nor negative for an unused slot";
+
 TEST(MgmSections, BadValuesOfUsedSlotsAreRefusedWhenRead)
 {
     enum { PLT, THN, MOW, GRZ, HRV, PLG, FRZ, IRG };
     struct Case {
         int kind;
         std::vector<SlotEdit> edits;
-        const char* expect;  // the refusal without its "(SECTION section, INI file F)" end
+        std::string expect;  // the refusal without its "(SECTION section, INI file F)" end
     };
     const Case cases[] = {
-        {PLT, {{0, 0, "400"}}, "PLTdays_array value 400 of event slot 0 (every year) is not a whole day of the year from 0 to 364, nor negative for an unused slot"},
-        {PLT, {{0, 0, "365"}}, "PLTdays_array value 365 of event slot 0 (every year) is not a whole day of the year from 0 to 364, nor negative for an unused slot"},
-        {PLT, {{0, 0, "100.5"}}, "PLTdays_array value 100.5 of event slot 0 (every year) is not a whole day of the year from 0 to 364, nor negative for an unused slot"},
+        {PLT, {{0, 0, "400"}}, "PLTdays_array value 400 of event slot 0 (every year) " + NOT_A_DAY},
+        {PLT, {{0, 0, "365"}}, "PLTdays_array value 365 of event slot 0 (every year) " + NOT_A_DAY},
+        {PLT, {{0, 0, "100.5"}}, "PLTdays_array value 100.5 of event slot 0 (every year) " + NOT_A_DAY},
         {PLT, {{1, 0, "-5"}}, "seed_quantity_array value -5 of event slot 0 (every year) is below 0"},
         {PLT, {{2, 0, "120"}}, "seed_carbon_array value 120 of event slot 0 (every year) is outside 0 to 100 %"},
         {PLT, {{3, 0, "150"}}, "utiliz_coeff_array value 150 of event slot 0 (every year) is outside 0 to 100 %"},
@@ -433,7 +435,7 @@ TEST(MgmSections, BadValuesOfUsedSlotsAreRefusedWhenRead)
         {MOW, {{2, 1, "150"}}, "transport_coeff_array value 150 of event slot 1 (every year) is outside 0 to 100 %"},
         {MOW, {{1, 0, "-1"}}, "LAI_limit_array value -1 of event slot 0 (every year) is below 0"},
         {GRZ, {{3, 0, "-1"}}, "stocking_rate_array value -1 of event slot 0 (every year) is below 0"},
-        {GRZ, {{1, 0, "400"}}, "GRZ_end_array value 400 of event slot 0 (every year) is not a whole day of the year from 0 to 364, nor negative for an unused slot"},
+        {GRZ, {{1, 0, "400"}}, "GRZ_end_array value 400 of event slot 0 (every year) " + NOT_A_DAY},
         {GRZ, {{0, 0, "160"}},
          "grazing period from GRZ_start_array day 160 to GRZ_end_array day 150 of event slot 0 (every year) ends "
          "before it starts"},

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -178,6 +179,22 @@ TEST_P(ManagedExample, RunsItsFullLengthFromItsFolderWithClosedBooks)
     ASSERT_TRUE(r.ok);
     ASSERT_EQ(r.years.size(), 11u);
     expect_closed_books(r, name);
+
+    // What the calendar takes off the site, beside observed ranges
+    // (docs/plausibility.md); only wide bands are asserted.
+    double off = 0, grazed = 0, npp = 0;
+    for (const YearFigures& f : r.years) {
+        off += 1000 * (f.thinned + f.mown + f.harvested) / 11;  // gC m-2 yr-1
+        grazed += 1000 * f.grazed / 11;
+        npp += 1000 * f.npp / 11;
+    }
+    std::printf("Managed example %s, the 11 years after the spinup [gC m-2 yr-1]:\n", name.c_str());
+    std::printf("  mean yearly carbon taken off the site %8.1f (%.1f t of dry matter ha-1 at 45 %% carbon)\n", off,
+                off / 45);
+    if (grazed > 0) std::printf("  mean yearly carbon eaten by the herd   %8.1f\n", grazed);
+    std::printf("  mean yearly NPP                       %8.1f\n", npp);
+    EXPECT_GT(off, 50) << name;
+    EXPECT_LT(off, 1500) << name;
     for (std::size_t y = 0; y < r.years.size(); ++y) {
         const YearFigures& f = r.years[y];
         EXPECT_GT(f.npp, 0.1) << name << " year " << y;  // kgC m-2 yr-1

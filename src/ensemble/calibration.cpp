@@ -55,7 +55,8 @@ constexpr std::size_t kSeriesScores = 4;  // chi-square term, values, bias, root
 
 }  // namespace
 
-int targets_read(const std::string& path, double rel_error, std::vector<calib_target>* targets)
+int targets_read(const std::string& path, double rel_error, std::vector<calib_target>* targets,
+                 const std::vector<output_name>* names)
 {
     targets->clear();
     std::vector<csv_row> rows;
@@ -73,7 +74,7 @@ int targets_read(const std::string& path, double rel_error, std::vector<calib_ta
         }
         calib_target t;
         std::vector<output_spec> one;
-        if (outputs_parse(row.fields[0] + ":" + row.fields[1], &one)) {
+        if (outputs_parse(row.fields[0] + ":" + row.fields[1], &one, names)) {
             msg_printf("Error in %s, line %d\n", path.c_str(), row.line);
             return 1;
         }

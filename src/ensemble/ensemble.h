@@ -122,12 +122,24 @@ struct output_spec {
 const char* reduction_name(reduction r);
 int reduction_parse(const std::string& text, reduction* r);
 
-// An output by code ("623") or by name: the code table's name ("daily_gpp")
-// or its record.variable ("summary.daily_gpp").
-int output_code_resolve(const std::string& name, int* code);
+// A name an output code can be given by.
+struct output_name {
+    std::string name;
+    int code;
+};
 
-// Parses a list such as "623,34:sum,509:max".
-int outputs_parse(const std::string& list, std::vector<output_spec>* outputs);
+// The record.variable names of the output map ("summary.daily_gpp",
+// "epv.vwc[0]").
+std::vector<output_name> output_map_names();
+
+// An output by code ("623") or by name: one of `names` (the code table's
+// names, "daily_gpp"), or the record.variable of the output map. `names`
+// may be null.
+int output_code_resolve(const std::string& name, const std::vector<output_name>* names, int* code);
+
+// Parses a list such as "623,34:sum,proj_lai:max".
+int outputs_parse(const std::string& list, std::vector<output_spec>* outputs,
+                  const std::vector<output_name>* names = nullptr);
 
 // Summaries of daily values as they arrive (single precision, as the daily
 // binary file holds them), in day order: a year starts on day 0.
@@ -311,9 +323,10 @@ struct calibration {
     std::size_t series_offset = 0;  // position of the series' codes in the plan
 };
 
-// Annual targets: header output,reduction,value,sigma; an empty sigma takes
-// rel_error x |value|.
-int targets_read(const std::string& path, double rel_error, std::vector<calib_target>* targets);
+// Annual targets: header output,reduction,value,sigma (the output by code
+// or name); an empty sigma takes rel_error x |value|.
+int targets_read(const std::string& path, double rel_error, std::vector<calib_target>* targets,
+                 const std::vector<output_name>* names = nullptr);
 
 // Daily observations in the layout year,yday,GPP,GPP_qc,NEE,NEE_qc,ET,ET_qc,GPP_unc,NEE_unc,ET_unc
 // (yday from 1, as the met file), of the columns named; days with a quality
@@ -385,6 +398,7 @@ struct ensemble_job {
     std::size_t n = 0;         // points (Latin hypercube) or base rows (Sobol')
     std::uint64_t seed = 1;
     std::string outputs;       // "623,34:sum,509:max"
+    std::vector<output_name> output_names;  // names of output codes besides record.variable
     std::string out;           // RESULTS.csv
     std::string sensitivity;   // sensitivity table, or empty
     std::string targets;       // annual targets, or empty

@@ -12,7 +12,7 @@ int ensemble_job_prepare(const ensemble_job& job, ensemble_prepared* p)
         msg_printf("Error: give either a members table or a sampling of parameter ranges\n");
         return 1;
     }
-    if (outputs_parse(job.outputs, &p->outputs)) return 1;
+    if (outputs_parse(job.outputs, &p->outputs, &job.output_names)) return 1;
 
     if (!job.members_file.empty()) {
         if (member_table_read(job.members_file, &p->members)) return 1;
@@ -31,7 +31,8 @@ int ensemble_job_prepare(const ensemble_job& job, ensemble_prepared* p)
 
     p->plan.outputs = p->outputs;
     p->calibrating = !job.targets.empty() || !job.observations.empty();
-    if (!job.targets.empty() && targets_read(job.targets, job.rel_error, &p->calib.targets)) return 1;
+    if (!job.targets.empty() && targets_read(job.targets, job.rel_error, &p->calib.targets, &job.output_names))
+        return 1;
     if (!job.observations.empty() &&
         observations_read(job.observations, job.obs_columns, job.rel_error, job.min_qc, &p->calib.series))
         return 1;

@@ -32,7 +32,18 @@ int reduction_parse(const std::string& text, reduction* r)
     return 0;
 }
 
-int output_code_resolve(const std::string& name, int* code)
+std::vector<output_name> output_map_names()
+{
+    std::vector<output_name> names;
+    for (int c = 0; c < OUTPUT_MAP_SIZE; ++c) {
+        const char* record = output_code_record(c);
+        const char* variable = output_code_variable(c);
+        if (record != nullptr && variable != nullptr) names.push_back({std::string(record) + "." + variable, c});
+    }
+    return names;
+}
+
+int output_code_resolve(const std::string& name, const std::vector<output_name>* names, int* code)
 {
     if (!name.empty() && name.size() <= 4 && name.find_first_not_of("0123456789") == std::string::npos) {
         const int c = std::atoi(name.c_str());
@@ -43,11 +54,25 @@ int output_code_resolve(const std::string& name, int* code)
         *code = c;
         return 0;
     }
-    msg_printf("Error: %s is no output code or name\n", name.c_str());
+    if (names != nullptr) {
+        for (const output_name& n : *names) {
+            if (n.name == name) {
+                *code = n.code;
+                return 0;
+            }
+        }
+    }
+    for (const output_name& n : output_map_names()) {
+        if (n.name == name) {
+            *code = n.code;
+            return 0;
+        }
+    }
+    msg_printf("Error: %s is no output code or name (docs/output-codes.md)\n", name.c_str());
     return 1;
 }
 
-int outputs_parse(const std::string& list, std::vector<output_spec>* outputs)
+int outputs_parse(const std::string& list, std::vector<output_spec>* outputs, const std::vector<output_name>* names)
 {
     outputs->clear();
     std::size_t b = 0;
@@ -69,7 +94,7 @@ int outputs_parse(const std::string& list, std::vector<output_spec>* outputs)
             name = item.substr(0, colon);
             if (reduction_parse(item.substr(colon + 1), &o.red)) return 1;
         }
-        if (output_code_resolve(name, &o.code)) return 1;
+        if (output_code_resolve(name, names, &o.code)) return 1;
         o.label = name + ":" + reduction_name(o.red);
         for (const output_spec& p : *outputs) {
             if (p.code == o.code && p.red == o.red) {

@@ -115,19 +115,25 @@ TEST(EnsembleProgram, CalibrationAgainstAnnualTargets)
 {
     RunCase c("deciduous_forest", "normal");
     first_day(c);
-    pvtest::write_text(c.path("targets.csv"), "output,reduction,value,sigma\n34,sum,571,30\n509,max,5.5,\n");
+    // Outputs by the code table's names as well as by code.
+    pvtest::write_text(c.path("targets.csv"), "output,reduction,value,sigma\n34,sum,571,30\nproj_lai,max,5.5,\n");
     result r = sh(c.folder(), kBin + " " + c.ini() +
-                                  " --sample ranges.csv -n 10 --outputs 34:sum --targets targets.csv --rel-error 0.1 "
-                                  "--best 3 --calibration best.csv --out results.csv");
+                                  " --sample ranges.csv -n 10 --outputs evapotransp:sum --targets targets.csv "
+                                  "--rel-error 0.1 --best 3 --calibration best.csv --out results.csv");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("Best member: "), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("509:max: model "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("proj_lai:max: model "), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("Likelihood-weighted parameters"), std::string::npos) << r.out;
     EXPECT_EQ(pvtest::read_lines(c.path("best.csv")).size(), 4u);
-    const std::string header = pvtest::read_lines(c.path("results.csv"))[0];
-    EXPECT_NE(header.find(",34:sum,target_34:sum,chi2_34:sum,target_509:max,chi2_509:max,chi2,loglik"),
+    const std::vector<std::string> rows = pvtest::read_lines(c.path("results.csv"));
+    EXPECT_NE(rows[0].find(",evapotransp:sum,target_34:sum,chi2_34:sum,target_proj_lai:max,chi2_proj_lai:max,chi2,"
+                           "loglik"),
               std::string::npos)
-        << header;
+        << rows[0];
+    // The summary asked for and the target of the same output agree.
+    const std::size_t a = rows[1].find(",ok,,") + 5;
+    const std::string et = rows[1].substr(a, rows[1].find(',', a) - a);
+    EXPECT_EQ(rows[1].substr(a + et.size() + 1, et.size()), et) << rows[1];
 }
 
 TEST(EnsembleProgram, AMemberWrittenAsFilesRunsWithTheProgramToTheSameSummary)

@@ -12,6 +12,7 @@
 
 #include "ensemble/ensemble.h"
 #include "ensemble/mpi_dispatch.h"
+#include "export/export.h"
 #include "message.h"
 
 namespace {
@@ -55,7 +56,7 @@ int main(int argc, char** argv)
     app.add_option("-n,--n", job.n, "points of the Latin hypercube, or base rows of the Saltelli design (members "
                                     "N (k + 2))");
     app.add_option("--seed", job.seed, "seed of the Latin hypercube");
-    app.add_option("--outputs", job.outputs, "outputs by code or name, each with :mean (default), :sum or :max")
+    app.add_option("--outputs", job.outputs, "outputs by code or name (docs/output-codes.md), each with :mean (default), :sum or :max")
         ->required();
     app.add_option("--out", job.out, "results table (one row per member); required unless --write-member");
     app.add_option("--threads", threads, "threads per process (default: every core; 1 per rank under mpirun)");
@@ -85,6 +86,10 @@ int main(int argc, char** argv)
         return 1;
     }
     job.method = method == "sobol" ? sample_method::sobol : sample_method::lhs;
+    // Outputs by the names of the code table, besides codes and record.variable.
+    std::vector<code_info> table;
+    if (to_stderr([&] { return output_code_table(&table); })) return 1;
+    for (const code_info& c : table) job.output_names.push_back({c.name, c.code});
     for (std::size_t b = 0; !obs_columns.empty();) {
         const std::size_t e = obs_columns.find(',', b);
         job.obs_columns.push_back(obs_columns.substr(b, e == std::string::npos ? std::string::npos : e - b));

@@ -4,11 +4,15 @@
 //
 // Estimators (A, B the two base matrices, AB_i = A with column i of B, V the
 // variance of f over A and B together, N base rows):
-//   S_i  = mean_j f(B)_j (f(AB_i)_j - f(A)_j) / V     (Saltelli et al. 2010, eq. b)
-//   ST_i = mean_j (f(A)_j - f(AB_i)_j)^2 / (2 V)      (Jansen 1999)
+//   S_i  = mean_j (f(B)_j - f0) (f(AB_i)_j - f(A)_j) / V  (Saltelli et al. 2010,
+//          with f centred on its mean f0 as Sobol' 2001 advises)
+//   ST_i = mean_j (f(A)_j - f(AB_i)_j)^2 / (2 V)          (Jansen 1999)
 // A. Saltelli et al., Variance based sensitivity analysis of model output,
-// Comput. Phys. Commun. 181 (2010) 259-270. The intervals are those of a
-// bootstrap over the base rows (Archer, Saltelli and Sobol' 1997).
+// Comput. Phys. Commun. 181 (2010) 259-270; I. M. Sobol', Global
+// sensitivity indices for nonlinear mathematical models and their Monte
+// Carlo estimates, Math. Comput. Simul. 55 (2001) 271-280. The intervals
+// are those of a bootstrap over the base rows (Archer, Saltelli and Sobol'
+// 1997).
 #include <algorithm>
 #include <cmath>
 #include <numeric>
@@ -103,7 +107,9 @@ void indices_of_rows(const std::vector<double>& y, std::size_t n, std::size_t k,
     for (std::size_t i = 0; i < k; ++i) {
         double s1 = 0, st = 0;
         for (std::size_t j : rows) {
-            s1 += fb(j) * (fab(i, j) - fa(j));
+            // f(B) centred on the mean: the same expectation (f(AB_i) - f(A)
+            // has mean 0), far less scatter when the mean is large.
+            s1 += (fb(j) - mean) * (fab(i, j) - fa(j));
             st += (fa(j) - fab(i, j)) * (fa(j) - fab(i, j));
         }
         (*first)[i] = s1 / m / var;

@@ -60,6 +60,14 @@ TEST(SobolIndices, IshigamiFunction)
         EXPECT_LE(std::fabs(s.total[i] - s_total[i]), 2 * s.total_conf[i] + 1e-3) << "ST" << i + 1;
     }
 
+    // A large mean leaves the estimates where they are (the outputs are
+    // centred before the first-order products).
+    std::vector<double> shifted = y;
+    for (double& v : shifted) v += 1000;
+    sobol_indices t;
+    ASSERT_EQ(sobol_estimate(shifted, n, 3, &t), 0);
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(t.first[i], s_first[i], 0.02) << "S" << i + 1 << " shifted";
+
     // A failed member drops its base row from every index.
     y[5] = std::nan("");
     y[2 * n + 9] = std::nan("");

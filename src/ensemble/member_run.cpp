@@ -200,8 +200,7 @@ int member_run(const ensemble_base& base, const member_overrides& o, const membe
     veskin_struct& in = r->veskin;
     const int failed = in.ctrl.spinup ? spinup_vesk(&in, &r->veskout) : vesk(&in, &r->veskout);
     out->run_seconds += seconds_since(t0);
-    if (!in.ctrl.spinup && !base.has_spinup) out->spinup_years = 0;
-    if (in.ctrl.spinup) out->spinup_years = r->veskout.spinup_years;
+    if (in.ctrl.spinup) out->spinup_years = r->veskout.spinup_years;  // a base case that is itself a spinup
     r->veskout.collector = nullptr;
     if (failed) {
         msg_printf("Error in the run %s of the member\n", base.run.ini_name.c_str());

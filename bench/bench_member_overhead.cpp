@@ -5,7 +5,11 @@
 // collected and summarised). The overhead is the member's extra time over
 // the bare run, as a share of the bare run.
 //
-// Usage: bench_member_overhead NORMAL.ini [runs] (from the case's folder)
+// Usage: bench_member_overhead NORMAL.ini [runs [bare|member]] (from the
+// case's folder). With a kind only that kind runs, for counting
+// instructions under valgrind --tool=callgrind: the difference of two
+// counts with different numbers of runs is the cost of the extra runs,
+// whatever else the machine is doing.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -42,6 +46,7 @@ int main(int argc, char** argv)
         return 1;
     }
     const int runs = argc > 2 ? std::atoi(argv[2]) : 20;
+    const std::string only = argc > 3 ? argv[3] : "";
     std::string messages;
     message_capture capture(&messages);
 
@@ -57,25 +62,35 @@ int main(int argc, char** argv)
 
     // The bare run: the inputs of the base case, copied, driven without outputs.
     const entry_records& in = *base.run.records;
-    std::vector<double> bare, member, reading;
-    for (int k = 0; k < runs; ++k) {
+    auto bare_run = [&]() {
         auto r = std::make_unique<entry_records>();
-        auto t0 = clock_type::now();
+        const auto t0 = clock_type::now();
         r->veskin = in.veskin;
         control_struct& c = r->veskin.ctrl;
         c.onscreen = c.dodaily = c.domonavg = c.doannavg = c.doannual = c.write_restart = 0;
-        if (vesk(&r->veskin, &r->veskout)) return 1;
-        bare.push_back(since(t0));
-
+        const int rc = vesk(&r->veskin, &r->veskout);
+        return rc ? -1.0 : since(t0);
+    };
+    auto member_once = [&](double* reading) {
         member_outcome out;
-        t0 = clock_type::now();
+        const auto t0 = clock_type::now();
         if (member_run(base, o, plan, &out)) {
             std::fprintf(stderr, "%s", out.messages.c_str());
-            return 1;
+            return -1.0;
         }
-        member.push_back(since(t0));
-        reading.push_back(out.read_seconds);
+        *reading = out.read_seconds;
+        return since(t0);
+    };
+
+    std::vector<double> bare, member, reading;
+    for (int k = 0; k < runs; ++k) {
+        if (only != "member") bare.push_back(bare_run());
+        double rd = 0;
+        if (only != "bare") member.push_back(member_once(&rd));
+        reading.push_back(rd);
+        if ((!bare.empty() && bare.back() < 0) || (!member.empty() && member.back() < 0)) return 1;
     }
+    if (!only.empty()) return 0;
     const double b = median(bare), m = median(member), rd = median(reading);
     std::printf("runs %d, %d years each\n", runs, in.veskin.ctrl.simyears);
     std::printf("bare driver run        %8.4f s (median)\n", b);

@@ -24,7 +24,7 @@ int grazing_init(file init, const control_struct* ctrl, grazing_struct* GRZ)
         {&GRZ->EFfer_CH4, "Error reading fermentation emission factor of CH4"},
     };
     const mgm_section section{"GRAZING", "grazing", "Error opening GRZ_file, grazing_int.c", &GRZ->GRZ_flag, {},
-                              arrays};
+                              arrays, &GRZ->event_file};
     GRZ->mgmd = -1;
     return read_mgm_section(init, ctrl, section);
 }

@@ -16,7 +16,7 @@ int mowing_init(file init, const control_struct* ctrl, mowing_struct* MOW)
         {&MOW->transport_coeff_array, "Error reading transport_coeff_array"},
     };
     const mgm_section section{"MOWING", "mowing", "Error opening MOW_file, mowing_int.c", &MOW->MOW_flag, values,
-                              arrays};
+                              arrays, &MOW->event_file};
     MOW->mgmd = -1;
     return read_mgm_section(init, ctrl, section);
 }

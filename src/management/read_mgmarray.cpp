@@ -22,19 +22,15 @@ int read_mgmarray(int simyr, int MGM_flag, file MGM_file, mgm_array* mgmarray)
     // of seven slots per simulation year.
     if (MGM_flag == 2) {
         char header[HEADER_TOKEN_SIZE];
-        if (scan_value(MGM_file, header, 's', sizeof header)) {
-            print_line("Error reading header string: grazing_int.c");
-            return 1;
-        }
+        if (scan_value(MGM_file, header, 's', sizeof header))
+            return scan_failed(MGM_file, 's', "Error reading header string: grazing_int.c", sizeof header);
     }
 
     for (int year = 0; year < simyr; ++year) {
         for (int slot = 0; slot < N_MGMDAYS; ++slot) {
             // The last slot of a line also discards the rest of it.
-            if (scan_array(MGM_file, &(*mgmarray)[slot][year], 'd', slot == N_MGMDAYS - 1)) {
-                print_line("Error reading management data (read_mgmarray.c)");
-                return 1;
-            }
+            if (scan_array(MGM_file, &(*mgmarray)[slot][year], 'd', slot == N_MGMDAYS - 1))
+                return scan_failed(MGM_file, 'd', "Error reading management data (read_mgmarray.c)");
         }
     }
     return 0;

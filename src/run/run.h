@@ -30,6 +30,9 @@ int output_open(output_struct* output);
 
 // True for the output codes that name a variable (the codes output_map_init assigns).
 bool output_code_assigned(int code);
+// The variable of an output code as "record.variable", from the same table
+// as the map ("summary.daily_gpp", "epv.vwc[3]"); null for a code without one.
+const char* output_code_name(int code);
 
 // Points every assigned output code at its variable; unassigned codes stay null.
 int output_map_init(double** output_map, metvar_struct* metv, wstate_struct* ws, wflux_struct* wf,

@@ -226,6 +226,23 @@ TEST_F(EpcInit, FileEndingAfterValue106FailsOnTheLastValue)
                         "Error in test.epc: end of file after line 107, where a value is expected\n");
 }
 
+// After the last value only blank lines and text may follow: a further line
+// starting with a number is a value line too many (a doubled line).
+TEST_F(EpcInit, AValueLineAfterTheLastValueIsRefused)
+{
+    const std::string text = epc_text(base_values());
+    EXPECT_EQ(run_text(text + "\n\n-----\nnotes: 2 things to say\n"), 0) << printed_;
+    EXPECT_EQ(printed_, "");
+
+    for (const char* extra : {"0.5", "7 days", "-.5e1", "1st"}) {
+        EXPECT_EQ(run_text(text + "\nnotes\n" + extra + "\n"), 1) << extra;
+        EXPECT_EQ(printed_, std::string("Error in EPC file test.epc: a value line after the last of the 107 values, "
+                                        "epc_init()\nError in test.epc, line 111: \"") +
+                                std::string(extra).substr(0, std::string(extra).find(' ')) + "\" after the last value\n")
+            << extra;
+    }
+}
+
 TEST_F(EpcInit, KeywordAndFileErrors)
 {
     EXPECT_EQ(run_text(epc_text(base_values()), ""), 1);

@@ -1,10 +1,15 @@
 // The output code table: which codes name a variable, and which variable.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <set>
+#include <string>
 
+#include "run/driver.h"
 #include "run/run.h"
+#include "test_util.h"
 
 namespace {
 
@@ -113,6 +118,70 @@ TEST(OutputMap, FirstAndLastCodeOfEveryRowPointAtTheirVariable)
     // A look-up yields the variable's current value.
     x.ws.soilw_SUM = 123.5;
     EXPECT_EQ(*x.map[20], 123.5);
+}
+
+// Each code's variable is named "record.variable" from the same table, so
+// a message names exactly the field the map points at.
+TEST(OutputMap, EveryAssignedCodeHasTheNameOfItsField)
+{
+    const struct {
+        int code;
+        const char* name;
+    } cases[] = {
+        {0, "metv.prcp"},        {32, "ws.groundwater_src"},   {49, "wf.canopyw_to_PLG"},
+        {119, "cs.SNSCsrc"},     {253, "cf.m_STDBc_to_SNSC"},  {307, "ns.sminn_RZ"},
+        {464, "nf.nplus"},       {484, "phen.predays_litfall"}, {549, "epv.vwc[3]"},
+        {579, "psn_sun.A"},      {609, "psn_shade.A"},         {614, "ns.sum_ndemand"},
+        {623, "summary.daily_gpp"}, {651, "metv.tsoil[0]"},    {658, "metv.tsoil_surface"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_NE(output_code_name(c.code), nullptr) << c.code;
+        EXPECT_STREQ(output_code_name(c.code), c.name) << c.code;
+    }
+    std::set<std::string> names;
+    for (int c = 0; c < OUTPUT_MAP_SIZE; ++c) {
+        EXPECT_EQ(output_code_name(c) != nullptr, output_code_assigned(c)) << c;
+        if (output_code_name(c)) names.insert(output_code_name(c));
+    }
+    EXPECT_EQ(names.size(), 570u);
+    for (int c : {33, 699, -1, 700}) EXPECT_EQ(output_code_name(c), nullptr) << c;
+}
+
+// The daily check passes finite values and stops at the first variable that
+// is not a finite single-precision value, naming it.
+TEST(OutputCheck, ValuesThatAreNotFiniteFloatsAreNamedWithCodeYearAndDay)
+{
+    auto d = std::make_unique<driver_struct>();
+    d->output_map.assign(OUTPUT_MAP_SIZE, nullptr);
+    output_map_init(d->output_map.data(), &d->metv, &d->ws, &d->wf, &d->cs, &d->cf, &d->ns, &d->nf, &d->phen, &d->epv,
+                    &d->psn_sun, &d->psn_shade, &d->summary);
+    d->phase = PHASE_NORMAL;
+    d->simyr = 3;
+    d->yday = 41;
+    d->summary.daily_gpp = 3.4e38;  // just below the largest float
+    {
+        pvtest::Stdout out;
+        EXPECT_EQ(check_output_values(d.get()), 0);
+        EXPECT_EQ(out.stop(), "");
+    }
+    const struct {
+        double value;
+        const char* shown;
+    } cases[] = {{std::nan(""), "nan"}, {-std::numeric_limits<double>::infinity(), "-inf"}, {1e39, "1e+39"}};
+    for (const auto& c : cases) {
+        d->summary.daily_gpp = c.value;
+        pvtest::Stdout out;
+        EXPECT_EQ(check_output_values(d.get()), 1);
+        EXPECT_EQ(out.stop(), std::string("Error: output variable summary.daily_gpp (code 623) is ") + c.shown +
+                                  " in simulation year 3 on day 41, not a finite single-precision value\n");
+    }
+    d->summary.daily_gpp = 0;
+    d->phase = PHASE_SPINUP;
+    d->spinyears = 250;
+    d->epv.vwc[3] = std::nan("");
+    pvtest::Stdout out;
+    EXPECT_EQ(check_output_values(d.get()), 1);
+    EXPECT_NE(out.stop().find("epv.vwc[3] (code 549) is nan in spinup year 250 on day 41"), std::string::npos);
 }
 
 }  // namespace

@@ -74,7 +74,10 @@ int scan_skip_int(file f);
 // Token helpers shared with the data-file readers.
 // Skips white space, including line ends; false at end of file.
 bool skip_space(std::FILE* fp);
-// The run of non-white characters at the current position.
+// The run of non-white characters at the current position, at most
+// MAX_TOKEN_SIZE + 1 of them: a longer run is no value of any kind, and
+// reading it whole could exhaust memory.
+constexpr std::size_t MAX_TOKEN_SIZE = 65536;
 std::string read_token(std::FILE* fp);
 // Length of the longest prefix of s in decimal or exponent notation; 0 when
 // there is none. Not-a-number, infinity and hexadecimal forms are not

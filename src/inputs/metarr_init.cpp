@@ -1,6 +1,7 @@
 // Reads the day records of the met file into whole-run arrays, applies the
 // climate-change scenario and derives the daily mean temperature, its
 // running means, the surface temperature-radiation term and PAR.
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -14,8 +15,9 @@
 
 namespace {
 
-// Sizes every array once, in a fixed order; the first failure is reported
-// by the name of its array and stops the allocation.
+// Sizes every array, in a fixed order, keeping the values already read;
+// the first failure is reported by the name of its array and stops the
+// allocation.
 int allocate_arrays(metarr_struct* m, std::size_t ndays)
 {
     struct target {
@@ -40,7 +42,7 @@ int allocate_arrays(metarr_struct* m, std::size_t ndays)
     };
     for (const target& t : targets) {
         try {
-            t.v->assign(ndays, 0.0);
+            t.v->resize(ndays, 0.0);
         } catch (const std::bad_alloc&) {
             print_line(t.error);
             return 1;
@@ -95,7 +97,11 @@ int metarr_init(file metf, metarr_struct* metarr, const climchange_struct* scc, 
         return 1;
     }
     const int ndays = NDAYS_OF_YEAR * nyears;
-    if (allocate_arrays(metarr, static_cast<std::size_t>(ndays))) return 1;
+    // The arrays grow with the records read, so that a count of years far
+    // beyond the records of the file cannot exhaust memory before the end
+    // of the file is found.
+    std::size_t room = std::min(static_cast<std::size_t>(ndays), static_cast<std::size_t>(NDAYS_OF_YEAR) * 16);
+    if (allocate_arrays(metarr, room)) return 1;
 
     // Fields of one record after the year, in file order, with the message
     // of each when it cannot be read.
@@ -110,6 +116,10 @@ int metarr_init(file metf, metarr_struct* metarr, const climchange_struct* scc, 
     double prev_yday = 0.0;     // day-of-year column of the previous record
     bool shift_warned = false;  // one warning for the first place only
     for (int i = 0; i < ndays; ++i) {
+        if (static_cast<std::size_t>(i) == room) {
+            room = std::min(2 * room, static_cast<std::size_t>(ndays));
+            if (allocate_arrays(metarr, room)) return 1;
+        }
         double year = 0.0;
         token_read r = read_real_token(metf.ptr, &year, &token);
         if (r != token_read::ok) {

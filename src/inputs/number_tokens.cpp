@@ -2,12 +2,12 @@
 #include "inputs/number_tokens.h"
 #include "message.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <new>
-#include <stdexcept>
 
 namespace {
 
@@ -37,12 +37,12 @@ int read_yearly_values(file f, int n, std::vector<double>* values, const yearly_
         msg_printf("Error: %d simulation years, no %s array can be read from %s\n", n, msg.what, f.name);
         return 1;
     }
+    // Grown as the pairs are read, so that a count of years far beyond the
+    // pairs of the file cannot exhaust memory before its end is found.
+    values->clear();
     try {
-        values->assign(static_cast<std::size_t>(n), 0.0);
+        values->reserve(static_cast<std::size_t>(std::min(n, 4096)));
     } catch (const std::bad_alloc&) {
-        print_line(msg.alloc);
-        return 1;
-    } catch (const std::length_error&) {
         print_line(msg.alloc);
         return 1;
     }
@@ -93,7 +93,12 @@ int read_yearly_values(file f, int n, std::vector<double>* values, const yearly_
                        i + 1, file_last_line(f), msg.quantity, v);
             return 1;
         }
-        (*values)[static_cast<std::size_t>(i)] = v;
+        try {
+            values->push_back(v);
+        } catch (const std::bad_alloc&) {
+            print_line(msg.alloc);
+            return 1;
+        }
     }
     return 0;
 }

@@ -25,15 +25,18 @@ std::size_t int_prefix(const std::string& s)
 void discard_line(std::FILE* fp)
 {
     int c;
-    while ((c = std::getc(fp)) != EOF && c != '\n') {}
+    while ((c = getc_unlocked(fp)) != EOF && c != '\n') {}
 }
 
 }  // namespace
 
+// The token readers take one character at a time; a stream is read by one
+// reader at a time, so the stream lock is not taken for each character.
+
 bool skip_space(std::FILE* fp)
 {
     int c;
-    while ((c = std::getc(fp)) != EOF) {
+    while ((c = getc_unlocked(fp)) != EOF) {
         if (!std::isspace(c)) {
             std::ungetc(c, fp);
             return true;
@@ -46,7 +49,10 @@ std::string read_token(std::FILE* fp)
 {
     std::string tok;
     int c;
-    while ((c = std::getc(fp)) != EOF && !std::isspace(c)) tok.push_back(static_cast<char>(c));
+    while ((c = getc_unlocked(fp)) != EOF && !std::isspace(c)) {
+        tok.push_back(static_cast<char>(c));
+        if (tok.size() > MAX_TOKEN_SIZE) return tok;  // refused by every reader as too long
+    }
     if (c != EOF) std::ungetc(c, fp);
     return tok;
 }
@@ -85,7 +91,7 @@ long file_line_at(const file& f, long pos)
     if (here < 0 || std::fseek(fp, 0, SEEK_SET) != 0) return 0;
     long line = 1;
     for (long i = 0; i < pos; ++i) {
-        const int c = std::getc(fp);
+        const int c = getc_unlocked(fp);
         if (c == EOF) break;
         if (c == '\n') ++line;
     }
@@ -101,7 +107,7 @@ long file_line_before(const file& f, long pos)
     if (here < 0 || std::fseek(fp, 0, SEEK_SET) != 0) return 0;
     long line = 1, last = 1;
     for (long i = 0; i < pos; ++i) {
-        const int c = std::getc(fp);
+        const int c = getc_unlocked(fp);
         if (c == EOF) break;
         if (c == '\n') ++line;
         else if (!std::isspace(c)) last = line;

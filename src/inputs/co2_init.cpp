@@ -8,8 +8,10 @@
 int co2_init(file init, co2control_struct* co2, int simyears)
 {
     if (scan_keyword(init, "CO2_CONTROL", "Error reading keyword, co2_init()", true)) return 1;
-    if (scan_value(init, &co2->varco2, 'i')) return scan_failed(init, 'i', "Error reading variable CO2 flag: co2_init()");
-    if (scan_value(init, &co2->co2ppm, 'd')) return scan_failed(init, 'd', "Error reading constant CO2 value: co2_init()");
+    if (scan_value(init, &co2->varco2, 'i'))
+        return scan_failed(init, 'i', "Error reading variable CO2 flag: co2_init()");
+    if (scan_value(init, &co2->co2ppm, 'd'))
+        return scan_failed(init, 'd', "Error reading constant CO2 value: co2_init()");
     const long co2ppm_at = std::ftell(init.ptr);  // end of the constant's line, to name it if refused
     co2->file_name.clear();
 
@@ -29,7 +31,8 @@ int co2_init(file init, co2control_struct* co2, int simyears)
     } else {
         // The file-name line must be there even when no file is used.
         char name[FILE_NAME_SIZE];
-        if (scan_value(init, name, 's', sizeof name)) ok = !scan_failed(init, 's', "Error scanning annual co2 filename");
+        if (scan_value(init, name, 's', sizeof name))
+            ok = !scan_failed(init, 's', "Error scanning annual co2 filename");
     }
 
     // The constant is checked even when yearly values replace it.

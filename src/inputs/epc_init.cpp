@@ -376,7 +376,9 @@ int after_value(Then then, double value, const file& epcfile, epconst_struct* ep
         return 0;
     case Then::mortality:
         epc->daily_mortality_turnover = value / 365.0;
-        return read_yearly(kWPM, ctrl, true, &epc->wpm_array, &ctrl->varWPM_flag, &epc->yearly_files) ? YEARLY_FILE_FAILED : 0;
+        return read_yearly(kWPM, ctrl, true, &epc->wpm_array, &ctrl->varWPM_flag, &epc->yearly_files)
+                   ? YEARLY_FILE_FAILED
+                   : 0;
     case Then::fire:
         epc->daily_fire_turnover = value / 365.0;
         return 0;
@@ -424,7 +426,9 @@ int after_value(Then then, double value, const file& epcfile, epconst_struct* ep
     case Then::deadwood_litter:
         return deadwood_litter(value, epc);
     case Then::conductance:
-        return read_yearly(kMSC, ctrl, true, &epc->msc_array, &ctrl->varMSC_flag, &epc->yearly_files) ? YEARLY_FILE_FAILED : 0;
+        return read_yearly(kMSC, ctrl, true, &epc->msc_array, &ctrl->varMSC_flag, &epc->yearly_files)
+                   ? YEARLY_FILE_FAILED
+                   : 0;
     }
     return 0;
 }

@@ -217,8 +217,9 @@ int sitec_init(file init, siteconst_struct* sitec)
             print_line("Error in measured VWC data in INI file");
             print_line("rules: VWC_sat > VWC_fc; VWC_fc > VWC_wp; VWC_wp > VWC_hw; VWC_sat <1.0, VWC_hw>0.01");
             const bool measured = sitec->vwc_sat_mes[l] != NODATA;
-            std::snprintf(what, sizeof what, measured ? "measured water contents of layer %d (this line and the next three)"
-                                                      : "water contents of layer %d from its texture",
+            std::snprintf(what, sizeof what,
+                          measured ? "measured water contents of layer %d (this line and the next three)"
+                                   : "water contents of layer %d from its texture",
                           l);
             place(measured ? L_SAT : L_SAND, what);
             ok = 0;

@@ -218,15 +218,16 @@ static_assert(std::size(codes_526) == 553 - 526 + 1);
 
 // 560-579: psn_sun
 constexpr Field codes_560[] = {
-    PSUN(pa), PSUN(co2), PSUN(t), PSUN(lnc), PSUN(flnr), PSUN(ppfd), PSUN(g), PSUN(dlmr), PSUN(Ci), PSUN(O2), PSUN(Ca), PSUN(gamma),
-    PSUN(Kc), PSUN(Ko), PSUN(Vmax), PSUN(Jmax), PSUN(J), PSUN(Av), PSUN(Aj), PSUN(A),
+    PSUN(pa), PSUN(co2), PSUN(t), PSUN(lnc), PSUN(flnr), PSUN(ppfd), PSUN(g), PSUN(dlmr), PSUN(Ci), PSUN(O2),
+    PSUN(Ca), PSUN(gamma), PSUN(Kc), PSUN(Ko), PSUN(Vmax), PSUN(Jmax), PSUN(J), PSUN(Av), PSUN(Aj), PSUN(A),
 };
 static_assert(std::size(codes_560) == 579 - 560 + 1);
 
 // 590-609: psn_shade
 constexpr Field codes_590[] = {
-    PSHADE(pa), PSHADE(co2), PSHADE(t), PSHADE(lnc), PSHADE(flnr), PSHADE(ppfd), PSHADE(g), PSHADE(dlmr), PSHADE(Ci), PSHADE(O2), PSHADE(Ca), PSHADE(gamma),
-    PSHADE(Kc), PSHADE(Ko), PSHADE(Vmax), PSHADE(Jmax), PSHADE(J), PSHADE(Av), PSHADE(Aj), PSHADE(A),
+    PSHADE(pa), PSHADE(co2), PSHADE(t), PSHADE(lnc), PSHADE(flnr), PSHADE(ppfd), PSHADE(g), PSHADE(dlmr), PSHADE(Ci),
+    PSHADE(O2), PSHADE(Ca), PSHADE(gamma), PSHADE(Kc), PSHADE(Ko), PSHADE(Vmax), PSHADE(Jmax), PSHADE(J), PSHADE(Av),
+    PSHADE(Aj), PSHADE(A),
 };
 static_assert(std::size(codes_590) == 609 - 590 + 1);
 

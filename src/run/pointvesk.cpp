@@ -231,7 +231,8 @@ int entry_read_inputs(const char* ini_name, entry_records* rec)
     if (!r.read_only && r.restart.write_restart) {
         std::string tmpname;
         std::FILE* tmp = nullptr;
-        if (file_probe_write(&r.restart.out_restart, 'w') || create_unique_temp(r.restart.out_restart.name, &tmpname, &tmp)) {
+        if (file_probe_write(&r.restart.out_restart, 'w') ||
+            create_unique_temp(r.restart.out_restart.name, &tmpname, &tmp)) {
             print_line("Error opening output restart file");
             return fail_early(r, "Error in call to restart_init() from pointvesk.c... Exiting");
         }

@@ -26,7 +26,8 @@ int restart_init(file init, restart_ctrl_struct* restart)
         ok = !scan_failed(init, 'i', "Error reading input restart flag");
     if (ok && scan_value(init, &restart->write_restart, 'i'))
         ok = !scan_failed(init, 'i', "Error reading output restart flag");
-    if (ok && scan_value(init, &restart->keep_metyr, 'i')) ok = !scan_failed(init, 'i', "Error reading keep_metyr flag");
+    if (ok && scan_value(init, &restart->keep_metyr, 'i'))
+        ok = !scan_failed(init, 'i', "Error reading keep_metyr flag");
 
     // The two file-name lines are read in any case, so that a failure
     // leaves the stream after the section.

@@ -1151,7 +1151,18 @@ struct phenarray_struct {
     std::vector<int> predays_litfall;    // days since litterfall started
     std::vector<int> onday_arr;          // onset day of each phenology year
     std::vector<int> offday_arr;         // offset day of each phenology year
+    int south = 0;                       // 1: phenology years of a southern site (shifted by half a year)
 };
+
+// At a southern site (latitude below 0) a phenology year starts half a year
+// after the calendar year, on calendar day 183.
+constexpr int SOUTH_PHENOLOGY_SHIFT = 182;  // [d]
+
+// Day of the phenology year (0-364) of calendar day yday (0-364).
+inline int phenology_yday(int yday, bool south)
+{
+    return south ? (yday + SOUTH_PHENOLOGY_SHIFT) % 365 : yday;
+}
 
 // Phenology of the current day.
 struct phenology_struct {
@@ -1160,8 +1171,10 @@ struct phenology_struct {
     double remdays_litfall;    // days left of litterfall [d]; 1 on the last day
     double predays_transfer;   // days since transfer growth started [d]
     double predays_litfall;    // days since litterfall started [d]
-    int onday;                 // onset day of the met year (0-364)
-    int offday;                // offset day of the met year (0-364)
+    int onday;                 // onset day of the phenology year holding the day (0-364)
+    int offday;                // offset day of the phenology year holding the day (0-364)
+    int yday;                  // day of that phenology year (0-364): the day onday and offday are compared with
+    int south;                 // 1: southern site, whose phenology years are shifted by half a year
 };
 
 // Input and output of one photosynthesis call (one leaf class).
@@ -1372,6 +1385,7 @@ struct epconst_struct {
     std::vector<double> msc_array;  // yearly maximum stomatal conductance [m s-1]; empty: none
     std::vector<double> sgs_array;  // yearly onset day; empty: none
     std::vector<double> egs_array;  // yearly offset day; empty: none
+    std::string file_name;          // the EPC file the constants were read from
     double fruit_turnover;        // = leaf_turnover [yr-1]
     double alloc_fruitc_leafc;    // new fruit C : new leaf C [-]
     double fruit_cn;              // fruit C:N [kgC kgN-1]
@@ -1421,7 +1435,6 @@ struct epconst_struct {
     double C_pVWC3;               // CH4 estimation: soil water parameter 3
     double C_pVWC4;               // CH4 estimation: soil water parameter 4
     double C_pTS;                 // CH4 estimation: soil temperature parameter
-    std::string file_name;                  // the EPC file read
     std::vector<std::string> yearly_files;  // yearly parameter files found and opened
 };
 
@@ -1616,6 +1629,8 @@ struct restart_data_struct {
     double softstemn, softstemn_storage, softstemn_transfer;
     double day_softstemc_litfall_increment;
     double annmax_softstemc;
+    // Not part of the stored record: the file it was read from, for messages.
+    char source_name[128];
 };
 
 constexpr int RESTART_RECORD_SIZE = 1088;  // bytes of the restart file

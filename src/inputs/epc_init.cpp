@@ -214,10 +214,11 @@ long token_line(const file& f, long k)
 
 // Looks up a yearly file in the working directory. Absent, or present but
 // not wanted: flag 0 and no array. Otherwise flag 1 and one value per
-// simulation year, in the layout of the yearly CO2 file. Days of the year are
-// truncated to whole days where used, so a day must lie in [0, 365).
+// simulation year, in the layout of the yearly CO2 file. Days of the year
+// that will be used (check_days) are truncated to whole days, so such a day
+// must lie in [0, 365). The name of a file found goes to *found.
 int read_yearly(const YearlyFile& y, const control_struct* ctrl, bool wanted, std::vector<double>* arr, int* flag,
-                std::vector<std::string>* epc_files)
+                std::vector<std::string>* found, bool check_days = false)
 {
     *flag = 0;
     arr->clear();
@@ -225,7 +226,7 @@ int read_yearly(const YearlyFile& y, const control_struct* ctrl, bool wanted, st
     file f{};
     std::snprintf(f.name, sizeof f.name, "%s", ctrl->spinup == 0 ? y.normal_name : y.spinup_name);
     if (file_open(&f, 'j')) return 0;
-    epc_files->push_back(f.name);
+    found->push_back(f.name);
     if (!wanted) {
         file_close(&f);
         return 0;
@@ -240,7 +241,7 @@ int read_yearly(const YearlyFile& y, const control_struct* ctrl, bool wanted, st
     const yearly_file_messages msg{what, alloc, read_error, note_tail, negative};
 
     int rc = read_yearly_values(f, ctrl->simyears, arr, msg);
-    for (std::size_t i = 0; rc == 0 && y.day_name != nullptr && i < arr->size(); ++i) {
+    for (std::size_t i = 0; rc == 0 && check_days && y.day_name != nullptr && i < arr->size(); ++i) {
         const double day = (*arr)[i];
         if (day >= 365.0) {
             msg_printf("Error in epc_init(): %s day %g of simulation year %zu (record %zu, line %ld) in %s is "
@@ -258,6 +259,11 @@ int read_yearly(const YearlyFile& y, const control_struct* ctrl, bool wanted, st
     *flag = arr->empty() ? 0 : 1;  // a run without simulation years has no yearly value to use
     return 0;
 }
+
+// The user-defined onset and offset days (and their yearly files) serve
+// only a deciduous plant with user-defined phenology: an evergreen plant
+// grows all year and the other sources find their own days.
+bool user_days(const epconst_struct* epc) { return epc->evergreen == 0 && epc->phenology_flag == 0; }
 
 // A user-defined onset or offset day must be a day of the 365-day year.
 int check_day(const char* what, int day, const file& epcfile)
@@ -352,13 +358,17 @@ int after_value(Then then, double value, const file& epcfile, epconst_struct* ep
     case Then::none:
         return 0;
     case Then::onday:
-        if (check_day("onday", epc->onday, epcfile)) return 1;
+        if (user_days(epc) && check_day("onday", epc->onday, epcfile)) return 1;
         return read_yearly(kSGS, ctrl, epc->phenology_flag == 0, &epc->sgs_array, &ctrl->varSGS_flag,
-                           &epc->yearly_files) ? YEARLY_FILE_FAILED : 0;
+                           &epc->yearly_files, user_days(epc))
+                   ? YEARLY_FILE_FAILED
+                   : 0;
     case Then::offday:
-        if (check_day("offday", epc->offday, epcfile)) return 1;
+        if (user_days(epc) && check_day("offday", epc->offday, epcfile)) return 1;
         return read_yearly(kEGS, ctrl, epc->phenology_flag == 0, &epc->egs_array, &ctrl->varEGS_flag,
-                           &epc->yearly_files) ? YEARLY_FILE_FAILED : 0;
+                           &epc->yearly_files, user_days(epc))
+                   ? YEARLY_FILE_FAILED
+                   : 0;
     case Then::leaf_turnover:
         if (epc->evergreen == 0) epc->leaf_turnover = 1.0;
         epc->froot_turnover = epc->leaf_turnover;
@@ -462,7 +472,7 @@ int epc_init(file init, epconst_struct* epc, control_struct* ctrl)
         print_line("Error opening epconst file, epc_init()");
         ok = false;
     }
-    if (ok) epc->file_name = epcfile.name;
+    epc->file_name = epcfile.name;
     if (ok && scan_keyword(epcfile, "ECOPHYS", "Error reading keyword, epc_init()", true)) ok = false;
 
     int nread = 0;          // values read so far

@@ -18,9 +18,9 @@ int check_output_values(const driver_struct* d)
         if (x == nullptr || std::fabs(*x) <= FLT_MAX) continue;  // NaN fails the comparison too
         const char* phase = d->phase == PHASE_SPINUP ? "spinup year" : "simulation year";
         const int year = d->phase == PHASE_SPINUP ? d->spinyears : d->simyr;
-        msg_printf("Error: output variable %s (code %d) is %g in %s %d on day %d, not a finite single-precision "
-                   "value\n",
-                   output_code_name(code), code, *x, phase, year, d->yday);
+        msg_printf("Error: output variable %s.%s (code %d) is %g in %s %d on day %d, not a finite "
+                   "single-precision value\n",
+                   output_code_record(code), output_code_variable(code), code, *x, phase, year, d->yday);
         return 1;
     }
     return 0;

@@ -1,8 +1,10 @@
 // Restart record: the end state of one run carried into the next, and its
 // file of exactly RESTART_RECORD_SIZE little-endian bytes.
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "message.h"
 #include "run/run.h"
@@ -74,6 +76,16 @@ std::uint64_t get_u64(const unsigned char* p)
 int restart_input(const control_struct* ctrl, const epconst_struct* epc, wstate_struct* ws, cstate_struct* cs,
                   nstate_struct* ns, epvar_struct* epv, int* metyr, const restart_data_struct* r)
 {
+    // The met year continued from the record indexes the weather arrays: it
+    // must be a year of this run's weather file (a record written at the
+    // end of the last year holds metyears, which starts the cycle again).
+    if (ctrl->keep_metyr && (r->metyr < 0 || r->metyr > ctrl->metyears)) {
+        msg_printf("Error in restart_input(): restart file %s holds met year %d, but the weather file has %d "
+                   "years: with keep_metyr set the met year must lie between 0 and %d\n",
+                   r->source_name, r->metyr, ctrl->metyears, ctrl->metyears);
+        return 1;
+    }
+
     for (int l = 0; l < N_SOILLAYERS; ++l) ws->soilw[l] = r->soilw[l];
     ws->snoww = r->snoww;
     ws->canopyw = r->canopyw;
@@ -394,5 +406,58 @@ int restart_read_record(file* in, restart_data_struct* restart)
             m = static_cast<int>(u);
             pos += 8;
         });
+    std::snprintf(restart->source_name, sizeof restart->source_name, "%s", in->name);
+
+    // A pool or water amount that is not a number (or infinite) would run
+    // to the end and report success with every output undefined.
+    int k = 0;
+    int bad = -1;
+    std::size_t at = 0;
+    double bad_value = 0;
+    pos = 0;
+    each_field(
+        *restart,
+        [&](const double& x) {
+            if (bad < 0 && !std::isfinite(x)) {
+                bad = k;
+                at = pos;
+                bad_value = x;
+            }
+            ++k;
+            pos += 8;
+        },
+        [&](const int&) { pos += 8; });
+    if (bad >= 0) {
+        msg_printf("Error: restart file %s holds the non-finite value %g at byte %zu (number %d of the record); "
+                   "the record cannot be used\n",
+                   in->name, bad_value, at, bad + 1);
+        return 1;
+    }
     return 0;
+}
+
+void restart_carry_warning(const cstate_struct* cs, const nstate_struct* ns, const ploughing_struct* PLG,
+                           const fertilizing_struct* FRZ)
+{
+    constexpr double NEGLIGIBLE = 1e-9;  // [kg m-2]
+    const double plg_c = PLG->PLG_pool_litr1c + PLG->PLG_pool_litr2c + PLG->PLG_pool_litr3c + PLG->PLG_pool_litr4c;
+    const double plg_n = PLG->PLG_pool_litr1n + PLG->PLG_pool_litr2n + PLG->PLG_pool_litr3n + PLG->PLG_pool_litr4n;
+    std::string lost;
+    char part[160];
+    if (cs->cwdc_strg_THN > NEGLIGIBLE || ns->cwdn_strg_THN > NEGLIGIBLE) {
+        std::snprintf(part, sizeof part, "the woody thinning residue (%.6g kgC m-2, %.6g kgN m-2)", cs->cwdc_strg_THN,
+                      ns->cwdn_strg_THN);
+        lost += part;
+    }
+    if (plg_c > NEGLIGIBLE || plg_n > NEGLIGIBLE) {
+        std::snprintf(part, sizeof part, "the ploughing pool (%.6g kgC m-2, %.6g kgN m-2)", plg_c, plg_n);
+        lost += (lost.empty() ? "" : ", ") + std::string(part);
+    }
+    if (FRZ->FRZ_pool_act > NEGLIGIBLE) {
+        std::snprintf(part, sizeof part, "the undissolved fertilizer (%.6g kg m-2)", FRZ->FRZ_pool_act);
+        lost += (lost.empty() ? "" : ", ") + std::string(part);
+    }
+    if (!lost.empty())
+        msg_printf("WARNING: the restart record cannot carry %s: a run started from it begins without them\n",
+                   lost.c_str());
 }

@@ -318,7 +318,27 @@ TEST(SitecInit, Failures)
              s.measure_all();
              s.bd[5] = 0;
          },
-         "Error in measured soil data in INI file: BD_mes of layer 5 must be positive\n", "10: BD_mes of layer 5"},
+         "Error in measured soil data in INI file: BD_mes of layer 5 is 0 g cm-3; it must lie above 0 and below "
+         "2.47\n",
+         "10: BD_mes of layer 5"},
+        // Where 0.356 - 0.144 x BD is no longer positive the damped-wave
+        // soil temperature has no moisture term.
+        {"measured bulk density at the limit",
+         [](Site& s) {
+             s.measure_all();
+             s.bd[3] = 2.47;
+         },
+         "Error in measured soil data in INI file: BD_mes of layer 3 is 2.47 g cm-3; it must lie above 0 and below "
+         "2.47\n",
+         "10: BD_mes of layer 3"},
+        {"measured bulk density of rock",
+         [](Site& s) {
+             s.measure_all();
+             s.bd[0] = 2.65;
+         },
+         "Error in measured soil data in INI file: BD_mes of layer 0 is 2.65 g cm-3; it must lie above 0 and below "
+         "2.47\n",
+         "10: BD_mes of layer 0"},
         // A latitude off the globe; the reading stops at it.
         {"latitude above 90", [](Site& s) { s.lat = 90.5; },
          "Error in site data in INI file: latitude 90.5 is outside -90 to 90 degrees, sitec_init()\n",

@@ -1,6 +1,6 @@
 // The pointvesk-met program as a user runs it: the five commands of the
-// user guide (the plot aside), the FLUXNET import of a whole year, and the
-// manners of a command-line tool.
+// user guide, the FLUXNET import of a whole year, and the manners of a
+// command-line tool.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -67,8 +67,14 @@ TEST(PointveskMet, TheUserGuidesCommandsRunASiteFromADaymetDownload)
     pvtest::TempDir dir;
     fs::copy_file(std::string(PV_EXAMPLES) + "/data/daymet_oakridge_2000-2010.csv",
                   dir.file("daymet_oakridge_2000-2010.csv"));
-    std::string script;
-    for (std::size_t i = 0; i < 5; ++i) script += (i ? " && " : "") + commands[i];
+    // The guide's placeholder of the source tree is this source tree.
+    const std::string tree = fs::canonical(fs::path(PV_EXAMPLES) / "..").string();
+    std::string script = "export PYTHONDONTWRITEBYTECODE=1 MPLBACKEND=Agg";
+    for (std::string c : commands) {
+        const std::string placeholder = "/path/to/pointvesk";
+        for (std::size_t at; (at = c.find(placeholder)) != std::string::npos;) c.replace(at, placeholder.size(), tree);
+        script += " && " + c;
+    }
     const result r = sh(dir.path(), script);
     ASSERT_EQ(r.status, 0) << script << "\n" << r.out << r.err;
     EXPECT_NE(r.out.find("mean annual air temperature (tair_annavg):       14.79 degC"), std::string::npos) << r.out;
@@ -82,6 +88,11 @@ TEST(PointveskMet, TheUserGuidesCommandsRunASiteFromADaymetDownload)
     EXPECT_EQ(log.back(), "1");
     // 11 years of 365 days, 10 daily variables of 4 bytes
     EXPECT_EQ(fs::file_size(site / "oakridge_normal.dayout"), 11u * 365 * 10 * 4);
+    // The plot: a PNG beside the outputs.
+    const fs::path png = site / "oakridge_normal_report.png";
+    ASSERT_TRUE(fs::exists(png)) << r.out << r.err;
+    EXPECT_EQ(pvtest::read_text(png.string()).substr(1, 3), "PNG");
+    EXPECT_GT(fs::file_size(png), 10000u);
 }
 
 TEST(PointveskMet, FluxnetYearToMetAndObservationFiles)

@@ -120,33 +120,6 @@ TEST(OutputMap, FirstAndLastCodeOfEveryRowPointAtTheirVariable)
     EXPECT_EQ(*x.map[20], 123.5);
 }
 
-// Each code's variable is named "record.variable" from the same table, so
-// a message names exactly the field the map points at.
-TEST(OutputMap, EveryAssignedCodeHasTheNameOfItsField)
-{
-    const struct {
-        int code;
-        const char* name;
-    } cases[] = {
-        {0, "metv.prcp"},        {32, "ws.groundwater_src"},   {49, "wf.canopyw_to_PLG"},
-        {119, "cs.SNSCsrc"},     {253, "cf.m_STDBc_to_SNSC"},  {307, "ns.sminn_RZ"},
-        {464, "nf.nplus"},       {484, "phen.predays_litfall"}, {549, "epv.vwc[3]"},
-        {579, "psn_sun.A"},      {609, "psn_shade.A"},         {614, "ns.sum_ndemand"},
-        {623, "summary.daily_gpp"}, {651, "metv.tsoil[0]"},    {658, "metv.tsoil_surface"},
-    };
-    for (const auto& c : cases) {
-        ASSERT_NE(output_code_name(c.code), nullptr) << c.code;
-        EXPECT_STREQ(output_code_name(c.code), c.name) << c.code;
-    }
-    std::set<std::string> names;
-    for (int c = 0; c < OUTPUT_MAP_SIZE; ++c) {
-        EXPECT_EQ(output_code_name(c) != nullptr, output_code_assigned(c)) << c;
-        if (output_code_name(c)) names.insert(output_code_name(c));
-    }
-    EXPECT_EQ(names.size(), 570u);
-    for (int c : {33, 699, -1, 700}) EXPECT_EQ(output_code_name(c), nullptr) << c;
-}
-
 // The daily check passes finite values and stops at the first variable that
 // is not a finite single-precision value, naming it.
 TEST(OutputCheck, ValuesThatAreNotFiniteFloatsAreNamedWithCodeYearAndDay)

@@ -56,7 +56,7 @@ def export_run(ini_path, output_dir=None, fmt="all", lon=None, exporter=None):
     """Writes the run's CSV and NetCDF files (fmt: 'csv', 'netcdf' or
     'all') and returns their names.
 
-    >>> export_run("deciduous_forest_normal.ini", "/tmp", fmt="netcdf", lon=-84.28)
+    >>> export_run("deciduous_forest_normal.ini", "/tmp", fmt="netcdf", lon=-84.2625)
     ['/tmp/deciduous_forest_normal_daily.nc', ...]
     """
     args = ["-f", fmt]

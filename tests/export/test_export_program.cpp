@@ -18,39 +18,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Result {
-    int status;
-    std::string out;
-    std::string err;
-};
+using Result = pvtest::ShellResult;
 
 // Runs pointvesk-export with `args` from folder `dir`, standard output and
 // standard error apart.
 Result run_export(const fs::path& dir, const std::string& args)
 {
-    const fs::path err_file = dir / ".export_stderr";
-    std::string cmd = "cd '" + dir.string() + "' && '" + std::string(PV_EXPORT_BINARY) + "' " + args + " 2>'" +
-                      err_file.string() + "'";
-    Result r{-1, "", ""};
-    std::FILE* p = ::popen(cmd.c_str(), "r");
-    if (p == nullptr) return r;
-    char buf[4096];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-    const int status = ::pclose(p);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.err = pvtest::read_text(err_file.string());
-    fs::remove(err_file);
-    return r;
-}
-
-// Name -> content of every file of a folder.
-std::map<std::string, std::string> snapshot(const fs::path& dir)
-{
-    std::map<std::string, std::string> s;
-    for (const auto& e : fs::directory_iterator(dir))
-        if (e.is_regular_file()) s[e.path().filename().string()] = pvtest::read_text(e.path().string());
-    return s;
+    return pvtest::shell(dir, "'" + std::string(PV_EXPORT_BINARY) + "' " + args);
 }
 
 std::vector<std::string> lines_of(const std::string& text)
@@ -93,7 +67,7 @@ protected:
 
 TEST_F(ExportRun, WritesEveryOutputAsCsvAndNetcdfAndLeavesTheRunsFilesAlone)
 {
-    const auto before = snapshot(run_.folder());
+    const auto before = pvtest::folder_files(run_.folder());
     const Result r = run_export(run_.folder(), "deciduous_forest_normal.ini --lon -84.28");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
@@ -105,7 +79,7 @@ TEST_F(ExportRun, WritesEveryOutputAsCsvAndNetcdfAndLeavesTheRunsFilesAlone)
             EXPECT_TRUE(fs::exists(file(std::string("deciduous_forest_normal_") + kind + ext))) << kind << ext;
 
     // Nothing of the run changed; only the exported files are new.
-    auto after = snapshot(run_.folder());
+    auto after = pvtest::folder_files(run_.folder());
     for (const auto& [name, content] : before) {
         ASSERT_TRUE(after.count(name)) << name;
         EXPECT_EQ(after[name], content) << name << " changed";
@@ -155,7 +129,7 @@ TEST_F(ExportRun, WritesEveryOutputAsCsvAndNetcdfAndLeavesTheRunsFilesAlone)
 
     // A second export replaces the files in place.
     EXPECT_EQ(run_export(run_.folder(), "-q deciduous_forest_normal.ini").status, 0);
-    EXPECT_EQ(snapshot(run_.folder()).size(), before.size() + 8);
+    EXPECT_EQ(pvtest::folder_files(run_.folder()).size(), before.size() + 8);
 }
 
 TEST_F(ExportRun, ExportsTheSpinupYearsOfASpinupRun)

@@ -13,30 +13,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct result {
-    int status;
-    std::string out;  // standard output
-    std::string err;  // standard error
-};
+using result = pvtest::ShellResult;
 
 // Runs a shell command in dir with the built programs first on the path.
 result sh(const fs::path& dir, const std::string& command)
 {
-    pvtest::TempDir logs;
     const std::string bin = fs::path(PV_MET_BINARY).parent_path().string();
     const std::string pv = fs::path(PV_BINARY).parent_path().string();
-    const std::string cmd = "PATH='" + bin + "':'" + pv + "':\"$PATH\"; cd '" + dir.string() + "' && { " + command +
-                            "; } 2>'" + logs.file("err") + "'";
-    result r{-1, "", ""};
-    std::FILE* p = ::popen(cmd.c_str(), "r");
-    if (p == nullptr) return r;
-    char buf[4096];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-    const int status = ::pclose(p);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.err = pvtest::read_text(logs.file("err"));
-    return r;
+    return pvtest::shell(dir, "PATH='" + bin + "':'" + pv + "':\"$PATH\"; " + command);
 }
 
 // The command block of "In five commands" in the user guide.

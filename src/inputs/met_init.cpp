@@ -31,10 +31,8 @@ int met_init(file init, point_struct* point)
     }
 
     int nhead = 0;
-    if (scan_value(init, &nhead, 'i')) {
-        print_line("Error reading number of met file header lines: met_init()");
-        return 1;
-    }
+    if (scan_value(init, &nhead, 'i'))
+        return scan_failed(init, 'i', "Error reading number of met file header lines: met_init()");
 
     for (int k = 1; k <= nhead; ++k) {
         if (!skip_header_line(point->metf.ptr)) {

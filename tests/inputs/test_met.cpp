@@ -123,6 +123,9 @@ TEST(MetInit, Failures)
         // Two header lines exist; blank lines do not count as the third.
         {"MET_INPUT\n" + met + "\n3\n",
          "Error reading string value from " + met + "\nError reading met file header line #3\n"},
+        // A file without line ends (a device named by mistake) is not read for ever.
+        {"MET_INPUT\n/dev/zero\n1\n",
+         "Header line #1 of /dev/zero is longer than 1048576 characters\nError reading met file header line #1\n"},
     };
     for (const Case& c : cases) {
         file init = text_fixture(dir.file("ini.txt"), c.ini);

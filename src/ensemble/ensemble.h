@@ -180,8 +180,8 @@ struct ensemble_base {
 
 int ensemble_base_read(const std::string& ini, const std::string& spinup_ini, ensemble_base* base);
 
-// What every member collects: the daily codes (those of the summaries
-// first) and whether the daily series are kept.
+// What every member collects: the summaries, and the codes whose daily
+// series are kept.
 struct member_plan {
     std::vector<output_spec> outputs;  // summaries, in order
     std::vector<int> series_codes;     // codes whose daily series are kept (calibration)

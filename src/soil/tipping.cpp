@@ -14,6 +14,19 @@ namespace {
 constexpr int N_PROFILE = N_SOILLAYERS - 1;  // layers moved by the method (0-5)
 constexpr double POND_MAX = 20.;             // largest pond kept on the surface [mm]
 
+// Drainage coefficient [d-1] and hydraulic conductivity [cm d-1] of a layer
+// that may pass on at most Ksat [cm d-1]; both are 0 for a layer that passes
+// nothing on, which spares the two powers on most dry days.
+double drainage_coef(double Ksat)
+{
+    return Ksat == 0 ? 0. : 0.1122 * std::pow(Ksat, 0.339);
+}
+
+double conductivity(double Ksat, double vwc, double vwc_sat, double soil_b)
+{
+    return Ksat == 0 ? 0. : Ksat * std::pow(vwc / vwc_sat, 2. * soil_b + 3.);
+}
+
 }  // namespace
 
 int tipping(const siteconst_struct* sitec, const epconst_struct* epc, epvar_struct* epv, wstate_struct* ws,
@@ -39,8 +52,8 @@ int tipping(const siteconst_struct* sitec, const epconst_struct* epc, epvar_stru
             // A saturated layer below takes no drainage.
             const bool below_full = !(sitec->vwc_sat[l + 1] - vwc[l + 1] > 1e-10);
             const double Ksat = below_full ? 0. : sitec->hydr_conduct_sat[l] * 100. * 86400.;
-            const double SWCON = 0.1122 * std::pow(Ksat, 0.339);
-            const double K = Ksat * std::pow(vwc[l] / sitec->vwc_sat[l], 2. * sitec->soil_b[l] + 3.);
+            const double SWCON = drainage_coef(Ksat);
+            const double K = conductivity(Ksat, vwc[l], sitec->vwc_sat[l], sitec->soil_b[l]);
             double theta = vwc[l];
             const double HOLD = (sitec->vwc_sat[l] - theta) * dz;
 
@@ -105,8 +118,8 @@ int tipping(const siteconst_struct* sitec, const epconst_struct* epc, epvar_stru
             const double dz = sitec->soillayer_thickness[l] * 100.;
             const bool below_full = sitec->vwc_sat[l + 1] - vwc[l + 1] < 1e-10;
             const double Ksat = below_full ? sitec->hydr_conduct_sat[l] * 100. * 86400. : 0.;
-            const double SWCON = 0.1122 * std::pow(Ksat, 0.339);
-            const double K = Ksat * std::pow(vwc[l] / sitec->vwc_sat[l], 2. * sitec->soil_b[l] + 3.);
+            const double SWCON = drainage_coef(Ksat);
+            const double K = conductivity(Ksat, vwc[l], sitec->vwc_sat[l], sitec->soil_b[l]);
             const double theta = vwc[l];
             double DRMX = 0;
             if (theta - sitec->vwc_fc[l] > 1e-10) DRMX = std::max((theta - sitec->vwc_fc[l]) * SWCON * dz, 0.);

@@ -1,0 +1,196 @@
+// Daymet single-pixel daily CSV to the met file's day records.
+//
+// The header lines before the column names give the pixel ("Latitude: 36.0133
+// Longitude: -84.2625", "Elevation: 279 meters"); the columns are found by
+// the name before their unit ("tmax (deg c)"). Derived values:
+//   tday = 0.606 tmax + 0.394 tmin                          [degC]
+//   vpd  = max(0, es(tday) - vp),
+//          es(T) = 610.7 exp(17.38 T / (239 + T))            [Pa]
+//   prcp = Daymet mm / 10                                   [cm]
+//   swavgfd = srad, already a daylight-average flux density  [W m-2]
+//   dayl = dayl                                             [s]
+// Daymet years have 365 days (31 December dropped in leap years); the days
+// must run without a gap from day 1 of the first year to day 365 of the last.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "message.h"
+#include "metimport/csv_line.h"
+#include "metimport/metimport.h"
+
+using metimport::line_error;
+using metimport::quoted;
+
+namespace {
+
+// Columns read, in the order of the values array below.
+constexpr const char* COLUMNS[] = {"year", "yday", "dayl", "prcp", "srad", "tmax", "tmin", "vp"};
+constexpr int NCOL = 8;
+enum { YEAR, YDAY, DAYL, PRCP, SRAD, TMAX, TMIN, VP };
+
+// Saturation vapour pressure over water [Pa] at T [degC].
+double es(double t)
+{
+    return 610.7 * std::exp(17.38 * t / (239.0 + t));
+}
+
+// The number after `key` in a header line, e.g. "Elevation:" in "Elevation: 279 meters".
+bool header_value(const std::string& line, const char* key, double* value)
+{
+    const std::size_t at = line.find(key);
+    if (at == std::string::npos) return false;
+    const char* s = line.c_str() + at + std::strlen(key);
+    char* end = nullptr;
+    const double v = std::strtod(s, &end);
+    if (end == s || !std::isfinite(v)) return false;
+    *value = v;
+    return true;
+}
+
+// The column name of a header field: the word before its unit.
+std::string_view column_name(std::string_view field)
+{
+    const std::size_t blank = field.find_first_of(" (");
+    return blank == std::string_view::npos ? field : field.substr(0, blank);
+}
+
+bool whole(double v)
+{
+    return v == std::floor(v);
+}
+
+}  // namespace
+
+int daymet_csv_read(const std::string& path, met_series_struct* met)
+{
+    std::FILE* f = std::fopen(path.c_str(), "r");
+    if (f == nullptr) {
+        msg_printf("%s: cannot open for reading\n", path.c_str());
+        return 1;
+    }
+    met->days.clear();
+    met->lat = met->lon = met->elev = NAN;
+    met->source = "Daymet single-pixel daily weather from " + metimport::base_name(path);
+
+    std::string line;
+    std::vector<std::string_view> fields;
+    long lineno = 0;
+    int col[NCOL];
+    bool have_columns = false;
+    int ok = 1;
+
+    // header lines, up to the column names
+    while (metimport::read_line(f, &line)) {
+        ++lineno;
+        header_value(line, "Latitude:", &met->lat);
+        header_value(line, "Longitude:", &met->lon);
+        header_value(line, "Elevation:", &met->elev);
+        if (line.rfind("year,", 0) != 0) continue;
+        metimport::split_fields(line, &fields);
+        have_columns = true;
+        for (int c = 0; c < NCOL; ++c) {
+            col[c] = -1;
+            for (std::size_t i = 0; i < fields.size(); ++i)
+                if (column_name(fields[i]) == COLUMNS[c]) col[c] = static_cast<int>(i);
+            if (col[c] < 0) {
+                line_error(path, lineno, "no column '%s' among the column names", COLUMNS[c]);
+                ok = 0;
+            }
+        }
+        break;
+    }
+    if (ok && !have_columns) {
+        msg_printf("%s: no line of column names starting with 'year,' (not a Daymet single-pixel CSV)\n",
+                   path.c_str());
+        ok = 0;
+    }
+    if (ok && (std::isnan(met->lat) || std::isnan(met->elev))) {
+        msg_printf("%s: the header lines give no %s (expected a line like '%s')\n", path.c_str(),
+                   std::isnan(met->lat) ? "latitude" : "elevation",
+                   std::isnan(met->lat) ? "Latitude: 36.0133  Longitude: -84.2625" : "Elevation: 279 meters");
+        ok = 0;
+    }
+
+    int prev_year = 0, prev_yday = 0;
+    while (ok && metimport::read_line(f, &line)) {
+        ++lineno;
+        if (line.find_first_not_of(" \t,") == std::string::npos) continue;  // a blank line
+        metimport::split_fields(line, &fields);
+        double v[NCOL];
+        for (int c = 0; c < NCOL && ok; ++c) {
+            if (col[c] >= static_cast<int>(fields.size())) {
+                line_error(path, lineno, "no value in column '%s' (%zu fields)", COLUMNS[c], fields.size());
+                ok = 0;
+            } else if (!metimport::parse_number(fields[col[c]], &v[c])) {
+                line_error(path, lineno, "malformed number %s in column '%s'", quoted(fields[col[c]]).c_str(),
+                           COLUMNS[c]);
+                ok = 0;
+            } else if (v[c] == -9999.0) {
+                line_error(path, lineno, "missing value -9999 in column '%s'", COLUMNS[c]);
+                ok = 0;
+            }
+        }
+        if (!ok) break;
+        if (!whole(v[YEAR]) || !whole(v[YDAY]) || v[YDAY] < 1 || v[YDAY] > 365) {
+            line_error(path, lineno, "year %s day %s is not a day of a 365-day Daymet year",
+                       quoted(fields[col[YEAR]]).c_str(), quoted(fields[col[YDAY]]).c_str());
+            ok = 0;
+            break;
+        }
+        const int year = static_cast<int>(v[YEAR]);
+        const int yday = static_cast<int>(v[YDAY]);
+        const bool first = met->days.empty();
+        const bool next = first ? yday == 1
+                                : (year == prev_year && yday == prev_yday + 1) ||
+                                      (year == prev_year + 1 && prev_yday == 365 && yday == 1);
+        if (!next) {
+            if (first)
+                line_error(path, lineno, "the series starts on day %d of %d; it must start on day 1 of a year", yday,
+                           year);
+            else
+                line_error(path, lineno, "day %d of %d follows day %d of %d: days are missing or out of order",
+                           yday, year, prev_yday, prev_year);
+            ok = 0;
+            break;
+        }
+        for (int c : {DAYL, PRCP, SRAD, VP}) {
+            if (v[c] < 0) {
+                line_error(path, lineno, "negative value %s in column '%s'", quoted(fields[col[c]]).c_str(),
+                           COLUMNS[c]);
+                ok = 0;
+            }
+        }
+        if (v[TMIN] > v[TMAX]) {
+            line_error(path, lineno, "tmin %s is above tmax %s", quoted(fields[col[TMIN]]).c_str(),
+                       quoted(fields[col[TMAX]]).c_str());
+            ok = 0;
+        }
+        if (!ok) break;
+        met_day_struct d{};
+        d.year = year;
+        d.yday = yday;
+        d.tmax = v[TMAX];
+        d.tmin = v[TMIN];
+        d.tday = 0.606 * v[TMAX] + 0.394 * v[TMIN];
+        d.prcp = v[PRCP] / 10.0;
+        d.vpd = std::max(0.0, es(d.tday) - v[VP]);
+        d.swavgfd = v[SRAD];
+        d.dayl = v[DAYL];
+        met->days.push_back(d);
+        prev_year = year;
+        prev_yday = yday;
+    }
+    std::fclose(f);
+    if (ok && met->days.empty()) {
+        msg_printf("%s: no day records after the column names\n", path.c_str());
+        ok = 0;
+    }
+    if (ok && prev_yday != 365) {
+        line_error(path, lineno, "the series ends on day %d of %d; it must end on day 365 of a year", prev_yday,
+                   prev_year);
+        ok = 0;
+    }
+    return ok ? 0 : 1;
+}

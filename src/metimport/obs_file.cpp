@@ -1,0 +1,39 @@
+// The daily observation file of a flux tower import: one CSV row a day of
+// the met file, empty where the source gives no value.
+#include <cmath>
+#include <cstdio>
+
+#include "metimport/metimport.h"
+
+namespace {
+
+void field(std::string* s, double v)
+{
+    *s += ',';
+    if (std::isnan(v)) return;
+    char t[32];
+    std::snprintf(t, sizeof t, "%.4f", v);
+    *s += t;
+}
+
+}  // namespace
+
+int obs_file_text(const std::vector<obs_day_struct>& obs, std::string* text)
+{
+    std::string s = "year,yday,GPP,GPP_qc,NEE,NEE_qc,ET,ET_qc,GPP_unc,NEE_unc,ET_unc\n";
+    for (const obs_day_struct& o : obs) {
+        s += std::to_string(o.year) + "," + std::to_string(o.yday);
+        for (double v : {o.gpp, o.gpp_qc, o.nee, o.nee_qc, o.et, o.et_qc, o.gpp_unc, o.nee_unc, o.et_unc})
+            field(&s, v);
+        s += '\n';
+    }
+    *text = std::move(s);
+    return 0;
+}
+
+int obs_file_write(const std::string& path, const std::vector<obs_day_struct>& obs)
+{
+    std::string text;
+    obs_file_text(obs, &text);
+    return write_file_atomic(path, text);
+}

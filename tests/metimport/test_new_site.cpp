@@ -1,0 +1,219 @@
+// A new site's folder: the INI files carry the examples' comments line for
+// line, the values agree with the weather, and bad requests write nothing.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+
+#include "message.h"
+#include "metimport/metimport.h"
+#include "test_util.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string EXAMPLES = PV_EXAMPLES;
+
+// The comment of an INI line: what follows its value, that is the first
+// token and the numbers after it (the seven values of a layered line).
+std::string comment_of(const std::string& line)
+{
+    std::size_t i = line.find_first_not_of(' ');
+    if (i == std::string::npos) return "";
+    i = line.find(' ', i);
+    while (i != std::string::npos) {
+        const std::size_t start = line.find_first_not_of(' ', i);
+        if (start == std::string::npos) return "";
+        const std::size_t end = std::min(line.find(' ', start), line.size());
+        char* stop = nullptr;
+        const std::string token = line.substr(start, end - start);
+        std::strtod(token.c_str(), &stop);
+        if (stop != token.c_str() + token.size()) return line.substr(start);
+        i = end == line.size() ? std::string::npos : end;
+    }
+    return "";
+}
+
+// The value of the line whose comment is `comment`.
+std::string value_of(const std::vector<std::string>& lines, const std::string& comment)
+{
+    for (const std::string& l : lines)
+        if (comment_of(l) == comment) return l.substr(0, l.find("  "));
+    return "<no line '" + comment + "'>";
+}
+
+new_site_struct oakridge(const std::string& folder)
+{
+    new_site_struct ns{};
+    ns.met_path = EXAMPLES + "/data/oakridge_2000-2010.mtc";
+    ns.plant = "deciduous_forest";
+    for (int l = 0; l < N_SOILLAYERS; ++l) {
+        ns.sand[l] = l < 3 ? 20 : 15;
+        ns.silt[l] = 60 - 5 * std::min(l, 3);
+    }
+    ns.folder = folder;
+    ns.lat = 36.0133;
+    ns.elev = 279;
+    return ns;
+}
+
+TEST(NewSite, IniCommentsEqualThoseOfTheDeciduousExample)
+{
+    pvtest::TempDir dir;
+    const new_site_struct ns = oakridge(dir.file("site"));
+    std::string summary, messages;
+    {
+        message_capture capture(&messages);
+        ASSERT_EQ(new_site(&ns, &summary), 0) << messages;
+    }
+    for (const std::string phase : {"spinup", "normal"}) {
+        const auto got = pvtest::read_lines(dir.file("site/site_" + phase + ".ini"));
+        const auto want = pvtest::read_lines(EXAMPLES + "/deciduous_forest/deciduous_forest_" + phase + ".ini");
+        ASSERT_EQ(got.size(), want.size()) << phase;
+        EXPECT_EQ(got[0], "Temperate deciduous broadleaf forest (oak-hickory) at site - " + phase + " run");
+        for (std::size_t i = 1; i < got.size(); ++i)
+            EXPECT_EQ(comment_of(got[i]), comment_of(want[i])) << phase << " line " << i + 1 << ":\n"
+                                                                 << got[i] << "\n" << want[i];
+    }
+}
+
+TEST(NewSite, FolderAgreesWithTheWeather)
+{
+    pvtest::TempDir dir;
+    const new_site_struct ns = oakridge(dir.file("runs/oak"));
+    fs::create_directory(dir.file("runs"));
+    std::string summary;
+    ASSERT_EQ(new_site(&ns, &summary), 0);
+    EXPECT_EQ(summary, "wrote " + dir.file("runs/oak") +
+                           ": oakridge_2000-2010.mtc, deciduous_forest.epc, oak_spinup.ini, oak_normal.ini\n"
+                           "weather: 11 years from 2000, latitude 36.0133, elevation 279 m\n"
+                           "mean annual air temperature 14.79 degC, annual range of air temperature 22.22 degC\n"
+                           "next: cd " + dir.file("runs/oak") + " && pointvesk oak_spinup.ini && pointvesk oak_normal.ini\n");
+    EXPECT_EQ(pvtest::read_text(dir.file("runs/oak/oakridge_2000-2010.mtc")), pvtest::read_text(ns.met_path));
+    EXPECT_EQ(pvtest::read_text(dir.file("runs/oak/deciduous_forest.epc")),
+              pvtest::read_text(EXAMPLES + "/deciduous_forest/deciduous_forest.epc"));
+    const auto spinup = pvtest::read_lines(dir.file("runs/oak/oak_spinup.ini"));
+    const auto normal = pvtest::read_lines(dir.file("runs/oak/oak_normal.ini"));
+    EXPECT_EQ(value_of(spinup, "daily weather file"), "oakridge_2000-2010.mtc");
+    EXPECT_EQ(value_of(spinup, "number of header lines of the weather file"), "4");
+    EXPECT_EQ(value_of(spinup, "years of the weather file"), "11");
+    EXPECT_EQ(value_of(spinup, "simulation years"), "11");
+    EXPECT_EQ(value_of(spinup, "calendar year of the first simulation year"), "2000");
+    EXPECT_EQ(value_of(spinup, "sand content of the layers [%]"), "20 20 20 15 15 15 15");
+    EXPECT_EQ(value_of(spinup, "silt content of the layers [%]"), "60 55 50 45 45 45 45");
+    EXPECT_EQ(value_of(spinup, "latitude [degrees, negative south]"), "36.0133");
+    EXPECT_EQ(value_of(spinup, "elevation [m]"), "279");
+    EXPECT_EQ(value_of(spinup, "mean annual air temperature [degC]"), "14.79");
+    EXPECT_EQ(value_of(spinup, "annual range of the air temperature [degC]"), "22.22");
+    EXPECT_EQ(value_of(spinup, "first-year maximum stem carbon [kgC m-2]"), "0.001");
+    EXPECT_EQ(value_of(spinup, "1: write the end state to the restart file below"), "1");
+    EXPECT_EQ(value_of(spinup, "0: normal run; 1: spinup run (then a transient run with yearly CO2 or N deposition)"),
+              "1");
+    EXPECT_EQ(value_of(normal, "1: start from the restart file below"), "1");
+    EXPECT_EQ(value_of(normal, "input restart file"), "oak.restart");
+    EXPECT_EQ(value_of(spinup, "output restart file"), "oak.restart");
+    EXPECT_EQ(value_of(normal, "prefix of the output file names"), "oak_normal");
+    EXPECT_EQ(value_of(normal, "1: daily binary output"), "1");
+    // no temporary folder is left beside it
+    int n = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir.file("runs"))) ++n;
+    EXPECT_EQ(n, 1);
+}
+
+TEST(NewSite, GrassFromAnEpcPathHasNoStemCarbon)
+{
+    pvtest::TempDir dir;
+    new_site_struct ns = oakridge(dir.file("g"));
+    ns.plant = EXAMPLES + "/grassland/grassland.epc";
+    ns.name = "meadow";
+    ns.lat = -41.5;  // southern: phenology years run from July
+    std::string summary;
+    ASSERT_EQ(new_site(&ns, &summary), 0);
+    const auto ini = pvtest::read_lines(dir.file("g/meadow_normal.ini"));
+    EXPECT_EQ(ini[0], "Temperate C3 grassland at meadow - normal run");
+    EXPECT_EQ(value_of(ini, "constants file of the plant type"), "grassland.epc");
+    EXPECT_EQ(value_of(ini, "first-year maximum stem carbon [kgC m-2]"), "0.0");
+    EXPECT_EQ(value_of(ini, "latitude [degrees, negative south]"), "-41.5");
+}
+
+TEST(NewSite, BadRequestsWriteNothing)
+{
+    struct bad {
+        const char* what;
+        void (*change)(new_site_struct*);
+        const char* message;
+    };
+    const bad cases[] = {
+        {"clay below 0", [](new_site_struct* n) { n->sand[2] = 70, n->silt[2] = 40; },
+         "Error: soil layer 3: sand 70 % and silt 40 % must be at least 0 and add up to at most 100 % (the rest is "
+         "clay)\n"},
+        {"no texture class", [](new_site_struct* n) { n->sand[0] = 85, n->silt[0] = 15; },
+         "Error: soil layer 1: sand 85 % and silt 15 % fall in no texture class"},
+        {"unknown plant", [](new_site_struct* n) { n->plant = "oak"; },
+         "Error: 'oak' is no bundled plant type (those are: deciduous_forest evergreen_forest grassland c4_crop) and "
+         "no EPC file path\n"},
+        {"no latitude", [](new_site_struct* n) { n->lat = NAN; },
+         "oakridge_2000-2010.mtc: no header line 'site lat LAT elev ELEV' gives the latitude; give --lat and "
+         "--elev\n"},
+        {"latitude past the pole", [](new_site_struct* n) { n->lat = 95; },
+         "Error: latitude 95 is outside -90 to 90 degrees\n"},
+        {"name with a blank", [](new_site_struct* n) { n->name = "my site"; },
+         "Error: site name 'my site': give a name of 1 to 60 characters without blanks or slashes\n"},
+        {"missing met file", [](new_site_struct* n) { n->met_path = "/nonexistent.mtc"; },
+         "/nonexistent.mtc: cannot open for reading\n"},
+    };
+    pvtest::TempDir dir;
+    for (const bad& c : cases) {
+        new_site_struct ns = oakridge(dir.file("x"));
+        c.change(&ns);
+        std::string summary, messages;
+        {
+            message_capture capture(&messages);
+            EXPECT_EQ(new_site(&ns, &summary), 1) << c.what;
+        }
+        EXPECT_NE(messages.find(c.message), std::string::npos) << c.what << ":\n" << messages;
+        EXPECT_TRUE(fs::is_empty(dir.path())) << c.what;
+    }
+}
+
+TEST(NewSite, AFolderWithFilesIsLeftAloneUnlessForced)
+{
+    pvtest::TempDir dir;
+    fs::create_directory(dir.file("x"));
+    pvtest::write_text(dir.file("x/notes.txt"), "mine");
+    new_site_struct ns = oakridge(dir.file("x"));
+    std::string summary, messages;
+    {
+        message_capture capture(&messages);
+        EXPECT_EQ(new_site(&ns, &summary), 1);
+    }
+    EXPECT_EQ(messages, dir.file("x") + ": the folder holds files already; choose a new folder, or --force to "
+                                        "replace the site's files in it\n");
+    EXPECT_FALSE(fs::exists(dir.file("x/x_spinup.ini")));
+    ns.force = true;
+    EXPECT_EQ(new_site(&ns, &summary), 0);
+    EXPECT_TRUE(fs::exists(dir.file("x/x_spinup.ini")));
+    EXPECT_EQ(pvtest::read_text(dir.file("x/notes.txt")), "mine");
+    // an empty folder is simply filled
+    fs::create_directory(dir.file("e"));
+    ns = oakridge(dir.file("e"));
+    EXPECT_EQ(new_site(&ns, &summary), 0);
+    EXPECT_TRUE(fs::exists(dir.file("e/e_normal.ini")));
+}
+
+TEST(NewSite, LongDescriptionsKeepTheTitleWithinTheLineTheProgramReads)
+{
+    site_ini_struct s{};
+    s.name = "n";
+    s.title = std::string(150, 'x');
+    s.metfile = "m.mtc";
+    s.epcfile = "p.epc";
+    std::string text;
+    ASSERT_EQ(site_ini_text(&s, "spinup", &text), 0);
+    const std::string title = text.substr(0, text.find('\n'));
+    EXPECT_EQ(title.size(), 99u);
+    EXPECT_EQ(title.substr(86), " - spinup run");
+}
+
+}  // namespace

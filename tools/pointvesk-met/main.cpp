@@ -1,0 +1,166 @@
+// pointvesk-met: weather of a site for pointvesk.
+//   pointvesk-met daymet FILE.csv [-o OUT.mtc]
+//   pointvesk-met fluxnet FILE.csv --lat LAT --elev ELEV [-o OUT.mtc] [--obs OBS.csv] [--fill HOURS]
+//   pointvesk-met new-site MET_FILE --plant TYPE --soil SAND,SILT[ ...] -o FOLDER [--name NAME]
+// Results go to standard output, diagnostics to standard error; the exit
+// status is 0 on success and 1 on any failure.
+#include <CLI/CLI.hpp>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+#include "message.h"
+#include "metimport/csv_line.h"
+#include "metimport/metimport.h"
+
+namespace {
+
+// Runs f with the library's messages collected, then writes them to standard error.
+template <class F>
+int diagnosed(F f)
+{
+    std::string messages;
+    int status;
+    {
+        message_capture capture(&messages);
+        status = f();
+    }
+    std::fputs(messages.c_str(), stderr);
+    return status == 0 ? 0 : 1;
+}
+
+std::string with_extension(const std::string& path, const std::string& ext)
+{
+    return std::filesystem::path(path).replace_extension(ext).string();
+}
+
+void print_weather(const std::string& path, const met_series_struct& met, const site_stats_struct& st)
+{
+    std::printf("wrote %s: %d years from %d (%zu days)\n", path.c_str(), st.nyears, st.first_year, met.days.size());
+    std::printf("latitude %s degrees, elevation %s m\n", metimport::short_number(met.lat).c_str(),
+                metimport::short_number(met.elev).c_str());
+    std::printf("mean annual air temperature (tair_annavg):       %.2f degC\n", st.tair_annavg);
+    std::printf("annual range of air temperature (tair_annrange): %.2f degC\n", st.tair_annrange);
+}
+
+int import_daymet(const std::string& in, std::string out)
+{
+    if (out.empty()) out = with_extension(std::filesystem::path(in).filename().string(), ".mtc");
+    met_series_struct met;
+    site_stats_struct st{};
+    int status = diagnosed([&] {
+        return daymet_csv_read(in, &met) || site_stats(&met, &st) || met_file_write(out, &met);
+    });
+    if (status == 0) print_weather(out, met, st);
+    return status;
+}
+
+int import_fluxnet(const std::string& in, std::string out, std::string obs_path, const fluxnet_options_struct& opt)
+{
+    if (out.empty()) out = with_extension(std::filesystem::path(in).filename().string(), ".mtc");
+    if (obs_path.empty()) obs_path = with_extension(out, "").append("_obs.csv");
+    met_series_struct met;
+    std::vector<obs_day_struct> obs;
+    site_stats_struct st{};
+    int status = diagnosed([&] {
+        return fluxnet_read(in, &opt, &met, &obs) || met_whole_years(&met, in) || site_stats(&met, &st) ||
+               met_file_write(out, &met) || obs_file_write(obs_path, obs);
+    });
+    if (status == 0) {
+        print_weather(out, met, st);
+        std::printf("wrote %s: daily observations of %zu days\n", obs_path.c_str(), obs.size());
+    }
+    return status;
+}
+
+// "20,60" for every layer, or seven pairs separated by blanks or semicolons.
+bool parse_soil(const std::string& text, new_site_struct* ns)
+{
+    std::string t = text;
+    for (char& c : t)
+        if (c == ';') c = ' ';
+    std::istringstream in(t);
+    std::vector<std::string> pairs;
+    std::string p;
+    while (in >> p) pairs.push_back(p);
+    if (pairs.size() != 1 && pairs.size() != N_SOILLAYERS) {
+        std::fprintf(stderr, "Error: --soil '%s': give one SAND,SILT pair for all seven layers or seven pairs\n",
+                     text.c_str());
+        return false;
+    }
+    for (int l = 0; l < N_SOILLAYERS; ++l) {
+        const std::string& pair = pairs[pairs.size() == 1 ? 0 : l];
+        const std::size_t comma = pair.find(',');
+        if (comma == std::string::npos ||
+            !metimport::parse_number(std::string_view(pair).substr(0, comma), &ns->sand[l]) ||
+            !metimport::parse_number(std::string_view(pair).substr(comma + 1), &ns->silt[l])) {
+            std::fprintf(stderr, "Error: --soil: malformed pair '%s'; expected SAND,SILT in %%, e.g. 20,60\n",
+                         pair.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    CLI::App app{"Weather of a site for pointvesk: Daymet and FLUXNET imports, and a new site's run folder.",
+                 "pointvesk-met"};
+    app.set_version_flag("--version", std::string("pointvesk-met ") + PV_VERSION);
+    app.require_subcommand(1, 1);
+
+    std::string in, out, obs;
+    CLI::App* daymet = app.add_subcommand("daymet", "Daymet single-pixel CSV to a met file");
+    daymet->add_option("FILE", in, "Daymet single-pixel daily CSV")->required();
+    daymet->add_option("-o,--output", out, "met file to write (default: FILE's name with .mtc, here)");
+
+    fluxnet_options_struct fopt{NAN, NAN, 0.0};
+    CLI::App* fluxnet = app.add_subcommand("fluxnet", "FLUXNET2015/ONEFlux FULLSET HH or HR CSV to a met file "
+                                                      "and a daily observation file");
+    fluxnet->add_option("FILE", in, "FULLSET half-hourly or hourly CSV")->required();
+    fluxnet->add_option("--lat", fopt.lat, "site latitude [degrees, negative south]")->required();
+    fluxnet->add_option("--elev", fopt.elev, "site elevation [m]")->required();
+    fluxnet->add_option("-o,--output", out, "met file to write (default: FILE's name with .mtc, here)");
+    fluxnet->add_option("--obs", obs, "observation file to write (default: the met file's name with _obs.csv)");
+    fluxnet->add_option("--fill", fopt.fill_hours,
+                        "fill runs of missing weather records of at most HOURS by interpolation in time "
+                        "(precipitation: 0); default 0, none")
+        ->check(CLI::NonNegativeNumber);
+
+    new_site_struct ns{};
+    ns.lat = ns.elev = NAN;
+    std::string soil;
+    CLI::App* site = app.add_subcommand("new-site", "a new site's folder: met file, EPC file, spinup and normal INI");
+    site->add_option("MET_FILE", ns.met_path, "met file of the site")->required();
+    std::string types;
+    for (const std::string& n : bundled_epc_names()) types += (types.empty() ? "" : ", ") + n;
+    site->add_option("--plant", ns.plant, "plant type: " + types + ", or the path of an EPC file")->required();
+    site->add_option("--soil", soil,
+                     "sand and silt [%] as SAND,SILT for all seven layers, or seven pairs \"S,T S,T ...\" from "
+                     "the top")
+        ->required();
+    site->add_option("-o,--output", ns.folder, "folder to write")->required();
+    site->add_option("--name", ns.name, "site name for file names and titles (default: the folder's name)");
+    site->add_option("--lat", ns.lat, "latitude [degrees] (default: from the met file's site line)");
+    site->add_option("--elev", ns.elev, "elevation [m] (default: from the met file's site line)");
+    site->add_flag("--force", ns.force, "write into a folder that holds files already");
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return app.exit(e) == 0 ? 0 : 1;
+    }
+
+    if (daymet->parsed()) return import_daymet(in, out);
+    if (fluxnet->parsed()) return import_fluxnet(in, out, obs, fopt);
+    if (!parse_soil(soil, &ns)) return 1;
+    std::string summary;
+    const int status = diagnosed([&] { return new_site(&ns, &summary); });
+    if (status == 0) std::fputs(summary.c_str(), stdout);
+    return status;
+}

@@ -1,7 +1,9 @@
 // Binary output records, the control-file line and the annual text line.
+#include <bit>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 
 #include "message.h"
 #include "run/driver.h"
@@ -9,9 +11,15 @@
 
 namespace {
 
-// Little-endian IEEE 754 single precision, byte by byte.
+// Little-endian IEEE 754 single precision, byte by byte (on a little-endian
+// machine the floats' own bytes are those bytes).
 void encode_floats(const std::vector<float>& v, std::vector<unsigned char>& bytes)
 {
+    static_assert(std::numeric_limits<float>::is_iec559);
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(bytes.data(), v.data(), v.size() * sizeof(float));
+        return;
+    }
     for (std::size_t i = 0; i < v.size(); ++i) {
         std::uint32_t u;
         static_assert(sizeof u == sizeof(float));

@@ -1150,7 +1150,18 @@ struct phenarray_struct {
     std::vector<int> predays_litfall;    // days since litterfall started
     std::vector<int> onday_arr;          // onset day of each phenology year
     std::vector<int> offday_arr;         // offset day of each phenology year
+    int south = 0;                       // 1: phenology years of a southern site (shifted by half a year)
 };
+
+// At a southern site (latitude below 0) a phenology year starts half a year
+// after the calendar year, on calendar day 183.
+constexpr int SOUTH_PHENOLOGY_SHIFT = 182;  // [d]
+
+// Day of the phenology year (0-364) of calendar day yday (0-364).
+inline int phenology_yday(int yday, bool south)
+{
+    return south ? (yday + SOUTH_PHENOLOGY_SHIFT) % 365 : yday;
+}
 
 // Phenology of the current day.
 struct phenology_struct {
@@ -1159,8 +1170,10 @@ struct phenology_struct {
     double remdays_litfall;    // days left of litterfall [d]; 1 on the last day
     double predays_transfer;   // days since transfer growth started [d]
     double predays_litfall;    // days since litterfall started [d]
-    int onday;                 // onset day of the met year (0-364)
-    int offday;                // offset day of the met year (0-364)
+    int onday;                 // onset day of the phenology year holding the day (0-364)
+    int offday;                // offset day of the phenology year holding the day (0-364)
+    int yday;                  // day of that phenology year (0-364): the day onday and offday are compared with
+    int south;                 // 1: southern site, whose phenology years are shifted by half a year
 };
 
 // Input and output of one photosynthesis call (one leaf class).
@@ -1602,6 +1615,8 @@ struct restart_data_struct {
     double softstemn, softstemn_storage, softstemn_transfer;
     double day_softstemc_litfall_increment;
     double annmax_softstemc;
+    // Not part of the stored record: the file it was read from, for messages.
+    char source_name[128];
 };
 
 constexpr int RESTART_RECORD_SIZE = 1088;  // bytes of the restart file

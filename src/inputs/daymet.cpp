@@ -8,7 +8,9 @@ int daymet(const control_struct* ctrl, const metarr_struct* metarr, const siteco
            int metday)
 {
     const auto d = static_cast<std::size_t>(metday);
-    const int yday = ctrl->yday;
+    // The degree-day year is the phenology year: at a southern site it
+    // starts half a year after 1 January, with the growing season.
+    const int yday = phenology_yday(ctrl->yday, sitec->lat < 0.0);
 
     metv->prcp = metarr->prcp[d] * 10.0;  // cm -> kg m-2
     metv->tmax = metarr->tmax[d];
@@ -22,9 +24,9 @@ int daymet(const control_struct* ctrl, const metarr_struct* metarr, const siteco
     metv->F_temprad = metarr->F_temprad[d];
     metv->F_temprad_ra = metarr->F_temprad_ra[d];
 
-    // Degree days count from 1 January, or, for a planted crop, from its
-    // planting day; with no harvest managed a planted crop restarts each
-    // year too.
+    // Degree days count from the start of the phenology year (1 January at
+    // a northern site), or, for a planted crop, from its planting day; with
+    // no harvest managed a planted crop restarts each year too.
     if (ctrl->PLT_flag == 0) {
         if (yday == 0) metv->GDD = 0.0;
     } else {

@@ -193,9 +193,11 @@ constexpr YearlyFile kMSC = {"conductance_normal.txt", "conductance_transient.tx
 
 // Looks up a yearly file in the working directory. Absent, or present but
 // not wanted: flag 0 and no array. Otherwise flag 1 and one value per
-// simulation year, in the layout of the yearly CO2 file. Days of the year are
-// truncated to whole days where used, so a day must lie in [0, 365).
-int read_yearly(const YearlyFile& y, const control_struct* ctrl, bool wanted, std::vector<double>* arr, int* flag)
+// simulation year, in the layout of the yearly CO2 file. Days of the year
+// that will be used (check_days) are truncated to whole days, so such a day
+// must lie in [0, 365).
+int read_yearly(const YearlyFile& y, const control_struct* ctrl, bool wanted, std::vector<double>* arr, int* flag,
+                bool check_days = false)
 {
     *flag = 0;
     arr->clear();
@@ -217,7 +219,7 @@ int read_yearly(const YearlyFile& y, const control_struct* ctrl, bool wanted, st
     const yearly_file_messages msg{what, alloc, read_error, note_tail, negative};
 
     int rc = read_yearly_values(f, ctrl->simyears, arr, msg);
-    for (std::size_t i = 0; rc == 0 && y.day_name != nullptr && i < arr->size(); ++i) {
+    for (std::size_t i = 0; rc == 0 && check_days && y.day_name != nullptr && i < arr->size(); ++i) {
         const double day = (*arr)[i];
         if (day >= 365.0) {
             msg_printf("Error in epc_init(): %s day %g of simulation year %zu (record %zu) in %s is outside the "
@@ -235,6 +237,11 @@ int read_yearly(const YearlyFile& y, const control_struct* ctrl, bool wanted, st
     *flag = arr->empty() ? 0 : 1;  // a run without simulation years has no yearly value to use
     return 0;
 }
+
+// The user-defined onset and offset days (and their yearly files) serve
+// only a deciduous plant with user-defined phenology: an evergreen plant
+// grows all year and the other sources find their own days.
+bool user_days(const epconst_struct* epc) { return epc->evergreen == 0 && epc->phenology_flag == 0; }
 
 // A user-defined onset or offset day must be a day of the 365-day year.
 int check_day(const char* what, int day, const file& epcfile)
@@ -324,11 +331,13 @@ int after_value(Then then, double value, const file& epcfile, epconst_struct* ep
     case Then::none:
         return 0;
     case Then::onday:
-        if (check_day("onday", epc->onday, epcfile)) return 1;
-        return read_yearly(kSGS, ctrl, epc->phenology_flag == 0, &epc->sgs_array, &ctrl->varSGS_flag);
+        if (user_days(epc) && check_day("onday", epc->onday, epcfile)) return 1;
+        return read_yearly(kSGS, ctrl, epc->phenology_flag == 0, &epc->sgs_array, &ctrl->varSGS_flag,
+                           user_days(epc));
     case Then::offday:
-        if (check_day("offday", epc->offday, epcfile)) return 1;
-        return read_yearly(kEGS, ctrl, epc->phenology_flag == 0, &epc->egs_array, &ctrl->varEGS_flag);
+        if (user_days(epc) && check_day("offday", epc->offday, epcfile)) return 1;
+        return read_yearly(kEGS, ctrl, epc->phenology_flag == 0, &epc->egs_array, &ctrl->varEGS_flag,
+                           user_days(epc));
     case Then::leaf_turnover:
         if (epc->evergreen == 0) epc->leaf_turnover = 1.0;
         epc->froot_turnover = epc->leaf_turnover;

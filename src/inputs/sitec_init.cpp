@@ -19,6 +19,7 @@ constexpr double MIN_GAP = 0.01;                // least spacing of the critical
 // Round-off allowance of the spacing test: a gap of exactly 0.01, as set
 // by the adjustment of an estimated layer or written by the user, passes.
 constexpr double GAP_TOL = 1e-9;
+constexpr double BD_MAX = 2.47;                 // bulk density at which 0.356 - 0.144 x BD reaches 0 [g cm-3]
 
 // Seven values of one line, layer 0 first; the rest of the line after the
 // seventh is a comment. message takes the layer index.
@@ -146,8 +147,13 @@ int sitec_init(file init, siteconst_struct* sitec)
                 ok = 0;
                 continue;
             }
-            if (sitec->BD_mes[l] <= 0.0) {
-                msg_printf("Error in measured soil data in INI file: BD_mes of layer %i must be positive\n", l);
+            // The damped-wave soil temperature scales the water content by
+            // a capacity of 0.356 - 0.144 x BD, which is positive only
+            // below about 2.47 g cm-3; mineral soils lie far below that.
+            if (!(sitec->BD_mes[l] > 0.0 && sitec->BD_mes[l] < BD_MAX)) {
+                msg_printf("Error in measured soil data in INI file: BD_mes of layer %i is %g g cm-3; it must lie "
+                           "above 0 and below %.2f\n",
+                           l, sitec->BD_mes[l], BD_MAX);
                 ok = 0;
             }
             vwc_sat = sitec->vwc_sat_mes[l];

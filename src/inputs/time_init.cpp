@@ -23,5 +23,8 @@ int time_init(file init, control_struct* ctrl)
             return 1;
         }
     }
+    // Any non-zero flag asks for a spinup; the modules read the phase as
+    // 0 (normal), 1 (spinup) or 2 (transient), so it is stored as 1.
+    if (ctrl->spinup != 0) ctrl->spinup = 1;
     return 0;
 }

@@ -20,7 +20,19 @@ int dayphen(const phenarray_struct* phenarr, phenology_struct* phen, int metday,
     phen->remdays_litfall = phenarr->remdays_litfall[m];
     phen->predays_transfer = phenarr->predays_transfer[m];
     phen->predays_litfall = phenarr->predays_litfall[m];
-    phen->onday = phenarr->onday_arr[y];
-    phen->offday = phenarr->offday_arr[y];
+    // The onset and offset days count from the start of a phenology year;
+    // at a southern site the second half of calendar year metyr belongs to
+    // phenology year metyr + 1.
+    const int yday = metday - metyr * 365;
+    std::size_t py = y;
+    if (phenarr->south && yday > SOUTH_PHENOLOGY_SHIFT) ++py;
+    if (py >= phenarr->onday_arr.size() || py >= phenarr->offday_arr.size()) {
+        msg_printf("Error in dayphen(): met day %d or met year %d outside the phenology arrays\n", metday, metyr);
+        return 1;
+    }
+    phen->onday = phenarr->onday_arr[py];
+    phen->offday = phenarr->offday_arr[py];
+    phen->south = phenarr->south;
+    phen->yday = phenology_yday(yday, phenarr->south != 0);
     return 0;
 }

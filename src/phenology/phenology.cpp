@@ -76,8 +76,10 @@ void wood_turnover(const epconst_struct* epc, double increment, double livec, do
 
 }  // namespace
 
-int phenology(const control_struct* ctrl, const epconst_struct* epc, const phenology_struct* phen, epvar_struct* epv,
-              cstate_struct* cs, cflux_struct* cf, nstate_struct* ns, nflux_struct* nf)
+// The day of the year comes with the day's phenology (phen->yday), counted
+// like the onset and offset days; the control record is not needed.
+int phenology(const control_struct* /*ctrl*/, const epconst_struct* epc, const phenology_struct* phen,
+              epvar_struct* epv, cstate_struct* cs, cflux_struct* cf, nstate_struct* ns, nflux_struct* nf)
 {
     bool ok = true;
     const bool evergreen = epc->evergreen != 0;
@@ -127,7 +129,7 @@ int phenology(const control_struct* ctrl, const epconst_struct* epc, const pheno
     cf->fruitc_transfer_to_fruitc = 0.0;
     nf->fruitn_transfer_to_fruitn = 0.0;
     if (epc->alloc_fruitc_leafc != 0.0) {
-        const int nd = phen->offday - ctrl->yday;  // days to the offset day
+        const int nd = phen->offday - phen->yday;  // days to the offset day
         if (epv->flowering == 0 || nd <= 0) {
             fruit_litter = cs->fruitc;
         } else {

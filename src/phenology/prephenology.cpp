@@ -18,7 +18,7 @@
 namespace {
 
 constexpr int n_yday = 365;
-constexpr int half_year = 182;          // shift of a southern phenology year [d]
+constexpr int half_year = SOUTH_PHENOLOGY_SHIFT;  // shift of a southern phenology year [d]
 constexpr double critdayl = 39300.0;    // critical day length of the woody offset [s]
 constexpr double grass_stsummax = 1380.0;  // limits of the grass temperature-sum criterion [degC d]
 constexpr double grass_stsummid = 900.0;
@@ -323,6 +323,7 @@ int prephenology(file logfile, const control_struct* ctrl, const epconst_struct*
             return 1;
         }
     }
+    phenarr->south = south ? 1 : 0;
     int* onday = phenarr->onday_arr.data();
     int* offday = phenarr->offday_arr.data();
 

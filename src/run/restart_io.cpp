@@ -1,5 +1,6 @@
 // Restart record: the end state of one run carried into the next, and its
 // file of exactly RESTART_RECORD_SIZE little-endian bytes.
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -74,6 +75,16 @@ std::uint64_t get_u64(const unsigned char* p)
 int restart_input(const control_struct* ctrl, const epconst_struct* epc, wstate_struct* ws, cstate_struct* cs,
                   nstate_struct* ns, epvar_struct* epv, int* metyr, const restart_data_struct* r)
 {
+    // The met year continued from the record indexes the weather arrays: it
+    // must be a year of this run's weather file (a record written at the
+    // end of the last year holds metyears, which starts the cycle again).
+    if (ctrl->keep_metyr && (r->metyr < 0 || r->metyr > ctrl->metyears)) {
+        msg_printf("Error in restart_input(): restart file %s holds met year %d, but the weather file has %d "
+                   "years: with keep_metyr set the met year must lie between 0 and %d\n",
+                   r->source_name, r->metyr, ctrl->metyears, ctrl->metyears);
+        return 1;
+    }
+
     for (int l = 0; l < N_SOILLAYERS; ++l) ws->soilw[l] = r->soilw[l];
     ws->snoww = r->snoww;
     ws->canopyw = r->canopyw;
@@ -394,5 +405,32 @@ int restart_read_record(file* in, restart_data_struct* restart)
             m = static_cast<int>(u);
             pos += 8;
         });
+    std::snprintf(restart->source_name, sizeof restart->source_name, "%s", in->name);
+
+    // A pool or water amount that is not a number (or infinite) would run
+    // to the end and report success with every output undefined.
+    int k = 0;
+    int bad = -1;
+    std::size_t at = 0;
+    double bad_value = 0;
+    pos = 0;
+    each_field(
+        *restart,
+        [&](const double& x) {
+            if (bad < 0 && !std::isfinite(x)) {
+                bad = k;
+                at = pos;
+                bad_value = x;
+            }
+            ++k;
+            pos += 8;
+        },
+        [&](const int&) { pos += 8; });
+    if (bad >= 0) {
+        msg_printf("Error: restart file %s holds the non-finite value %g at byte %zu (number %d of the record); "
+                   "the record cannot be used\n",
+                   in->name, bad_value, at, bad + 1);
+        return 1;
+    }
     return 0;
 }

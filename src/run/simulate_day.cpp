@@ -175,7 +175,7 @@ void simulate_day(driver_struct* d, veskout_struct* veskout)
         v.m_ppfd_sun = v.m_ppfd_shade = 0;
     }
 
-    RUN(waterstress_days(d->yday, &d->phen, &v, &d->epc), "Error in waterstress_days() from vesk()");
+    RUN(waterstress_days(d->phen.yday, &d->phen, &v, &d->epc), "Error in waterstress_days() from vesk()");
     RUN(multilayer_transpiration(&c, &d->sitec, &v, &d->ws, &d->wf), "Error in multilayer_transpiration() from vesk()");
 
     d->nf.ndep_to_sminn = d->daily_ndep;

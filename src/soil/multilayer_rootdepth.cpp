@@ -51,15 +51,19 @@ int multilayer_rootdepth(const control_struct* ctrl, const epconst_struct* epc, 
 
     // 2. Root growth starts on the year's first planting day; a year without
     // a planting value (a spinup year past the event file) starts at onset.
+    // Days count in the phenology year, as the onset and offset days do; a
+    // planting day is a calendar day and is moved into that year.
     double plant_day = phen->onday;
     if (PLT->PLT_flag && !PLT->PLTdays_array.empty() &&
-        static_cast<std::size_t>(ny) < PLT->PLTdays_array[0].size() && ny >= 0)
-        plant_day = PLT->PLTdays_array[0][static_cast<std::size_t>(ny)];
+        static_cast<std::size_t>(ny) < PLT->PLTdays_array[0].size() && ny >= 0) {
+        const double day = PLT->PLTdays_array[0][static_cast<std::size_t>(ny)];
+        plant_day = phen->south && day >= 0 && day < 365 ? std::fmod(day + SOUTH_PHENOLOGY_SHIFT, 365.0) : day;
+    }
     const double matur_day = phen->onday + epc->maturity_coeff * (phen->offday - phen->onday);
 
     // 3.
     const double maxdepth = epc->max_rootzone_depth;
-    const double yday = ctrl->yday;
+    const double yday = phen->yday;
     double depth;
     if (epc->woody) {
         depth = maxdepth;

@@ -19,9 +19,9 @@ double damped_wave(int yday, double bd, double midpoint, const epconst_struct* e
     const double dp = 1000.0 + 2500.0 * bd / (bd + 686.0 * std::exp(-5.63 * bd));
     const double b = std::log(500.0 / dp);
     // Relative water content against a bulk-density based capacity. The
-    // moisture term ((1 - WC) / (1 + WC))^2 equals 1 both for a dry soil and
-    // for an unbounded WC; a capacity that is not positive (bulk density
-    // above 2.47 g cm-3) has no meaning, so the term takes that value 1.
+    // site reader refuses bulk densities at which the capacity is not
+    // positive (2.47 g cm-3 and above); should one reach this point anyway,
+    // the moisture term ((1 - WC) / (1 + WC))^2 takes its dry-soil value 1.
     const double capacity = (0.356 - 0.144 * bd) * sitec->soillayer_depth[5] * 100.0;
     double moist = 1.0;
     if (capacity > 0) {

@@ -22,6 +22,69 @@ double layer_diffusivity(const siteconst_struct* sitec, int i, double vwc)
 
 }  // namespace
 
+double richards_step(const siteconst_struct* sitec, int n_sec, double* soilw_act, double* vwc_act, double* hydr_conduct,
+                     double* hydr_diffus, wflux_struct* wf, double* into_boundary)
+{
+    const double* thick = sitec->soillayer_thickness;
+    double vwc_diff_max = 0;
+    for (int l = 0; l < N_SOILLAYERS - 1; ++l) {
+        const double dz0 = thick[l];
+        const double dz1 = thick[l + 1];
+        const double hw0 = sitec->vwc_hw[l] * dz0 * 1000.;
+        const double fc0 = sitec->vwc_fc[l] * dz0 * 1000.;
+        const double sat0 = sitec->vwc_sat[l] * dz0 * 1000.;
+        const double hw1 = sitec->vwc_hw[l + 1] * dz1 * 1000.;
+        const double fc1 = sitec->vwc_fc[l + 1] * dz1 * 1000.;
+        const double sat1 = sitec->vwc_sat[l + 1] * dz1 * 1000.;
+
+        hydr_conduct[l] = sitec->hydr_conduct_sat[l] *
+                          std::pow(vwc_act[l] / sitec->vwc_sat[l], 2. * sitec->soil_b[l] + 3.);
+        double percol = hydr_conduct[l] * 1000.;
+        const double D0 = layer_diffusivity(sitec, l, vwc_act[l]);
+        const double D1 = layer_diffusivity(sitec, l + 1, vwc_act[l + 1]);
+        hydr_diffus[l] = (D0 * dz0 + D1 * dz1) / (dz0 + dz1);
+        double diffus = hydr_diffus[l] * (vwc_act[l] - vwc_act[l + 1]) * 1000.;  // positive downward
+
+        double wflux = n_sec * (percol + diffus);
+        if (wflux > 0) {
+            // The upper layer gives down to field capacity (to hygroscopic
+            // water once below it); the lower one takes up to saturation.
+            const double give = soilw_act[l] > fc0 ? soilw_act[l] - fc0 : soilw_act[l] - hw0;
+            const double limit = std::min(give, sat1 - soilw_act[l + 1]);
+            if (wflux > limit) {
+                wflux = limit;
+                percol = limit / n_sec;
+                diffus = 0;
+            }
+        } else {
+            const double give = soilw_act[l + 1] > fc1 ? soilw_act[l + 1] - fc1 : soilw_act[l + 1] - hw1;
+            const double limit = std::min(give, sat0 - soilw_act[l]);
+            if (limit < std::fabs(wflux)) {
+                wflux = -limit;
+                diffus = wflux / n_sec;
+                percol = 0;
+            }
+        }
+
+        // Change of water content in one second of this flow.
+        const double c0 = std::fabs(vwc_act[l] - (soilw_act[l] - (percol + diffus)) / dz0 / 1000.);
+        vwc_diff_max = std::max(vwc_diff_max, c0);
+        if (l < N_SOILLAYERS - 2) {
+            const double c1 = std::fabs(vwc_act[l + 1] - (soilw_act[l + 1] + percol + diffus) / dz1 / 1000.);
+            vwc_diff_max = std::max(vwc_diff_max, c1);
+        }
+
+        soilw_act[l] -= wflux;
+        soilw_act[l + 1] += wflux;
+        vwc_act[l] = soilw_act[l] / dz0 / 1000.;
+        vwc_act[l + 1] = soilw_act[l + 1] / dz1 / 1000.;
+        wf->soilw_percolated[l] += n_sec * percol;
+        wf->soilw_diffused[l] += n_sec * diffus;
+        if (l == N_SOILLAYERS - 2) *into_boundary += wflux;
+    }
+    return vwc_diff_max;
+}
+
 int richards(const siteconst_struct* sitec, const epconst_struct* epc, epvar_struct* epv, wstate_struct* ws,
              wflux_struct* wf)
 {
@@ -57,62 +120,11 @@ int richards(const siteconst_struct* sitec, const epconst_struct* epc, epvar_str
         vwc_act[0] = soilw_act[0] / thick[0] / 1000.;
         INFILT -= DRAIN;
 
-        double vwc_diff_max = 0;
-        for (int l = 0; l < N_SOILLAYERS - 1; ++l) {
-            const double dz0 = thick[l];
-            const double dz1 = thick[l + 1];
-            const double hw0 = sitec->vwc_hw[l] * dz0 * 1000.;
-            const double fc0 = sitec->vwc_fc[l] * dz0 * 1000.;
-            const double sat0 = sitec->vwc_sat[l] * dz0 * 1000.;
-            const double hw1 = sitec->vwc_hw[l + 1] * dz1 * 1000.;
-            const double fc1 = sitec->vwc_fc[l + 1] * dz1 * 1000.;
-            const double sat1 = sitec->vwc_sat[l + 1] * dz1 * 1000.;
+        const double vwc_diff_max =
+            richards_step(sitec, n_sec, soilw_act, vwc_act, hydr_conduct, hydr_diffus, wf, &into_boundary);
 
-            hydr_conduct[l] = sitec->hydr_conduct_sat[l] *
-                              std::pow(vwc_act[l] / sitec->vwc_sat[l], 2. * sitec->soil_b[l] + 3.);
-            double percol = hydr_conduct[l] * 1000.;
-            const double D0 = layer_diffusivity(sitec, l, vwc_act[l]);
-            const double D1 = layer_diffusivity(sitec, l + 1, vwc_act[l + 1]);
-            hydr_diffus[l] = (D0 * dz0 + D1 * dz1) / (dz0 + dz1);
-            double diffus = hydr_diffus[l] * (vwc_act[l] - vwc_act[l + 1]) * 1000.;  // positive downward
-
-            double wflux = n_sec * (percol + diffus);
-            if (wflux > 0) {
-                // The upper layer gives down to field capacity (to hygroscopic
-                // water once below it); the lower one takes up to saturation.
-                const double give = soilw_act[l] > fc0 ? soilw_act[l] - fc0 : soilw_act[l] - hw0;
-                const double limit = std::min(give, sat1 - soilw_act[l + 1]);
-                if (wflux > limit) {
-                    wflux = limit;
-                    percol = limit / n_sec;
-                    diffus = 0;
-                }
-            } else {
-                const double give = soilw_act[l + 1] > fc1 ? soilw_act[l + 1] - fc1 : soilw_act[l + 1] - hw1;
-                const double limit = std::min(give, sat0 - soilw_act[l]);
-                if (limit < std::fabs(wflux)) {
-                    wflux = -limit;
-                    diffus = wflux / n_sec;
-                    percol = 0;
-                }
-            }
-
-            // Change of water content in one second of this flow.
-            const double c0 = std::fabs(vwc_act[l] - (soilw_act[l] - (percol + diffus)) / dz0 / 1000.);
-            vwc_diff_max = std::max(vwc_diff_max, c0);
-            if (l < N_SOILLAYERS - 2) {
-                const double c1 = std::fabs(vwc_act[l + 1] - (soilw_act[l + 1] + percol + diffus) / dz1 / 1000.);
-                vwc_diff_max = std::max(vwc_diff_max, c1);
-            }
-
-            soilw_act[l] -= wflux;
-            soilw_act[l + 1] += wflux;
-            vwc_act[l] = soilw_act[l] / dz0 / 1000.;
-            vwc_act[l + 1] = soilw_act[l + 1] / dz1 / 1000.;
-            wf->soilw_percolated[l] += n_sec * percol;
-            wf->soilw_diffused[l] += n_sec * diffus;
-            if (l == N_SOILLAYERS - 2) into_boundary += wflux;
-        }
+        // The step just computed lasted n_sec seconds.
+        n_second += n_sec;
 
         // Next step: 10^|discretlevel + floor(log10(rate))| s while that sum
         // is negative, else 1 s; the rest of the day when nothing moves.
@@ -128,15 +140,14 @@ int richards(const siteconst_struct* sitec, const epconst_struct* epc, epvar_str
             std::copy(hydr_conduct, hydr_conduct + N_SOILLAYERS, epv->hydr_conduct_S);
             std::copy(hydr_diffus, hydr_diffus + N_SOILLAYERS, epv->hydr_diffus_S);
         }
-        if (n_second + n_sec_new < SECONDS_PER_DAY) {
-            ++step;
-        } else {
-            n_sec_new = SECONDS_PER_DAY - n_second;
+        if (n_second >= SECONDS_PER_DAY) {
             std::copy(hydr_conduct, hydr_conduct + N_SOILLAYERS, epv->hydr_conduct_E);
             std::copy(hydr_diffus, hydr_diffus + N_SOILLAYERS, epv->hydr_diffus_E);
         }
-        n_second += n_sec_new;
-        n_sec = n_sec_new;
+        // The last step takes exactly what is left of the day, so that every
+        // day integrates 86400 s.
+        n_sec = std::min(n_sec_new, SECONDS_PER_DAY - n_second);
+        ++step;
     }
 
     for (int l = 0; l < N_SOILLAYERS - 1; ++l) {

@@ -12,6 +12,13 @@ int tipping(const siteconst_struct* sitec, const epconst_struct* epc, epvar_stru
             wflux_struct* wf);
 int richards(const siteconst_struct* sitec, const epconst_struct* epc, epvar_struct* epv, wstate_struct* ws,
              wflux_struct* wf);
+// One step of n_sec seconds of the Richards exchange between layers 0-6 on
+// the working arrays (kg/m2, m3/m3); adds the step's percolation and
+// diffusion to wf and the water moved into layer 6 to *into_boundary.
+// Returns the largest change of water content in one second of the step's
+// flows [1/s], which sets the length of the next step.
+double richards_step(const siteconst_struct* sitec, int n_sec, double* soilw_act, double* vwc_act, double* hydr_conduct,
+                     double* hydr_diffus, wflux_struct* wf, double* into_boundary);
 int groundwater_init(siteconst_struct* sitec, control_struct* ctrl);
 int groundwater(const control_struct* ctrl, siteconst_struct* sitec, epvar_struct* epv, wstate_struct* ws,
                 wflux_struct* wf);

@@ -420,15 +420,17 @@ struct DayCase {
     const char* onday;
     const char* offday;
     const char* phenology_flag;
+    const char* evergreen;
     const char* message;  // null: accepted
 };
 
 class EpcDayRange : public EpcInit, public ::testing::WithParamInterface<DayCase> {};
 
-TEST_P(EpcDayRange, DaysOutsideTheYearAreRefused)
+TEST_P(EpcDayRange, DaysOutsideTheYearAreRefusedWhereTheyAreUsed)
 {
     const DayCase& c = GetParam();
     std::vector<std::string> v = base_values();
+    v[1] = c.evergreen;
     v[3] = c.phenology_flag;
     v[10] = c.onday;
     v[11] = c.offday;
@@ -441,16 +443,18 @@ TEST_P(EpcDayRange, DaysOutsideTheYearAreRefused)
     }
 }
 
+// The days are used only by a deciduous plant with user-defined phenology:
+// an evergreen plant grows all year, and the other sources find their own.
 INSTANTIATE_TEST_SUITE_P(
     Days, EpcDayRange,
     ::testing::Values(
-        DayCase{"first_and_last_day", "0", "364", "0", nullptr},
-        DayCase{"onday_before_the_year", "-1", "300", "0", "Error in epc_init(): onday = -1 in EPC file test.epc is outside the year (0 to 364)\n"},
-        DayCase{"offday_after_the_year", "100", "365", "0",
+        DayCase{"first_and_last_day", "0", "364", "0", "0", nullptr},
+        DayCase{"onday_before_the_year", "-1", "300", "0", "0",
+                "Error in epc_init(): onday = -1 in EPC file test.epc is outside the year (0 to 364)\n"},
+        DayCase{"offday_after_the_year", "100", "365", "0", "0",
                 "Error in epc_init(): offday = 365 in EPC file test.epc is outside the year (0 to 364)\n"},
-        // Refused also when the model estimates the days itself.
-        DayCase{"model_estimated_phenology", "-1", "-1", "1",
-                "Error in epc_init(): onday = -1 in EPC file test.epc is outside the year (0 to 364)\n"}),
+        DayCase{"evergreen_plant", "-1", "400", "0", "1", nullptr},
+        DayCase{"model_estimated_phenology", "-1", "-1", "1", "0", nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Yearly parameter files -------------------------------------------------
@@ -528,7 +532,9 @@ TEST_P(EpcYearlyError, BadYearlyFileStopsTheRun)
 {
     const YearlyErrorCase& c = GetParam();
     write_text(c.file, c.content);
-    EXPECT_EQ(run(base_values()), 1);
+    std::vector<std::string> v = base_values();
+    v[1] = "0";  // deciduous: the yearly days are used
+    EXPECT_EQ(run(v), 1);
     EXPECT_EQ(printed_, c.message);
 }
 
@@ -556,6 +562,15 @@ INSTANTIATE_TEST_SUITE_P(
                         "Error in epc_init(): offset day 365 of simulation year 1 (record 2) in offday_normal.txt is "
                         "outside the year (0 to 364)\n"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(EpcInit, YearlyDaysOfAnEvergreenPlantAreNotChecked)
+{
+    // An evergreen plant grows all year: the yearly days are read but
+    // never used.
+    write_text("offday_normal.txt", "2000 300\n2001 365\n2002 300\n");
+    ASSERT_EQ(run(base_values()), 0) << printed_;
+    EXPECT_EQ(epc_.egs_array, (std::vector<double>{300, 365, 300}));
+}
 
 TEST_F(EpcInit, LastDayOfTheYearInAYearlyFileIsAccepted)
 {

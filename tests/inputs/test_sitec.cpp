@@ -310,7 +310,24 @@ TEST(SitecInit, Failures)
              s.measure_all();
              s.bd[5] = 0;
          },
-         "Error in measured soil data in INI file: BD_mes of layer 5 must be positive\n"},
+         "Error in measured soil data in INI file: BD_mes of layer 5 is 0 g cm-3; it must lie above 0 and below "
+         "2.47\n"},
+        // Where 0.356 - 0.144 x BD is no longer positive the damped-wave
+        // soil temperature has no moisture term.
+        {"measured bulk density at the limit",
+         [](Site& s) {
+             s.measure_all();
+             s.bd[3] = 2.47;
+         },
+         "Error in measured soil data in INI file: BD_mes of layer 3 is 2.47 g cm-3; it must lie above 0 and below "
+         "2.47\n"},
+        {"measured bulk density of rock",
+         [](Site& s) {
+             s.measure_all();
+             s.bd[0] = 2.65;
+         },
+         "Error in measured soil data in INI file: BD_mes of layer 0 is 2.65 g cm-3; it must lie above 0 and below "
+         "2.47\n"},
     };
     for (const Case& c : cases) {
         Site site;

@@ -35,9 +35,25 @@ TEST(TimeInit, ReadsTheFiveValuesWithoutRangeTests)
     EXPECT_EQ(ctrl.metyears, 3);
     EXPECT_EQ(ctrl.simyears, 10);
     EXPECT_EQ(ctrl.simstartyear, 1998);
-    EXPECT_EQ(ctrl.spinup, -1);
+    EXPECT_EQ(ctrl.spinup, 1);
     EXPECT_EQ(ctrl.maxspinyears, 0);
     std::fclose(init.ptr);
+}
+
+TEST(TimeInit, AnyNonZeroSpinupFlagIsStoredAsOne)
+{
+    // The modules tell the phases apart by 0, 1 and 2: a flag of 2 read as
+    // it stands would run the spinup as a transient phase.
+    const int cases[][2] = {{0, 0}, {1, 1}, {2, 1}, {-1, 1}, {7, 1}};
+    TempDir dir;
+    for (const auto& c : cases) {
+        file init = text_fixture(dir.file("ini.txt"),
+                                 "TIME_DEFINE\n3\n10\n1998\n" + std::to_string(c[0]) + "  spinup flag\n3000\n");
+        control_struct ctrl{};
+        ASSERT_EQ(time_init(init, &ctrl), 0);
+        EXPECT_EQ(ctrl.spinup, c[1]) << c[0];
+        std::fclose(init.ptr);
+    }
 }
 
 TEST(TimeInit, EachMissingValueHasItsMessage)

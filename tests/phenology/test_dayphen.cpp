@@ -41,10 +41,32 @@ TEST(Dayphen, CopiesTheCountersOfTheMetDayAndTheDaysOfTheMetYear)
     EXPECT_EQ(phen.predays_litfall, 404.0);
     EXPECT_EQ(phen.onday, 20);
     EXPECT_EQ(phen.offday, 310);
-    // The season days follow the met year, also where the counters of a
-    // southern site belong to the next phenology year (second half of the year).
+    EXPECT_EQ(phen.yday, 35);
+    // At a northern site the phenology year is the calendar year.
     ASSERT_EQ(dayphen(&p, &phen, 365 + 300, 1), 0);
     EXPECT_EQ(phen.onday, 20);
+    EXPECT_EQ(phen.yday, 300);
+}
+
+TEST(Dayphen, SouthernDaysCountInTheShiftedPhenologyYear)
+{
+    // Phenology year py covers met days 365 py - 182 ... 365 py + 182:
+    // calendar days 0-182 of met year 1 are days 182-364 of phenology
+    // year 1, calendar days 183-364 days 0-181 of phenology year 2.
+    phenarray_struct p = two_years();
+    p.south = 1;
+    const struct {
+        int metday, onday, yday;
+    } rows[] = {{365, 20, 182}, {365 + 182, 20, 364}, {365 + 183, 30, 0}, {729, 30, 181}, {0, 10, 182}};
+    for (const auto& r : rows) {
+        phenology_struct phen{};
+        ASSERT_EQ(dayphen(&p, &phen, r.metday, r.metday / 365), 0) << r.metday;
+        EXPECT_EQ(phen.onday, r.onday) << r.metday;
+        EXPECT_EQ(phen.offday, r.onday + 290) << r.metday;
+        EXPECT_EQ(phen.yday, r.yday) << r.metday;
+        EXPECT_EQ(phen.south, 1);
+        EXPECT_EQ(phen.remdays_curgrowth, r.metday);  // the counters stay those of the met day
+    }
 }
 
 TEST(Dayphen, IndexOutsideTheArraysIsRefused)

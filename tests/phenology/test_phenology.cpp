@@ -414,6 +414,7 @@ TEST(Phenology, FruitGrowsUntilTheOffsetDayAndFallsWithoutFlowering)
         ctrl.yday = r.yday;
         phenology_struct phen{};
         phen.offday = r.offday;
+        phen.yday = r.yday;
         epvar_struct epv{};
         epv.flowering = r.flowering;
         epv.day_fruitc_litfall_increment = 0.001;

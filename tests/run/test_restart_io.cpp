@@ -2,6 +2,7 @@
 // run's state.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 
@@ -16,7 +17,15 @@ restart_data_struct patterned_record()
     restart_data_struct r{};
     unsigned char* p = reinterpret_cast<unsigned char*>(&r);
     for (std::size_t i = 0; i < sizeof r; ++i) p[i] = static_cast<unsigned char>(i * 7 + 3);
+    // Doubles whose pattern is not a finite number get a smaller exponent:
+    // a record holding one is refused.
+    for (std::size_t at = 0; at + 8 <= offsetof(restart_data_struct, source_name); at += 8) {
+        double x;
+        std::memcpy(&x, p + at, 8);
+        if (!std::isfinite(x)) p[at + 6] = static_cast<unsigned char>(p[at + 6] & 0x0F);
+    }
     r.metyr = 3;
+    r.source_name[0] = '\0';
     return r;
 }
 
@@ -24,7 +33,8 @@ bool same_fields(const restart_data_struct& a, const restart_data_struct& b)
 {
     // Every field, compared bit for bit (the int and the doubles).
     return std::memcmp(&a.soilw, &b.soilw, offsetof(restart_data_struct, metyr)) == 0 && a.metyr == b.metyr &&
-           std::memcmp(&a.sminn, &b.sminn, sizeof a - offsetof(restart_data_struct, sminn)) == 0;
+           std::memcmp(&a.sminn, &b.sminn,
+                       offsetof(restart_data_struct, source_name) - offsetof(restart_data_struct, sminn)) == 0;
 }
 
 file open_file(const std::string& path, char mode)
@@ -128,6 +138,7 @@ TEST(RestartInput, PlantNitrogenFollowsTheReadersRatiosAndMetYearIsKeptOnRequest
     nstate_struct ns{};
     epvar_struct epv{};
     int metyr = -1;
+    ctrl.metyears = 5;
     ctrl.keep_metyr = 0;
     ASSERT_EQ(restart_input(&ctrl, &epc, &ws, &cs, &ns, &epv, &metyr, &r), 0);
     EXPECT_EQ(metyr, 0);
@@ -154,6 +165,74 @@ TEST(RestartInput, PlantNitrogenFollowsTheReadersRatiosAndMetYearIsKeptOnRequest
     EXPECT_EQ(back.soilw[6], r.soilw[6]);
     EXPECT_EQ(back.metyr, 3);
     EXPECT_EQ(back.leafn, 1.0 / 50);
+}
+
+TEST(RestartFile, ANonFiniteValueIsRefusedNamingItsPlace)
+{
+    pvtest::TempDir dir;
+    struct Case {
+        const char* name;
+        void (*edit)(restart_data_struct&);
+        const char* where;
+    } cases[] = {
+        {"nan pool", [](restart_data_struct& r) { r.leafc = std::nan(""); }, "at byte 72 (number 10 "},
+        {"infinite water", [](restart_data_struct& r) { r.soilw[3] = HUGE_VAL; }, "value inf at byte 24 (number 4 "},
+        {"last value", [](restart_data_struct& r) { r.annmax_softstemc = -HUGE_VAL; }, "at byte 1080 (number 135 "},
+    };
+    for (const Case& c : cases) {
+        restart_data_struct out{};
+        c.edit(out);
+        file f = open_file(dir.file("c.restart"), 'w');
+        ASSERT_EQ(restart_write_record(&f, &out), 0);
+        file_close(&f);
+        f = open_file(dir.file("c.restart"), 'r');
+        restart_data_struct in{};
+        pvtest::Stdout stdout_;
+        EXPECT_EQ(restart_read_record(&f, &in), 1) << c.name;
+        const std::string msg = stdout_.stop();
+        file_close(&f);
+        EXPECT_NE(msg.find("restart file " + dir.file("c.restart") + " holds the non-finite value"), std::string::npos)
+            << msg;
+        EXPECT_NE(msg.find(c.where), std::string::npos) << c.name << ": " << msg;
+    }
+}
+
+TEST(RestartInput, AContinuedMetYearMustBeAYearOfTheWeatherFile)
+{
+    // 3 weather years: met years 0-2, and 3 (the end of the last year,
+    // which starts the cycle again) may be continued; anything else would
+    // index past the weather arrays. Without keep_metyr the stored year is
+    // not used, so it is not checked.
+    const struct {
+        int stored, keep, rc;
+    } cases[] = {{0, 1, 0}, {2, 1, 0}, {3, 1, 0}, {4, 1, 1}, {11, 1, 1}, {-1, 1, 1}, {1000000, 1, 1}, {11, 0, 0},
+                 {-5, 0, 0}};
+    for (const auto& c : cases) {
+        restart_data_struct r{};
+        r.metyr = c.stored;
+        std::snprintf(r.source_name, sizeof r.source_name, "%s", "forest.restart");
+        epconst_struct epc{};
+        control_struct ctrl{};
+        ctrl.metyears = 3;
+        ctrl.keep_metyr = c.keep;
+        wstate_struct ws{};
+        cstate_struct cs{};
+        nstate_struct ns{};
+        epvar_struct epv{};
+        int metyr = -7;
+        pvtest::Stdout out;
+        EXPECT_EQ(restart_input(&ctrl, &epc, &ws, &cs, &ns, &epv, &metyr, &r), c.rc) << c.stored;
+        const std::string msg = out.stop();
+        if (c.rc) {
+            EXPECT_EQ(msg, "Error in restart_input(): restart file forest.restart holds met year " +
+                               std::to_string(c.stored) +
+                               ", but the weather file has 3 years: with keep_metyr set the met year must lie "
+                               "between 0 and 3\n");
+        } else {
+            EXPECT_EQ(msg, "");
+            EXPECT_EQ(metyr, c.keep ? c.stored : 0);
+        }
+    }
 }
 
 }  // namespace

@@ -49,6 +49,7 @@ struct Roots {
     int day(int yday)
     {
         ctrl.yday = yday;
+        phen.yday = yday;  // a northern site: the phenology year is the calendar year
         pvtest::Stdout capture;
         const int rc = multilayer_rootdepth(&ctrl, &epc, &sitec, &phen, &PLT, &HRV, &epv, &ns);
         out = capture.stop();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "soil/soil.h"
 #include "soil_fixture.h"
@@ -32,39 +33,66 @@ struct Column {
     int run() { return richards(&s, &epc, &epv, &ws, &wf); }
 };
 
-struct StepCase {
-    int discretlevel_Richards;
-    double flux_seconds;  // time over which the flux acted
-};
-
-TEST(Richards, StepLengthFollowsTheLargestChangeRate)
+TEST(Richards, EveryDayIntegratesTheWholeDay)
 {
     // Only layer 5 drains, at a constant rate: b = -1.5 makes the
-    // conductivity exponent 2b + 3 zero, so K = Ksat = 2e-6 m/s and the
-    // flux is 2e-3 kg/m2/s; layer 5 (1 m) changes by 2e-6 per second.
-    // discretlevel = level + 3; next step 10^|discretlevel + floor(log10 2e-6)|
-    // = 10^|discretlevel - 6| s while that sum is negative. The counter is
-    // advanced by the chosen length, so after the first 1-s step the flux
-    // acts for 86400 - step length more seconds.
-    const StepCase cases[] = {
-        {-2, 1},                // 10^5 s: the day ends after the first second
-        {0, 1 + 86 * 1000.0},   // 1000-s steps: counter 1000 ... 86000, then 400 s unused
-        {1, 1 + 863 * 100.0},   // 100-s steps: counter 100 ... 86300, then 100 s unused
-        {3, 86400},             // 1-s steps
-    };
-    for (const StepCase& c : cases) {
+    // conductivity exponent 2b + 3 zero, so K = Ksat and the flux is
+    // 1000 Ksat kg/m2/s whatever the step. The step length follows the
+    // largest change rate (2e-6 per second: 10^|level + 3 - 6| s; 1e-9 per
+    // second: longer than the day after the first 1-s step), and the last
+    // step takes what is left of the day: 86400 s of flow at every level.
+    const struct {
+        int discretlevel_Richards;
+        double ksat;  // of layer 5 [m/s]
+    } cases[] = {{-2, 2e-6}, {0, 2e-6}, {1, 2e-6}, {2, 2e-6}, {3, 2e-6}, {0, 1e-9}, {3, 1e-9}};
+    for (const auto& c : cases) {
         Column col({0.2, 0.2, 0.2, 0.2, 0.2, 0.5, 0.3}, c.discretlevel_Richards);
         col.s.soil_b[5] = -1.5;
-        col.s.hydr_conduct_sat[5] = 2e-6;
+        col.s.hydr_conduct_sat[5] = c.ksat;
         ASSERT_EQ(col.run(), 0);
-        const double drained = 2e-3 * c.flux_seconds;
-        EXPECT_NEAR(col.wf.soilw_percolated[5], drained, 1e-9) << c.discretlevel_Richards;
-        EXPECT_NEAR(col.ws.soilw[5], 500 - drained, 1e-9) << c.discretlevel_Richards;
-        EXPECT_NEAR(col.wf.soilw_percolated[6], drained, 1e-9) << c.discretlevel_Richards;
+        const double drained = c.ksat * 1000 * 86400;
+        const std::string name = std::to_string(c.discretlevel_Richards) + " " + std::to_string(c.ksat);
+        EXPECT_NEAR(col.wf.soilw_percolated[5], drained, 1e-9) << name;
+        EXPECT_NEAR(col.ws.soilw[5], 500 - drained, 1e-9) << name;
+        EXPECT_NEAR(col.wf.soilw_percolated[6], drained, 1e-9) << name;
         EXPECT_EQ(col.ws.soilw[6], 2100);
-        EXPECT_DOUBLE_EQ(col.epv.hydr_conduct_S[5], 2e-6);
-        EXPECT_DOUBLE_EQ(col.epv.hydr_conduct_E[5], 2e-6);
+        EXPECT_DOUBLE_EQ(col.epv.hydr_conduct_S[5], c.ksat);
+        EXPECT_DOUBLE_EQ(col.epv.hydr_conduct_E[5], c.ksat);
     }
+}
+
+TEST(Richards, WetSpellDrainageConvergesWithFinerSteps)
+{
+    // A loam profile near field capacity gets 60 mm of rain, then drains
+    // for nine dry days. The water leaving the top layer on the wet day and
+    // the profile over the ten days approach the values of the finest
+    // setting (1-s steps) as the steps get shorter.
+    double top[4], out[4];
+    for (int level = 0; level <= 3; ++level) {
+        siteconst_struct s = soiltest::loam_site();
+        epconst_struct epc{};
+        epc.discretlevel_Richards = level;
+        epvar_struct epv{};
+        wstate_struct ws{};
+        const double vwc[N_SOILLAYERS] = {0.33, 0.32, 0.32, 0.33, 0.35, 0.40, 0.31};
+        soiltest::set_profile(s, ws, epv, vwc);
+        out[level] = 0;
+        for (int day = 0; day < 10; ++day) {
+            wflux_struct wf{};
+            if (day == 0) wf.prcp_to_soilw = 60;
+            ASSERT_EQ(richards(&s, &epc, &epv, &ws, &wf), 0);
+            if (day == 0) top[level] = wf.soilw_percolated[0] + wf.soilw_diffused[0];
+            out[level] += wf.soilw_percolated[6];
+        }
+    }
+    // Each finer level is about ten times closer to the 1-s solution.
+    const double tol_top[3] = {0.005, 0.001, 0.0002};
+    const double tol_out[3] = {0.1, 0.01, 0.002};
+    for (int level = 0; level < 3; ++level) {
+        EXPECT_LT(std::fabs(top[level] - top[3]), tol_top[level] * top[3]) << level;
+        EXPECT_LT(std::fabs(out[level] - out[3]), tol_out[level] * out[3]) << level;
+    }
+    EXPECT_GT(out[3], 50);  // the profile drains
 }
 
 struct LimitCase {
@@ -78,8 +106,7 @@ struct LimitCase {
 
 TEST(Richards, FluxLimitsOfOneStep)
 {
-    // discretlevel -17 makes every next step longer than a day, so the day is
-    // one 1-s step and its fluxes can be worked out by hand.
+    // One 1-s step, whose fluxes can be worked out by hand.
     // Capacities of layer 5: hw 50, fc 300, sat 500 mm; layer 6: fc 2100,
     // sat 3500 mm.
     const LimitCase cases[] = {
@@ -99,34 +126,49 @@ TEST(Richards, FluxLimitsOfOneStep)
         {"up into a filling layer", 0.1, 0.5, 2, -0.001, 500, 0, -400},
     };
     for (const LimitCase& c : cases) {
-        Column col({0.1, 0.1, 0.1, 0.1, c.vwc5, c.vwc5, c.vwc6}, -20);
+        Column col({0.1, 0.1, 0.1, 0.1, c.vwc5, c.vwc5, c.vwc6}, 0);
         for (int l : {5, 6}) {
             col.s.hydr_conduct_sat[l] = c.ksat;
             col.s.psi_sat[l] = c.psi_sat;
         }
         // Layer 4 matches layer 5, so no water crosses between them.
-        const double soilw6 = col.ws.soilw[6];
-        ASSERT_EQ(col.run(), 0);
-        EXPECT_NEAR(col.ws.soilw[5], c.soilw5, 1e-9) << c.name;
+        double soilw[N_SOILLAYERS], vwc[N_SOILLAYERS], conduct[N_SOILLAYERS] = {0}, diffus[N_SOILLAYERS] = {0};
+        for (int l = 0; l < N_SOILLAYERS; ++l) {
+            soilw[l] = col.ws.soilw[l];
+            vwc[l] = col.epv.vwc[l];
+        }
+        double into_boundary = 0;
+        richards_step(&col.s, 1, soilw, vwc, conduct, diffus, &col.wf, &into_boundary);
+        EXPECT_NEAR(soilw[5], c.soilw5, 1e-9) << c.name;
+        EXPECT_NEAR(vwc[5], c.soilw5 / 1000, 1e-12) << c.name;
         EXPECT_NEAR(col.wf.soilw_percolated[5], c.percolated5, 1e-12) << c.name;
         EXPECT_NEAR(col.wf.soilw_diffused[5], c.diffused5, 1e-9) << c.name;
-        // Layer 6 keeps its water; what crossed into it is reported.
-        EXPECT_EQ(col.ws.soilw[6], soilw6) << c.name;
-        EXPECT_NEAR(col.wf.soilw_percolated[6], c.vwc5 * 1000 - c.soilw5, 1e-9) << c.name;
-        EXPECT_NEAR(col.ws.soilw[4], c.vwc5 * 1000, 1e-9) << c.name;
+        EXPECT_NEAR(into_boundary, c.vwc5 * 1000 - c.soilw5, 1e-9) << c.name;
+        EXPECT_NEAR(soilw[4], c.vwc5 * 1000, 1e-9) << c.name;
     }
 }
 
-TEST(Richards, SmallChangeRateEndsTheDayAfterTheFirstSecond)
+TEST(Richards, BoundaryLayerKeepsItsWater)
 {
-    // Rate 1e-9 per second: 10^|3 - 9| s is longer than the day.
+    // Layer 6 exchanges water with layer 5 over the day, but its store is
+    // left as it was: what crossed into it is reported as leaving.
+    Column col({0.1, 0.1, 0.1, 0.1, 0.45, 0.45, 0.3}, 0);
+    col.s.hydr_conduct_sat[5] = 1e-5;
+    const double soilw6 = col.ws.soilw[6];
+    ASSERT_EQ(col.run(), 0);
+    EXPECT_EQ(col.ws.soilw[6], soilw6);
+    EXPECT_GT(col.wf.soilw_percolated[6], 0);
+    EXPECT_NEAR(col.wf.soilw_percolated[6], 450 - col.ws.soilw[5], 1e-9);
+}
+
+TEST(Richards, SmallChangeRateTakesTheRestOfTheDayInOneStep)
+{
+    // Rate 1e-9 per second: 10^|3 - 9| s is longer than the day, so the
+    // second step is the last one, 86399 s long, at the same conductivity.
     Column col({0.2, 0.2, 0.2, 0.2, 0.2, 0.5, 0.3}, 0);
     col.s.soil_b[5] = -1.5;
     col.s.hydr_conduct_sat[5] = 1e-9;
     ASSERT_EQ(col.run(), 0);
-    // One second of flow at 1e-9 x 1000 kg/m2/s, not a day of it.
-    EXPECT_NEAR(col.wf.soilw_percolated[5], 1e-6, 1e-18);
-    EXPECT_NEAR(col.ws.soilw[5], 500 - 1e-6, 1e-12);
     for (int l = 0; l < N_SOILLAYERS; ++l) {
         EXPECT_EQ(col.epv.hydr_conduct_S[l], col.epv.hydr_conduct_E[l]) << l;
         EXPECT_EQ(col.epv.hydr_diffus_S[l], col.epv.hydr_diffus_E[l]) << l;

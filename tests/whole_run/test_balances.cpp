@@ -2,6 +2,7 @@
 // nitrogen balances close and no output variable is ever not-a-number.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -73,6 +74,44 @@ std::unique_ptr<driver_struct> run_checked(pvtest::RunCase& rc, int years)
     EXPECT_EQ(entry_finish(r.get(), d->ok ? 0 : 1), d->ok ? 0 : 1);
     return d;
 }
+
+class FreshStart : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(FreshStart, RootZoneMineralNitrogenIsSpreadOverTheLayersItWasGivenFor)
+{
+    // The N_STATE amount (0.001 kgN m-2) is for the maximal root zone; the
+    // layers it is spread over sum back to it, each by its share of that
+    // depth. (The root-zone value of the first day is lower: it counts a
+    // partly rooted layer in part and comes after the day's uptake.)
+    pvtest::RunCase rc(GetParam(), "normal");
+    rc.set("1: start from the restart file below", "0");
+    rc.write();
+    pvtest::InFolder here(rc.folder());
+    auto r = std::make_unique<entry_records>();
+    std::string ini = rc.ini();
+    char arg0[] = "pointvesk";
+    char* argv[] = {arg0, ini.data()};
+    ASSERT_EQ(entry_read(2, argv, r.get()), 0);
+    auto d = std::make_unique<driver_struct>();
+    d->phase = PHASE_NORMAL;
+    driver_setup(d.get(), &r->veskin, &r->veskout);
+    ASSERT_TRUE(d->ok);
+
+    const double given = 0.001;
+    const double depth = d->epc.max_rootzone_depth;
+    double sum = 0, top = 0;
+    for (int l = 0; l < N_SOILLAYERS; ++l) {
+        const double bottom = std::min(d->sitec.soillayer_depth[l], depth);
+        const double share = bottom > top ? (bottom - top) / depth : 0.0;
+        EXPECT_NEAR(d->ns.sminn[l], given * share, 1e-15) << "layer " << l;
+        sum += d->ns.sminn[l];
+        top = d->sitec.soillayer_depth[l];
+    }
+    EXPECT_NEAR(sum, given, 1e-15);
+    EXPECT_EQ(entry_finish(r.get(), 0), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, FreshStart, ::testing::Values("deciduous_forest", "evergreen_forest", "grassland"));
 
 class LongRun : public ::testing::TestWithParam<const char*> {};
 

@@ -2,9 +2,12 @@
 // transient run; restart files that must not be lost or misread.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 
+#include "run/run.h"
 #include "run_case.h"
 
 namespace fs = std::filesystem;
@@ -98,6 +101,49 @@ TEST(RestartChain, ARestartFileOfTheWrongSizeIsRefusedBeforeTheRun)
     EXPECT_EQ(pvtest::last_lines(rc.path(rc.prefix() + ".log"), 2),
               (std::vector<std::string>{"SIMULATION STATUS [0 - failure; 1 - success]", "0"}));
     EXPECT_FALSE(fs::exists(rc.path(rc.prefix() + ".dayout")) && fs::file_size(rc.path(rc.prefix() + ".dayout")) > 0);
+}
+
+TEST(RestartChain, AnUnusableRestartRecordIsRefusedBeforeTheFirstDay)
+{
+    // A met year the 2-year weather file does not have, continued with
+    // keep_metyr, would read past the weather arrays (a spinup on 11 years
+    // writes 11); a pool that is not a number would run to a "success"
+    // with undefined outputs.
+    const struct {
+        const char* name;
+        int metyr;
+        double leafc;
+        const char* keep;
+        const char* message;
+    } cases[] = {
+        {"met year of a longer weather file", 11, 0.1, "1",
+         "restart file deciduous_forest.restart holds met year 11, but the weather file has 2 years"},
+        {"met year far outside", 1000000, 0.1, "1",
+         "restart file deciduous_forest.restart holds met year 1000000, but the weather file has 2 years"},
+        {"not-a-number pool", 0, std::nan(""), "0",
+         "restart file deciduous_forest.restart holds the non-finite value nan at byte 72"},
+    };
+    for (const auto& c : cases) {
+        RunCase rc("deciduous_forest", "normal");
+        rc.set("1: continue the weather years where the restart file left them", c.keep);
+        restart_data_struct r{};
+        for (double& w : r.soilw) w = 100;
+        r.leafc = c.leafc;
+        r.metyr = c.metyr;
+        file f{};
+        std::snprintf(f.name, sizeof f.name, "%s", rc.path("deciduous_forest.restart").c_str());
+        ASSERT_EQ(file_open(&f, 'w'), 0);
+        ASSERT_EQ(restart_write_record(&f, &r), 0);
+        file_close(&f);
+        std::string out;
+        EXPECT_EQ(rc.run(&out), 1) << c.name;
+        EXPECT_NE(out.find(c.message), std::string::npos) << c.name << ": " << out;
+        EXPECT_EQ(pvtest::last_lines(rc.path(rc.prefix() + ".log"), 2),
+                  (std::vector<std::string>{"SIMULATION STATUS [0 - failure; 1 - success]", "0"}))
+            << c.name;
+        const std::string dayout = rc.path(rc.prefix() + ".dayout");
+        EXPECT_FALSE(fs::exists(dayout) && fs::file_size(dayout) > 0) << c.name;
+    }
 }
 
 TEST(Transient, YearlyCo2CarriesTheSpunUpStateThroughTheSimulationYears)

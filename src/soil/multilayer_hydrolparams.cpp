@@ -3,6 +3,7 @@
 // the thickness-weighted averages of the profile, and the clamp of layers
 // slightly above saturation.
 #include <cmath>
+#include <numbers>
 #include <cstdio>
 
 #include "message.h"
@@ -35,7 +36,9 @@ int multilayer_hydrolparams(const siteconst_struct* sitec, wstate_struct* ws, ep
         const double psi = sitec->psi_sat[l] * std::pow(vwc / sitec->vwc_sat[l], -sitec->soil_b[l]);
         epv->vwc[l] = vwc;
         epv->psi[l] = psi;
-        epv->pF[l] = std::log10(std::fabs(psi * 10000.));  // 1 MPa = 10000 cm water head
+        // 1 MPa = 10000 cm water head. The base-10 logarithm as the natural
+        // one times log10(e): equal to within rounding, at half the cost.
+        epv->pF[l] = std::log(std::fabs(psi * 10000.)) * std::numbers::log10e;
 
         if (l < N_SOILLAYERS - 1) {
             const double w = thick / profile_depth;

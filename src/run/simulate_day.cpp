@@ -130,7 +130,11 @@ void simulate_day(driver_struct* d, veskout_struct* veskout)
     c.yday = d->yday;
     c.spinyears = d->phase == PHASE_SPINUP ? d->spinyears : 0;
 
-    RUN(precision_control(&d->ws, &d->cs, &d->ns), "Error in call to precision_control() from vesk()");
+    // Precision control repeated on an unchanged state changes nothing, and
+    // no pool changes between the evening's call and the next morning: the
+    // morning call matters on a driver's first day only, after its set-up.
+    if (d->first_balance)
+        RUN(precision_control(&d->ws, &d->cs, &d->ns), "Error in call to precision_control() from vesk()");
     d->metday = d->metyr * NDAYS_OF_YEAR + d->yday;
     d->wf = d->zero_wf;
     d->cf = d->zero_cf;

@@ -60,6 +60,11 @@ struct driver_struct {
     std::vector<float> annarr;        // annual output values
     std::vector<unsigned char> outbytes;  // encoding buffer of one binary record
     int dayout;                       // any of the daily, monthly or annual-average outputs
+    // Diagnostics that only outputs read, computed on the days only when an
+    // output code of the run names them: the soil water potential (and its
+    // profile average) and the soil N2O and CH4 fluxes.
+    bool soil_potential_out;
+    bool trace_gas_out;
 
     // Counters.
     int ok;             // cleared by the first failing module; no module is called after it
@@ -100,6 +105,10 @@ void start_year(driver_struct* d);
 
 // Daily, monthly-average and annual-average binary records of the day.
 void daily_outputs(driver_struct* d, veskout_struct* veskout);
+
+// Whether an output code of the run (daily or annual, written in this phase
+// or not) names the variable; needs the output map.
+bool output_selected(const driver_struct* d, const double* var);
 
 // The day's line of the control file.
 void control_line(const driver_struct* d, const veskout_struct* veskout);

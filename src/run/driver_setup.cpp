@@ -213,6 +213,8 @@ void driver_setup(driver_struct* d, veskin_struct* veskin, veskout_struct* vesko
          output_map_init(d->output_map.data(), &d->metv, &d->ws, &d->wf, &d->cs, &d->cf, &d->ns, &d->nf, &d->phen,
                          &d->epv, &d->psn_sun, &d->psn_shade, &d->summary),
          "Error in call to output_map_init() from vesk()");
+    d->soil_potential_out = d->ok && output_selected(d, &d->epv.psi_avg);
+    d->trace_gas_out = d->ok && (output_selected(d, &d->nf.N2O_flux_soil) || output_selected(d, &d->cf.CH4_flux_soil));
     if (d->ok)
         call(d, make_zero_flux_struct(&d->zero_wf, &d->zero_cf, &d->zero_nf),
              "Error in call to make_zero_flux_struct() from vesk()");

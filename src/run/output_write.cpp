@@ -74,6 +74,15 @@ void daily_outputs(driver_struct* d, veskout_struct* out)
     }
 }
 
+bool output_selected(const driver_struct* d, const double* var)
+{
+    const control_struct& c = d->ctrl;
+    for (const std::vector<int>* codes : {&c.daycodes, &c.anncodes})
+        for (int code : *codes)
+            if (d->output_map[static_cast<std::size_t>(code)] == var) return true;
+    return false;
+}
+
 // Daily diagnostics line of the control file.
 void control_line(const driver_struct* d, const veskout_struct* out)
 {

@@ -143,7 +143,8 @@ void simulate_day(driver_struct* d, veskout_struct* veskout)
     if (managed)
         RUN(management(&c, &d->FRZ, &d->GRZ, &d->HRV, &d->MOW, &d->PLT, &d->PLG, &d->THN, &d->IRG),
             "Error in management days() from vesk()");
-    RUN(multilayer_hydrolparams(&d->sitec, &d->ws, &v, &m), "Error in multilayer_hydrolparams() from vesk()");
+    RUN(multilayer_hydrolparams(&d->sitec, &d->ws, &v, &m, d->soil_potential_out),
+        "Error in multilayer_hydrolparams() from vesk()");
     RUN(daymet(&c, d->metarr, &d->sitec, &d->epc, &d->PLT, &d->HRV, &d->ws, &v, &m, &d->tair_annavg, d->metday),
         "Error in daymet() from vesk()");
     RUN(multilayer_tsoil(d->yday, &d->epc, &d->sitec, &d->ws, &m, &v), "Error in multilayer_tsoil() from vesk()");
@@ -185,7 +186,8 @@ void simulate_day(driver_struct* d, veskout_struct* veskout)
     d->nf.ndep_to_sminn = d->daily_ndep;
     d->nf.nfix_to_sminn = d->epc.nfix / NDAYS_OF_YEAR;
 
-    RUN(decomp(&m, &d->epc, &v, &d->sitec, &d->cs, &d->cf, &d->ns, &d->nf, &d->nt), "Error in decomp() from vesk.c");
+    RUN(decomp(&m, &d->epc, &v, &d->sitec, &d->cs, &d->cf, &d->ns, &d->nf, &d->nt, d->trace_gas_out),
+        "Error in decomp() from vesk.c");
     if (d->phase == PHASE_SPINUP && d->spinup_nadd)
         RUN(spinup_daily_allocation(&d->epc, &d->sitec, &d->cf, &d->cs, &d->nf, &d->ns, &v, &d->nt, d->naddfrac),
             "Error in daily_allocation() from vesk.c");

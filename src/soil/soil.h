@@ -5,7 +5,10 @@
 
 #include "vesk_struct.h"
 
-int multilayer_hydrolparams(const siteconst_struct* sitec, wstate_struct* ws, epvar_struct* epv, metvar_struct* metv);
+// With potential false the water potential, pF and their profile average,
+// which only outputs read, are left as they were.
+int multilayer_hydrolparams(const siteconst_struct* sitec, wstate_struct* ws, epvar_struct* epv, metvar_struct* metv,
+                            bool potential = true);
 int multilayer_hydrolprocess(const control_struct* ctrl, const siteconst_struct* sitec, const epconst_struct* epc,
                              epvar_struct* epv, wstate_struct* ws, wflux_struct* wf);
 int tipping(const siteconst_struct* sitec, const epconst_struct* epc, epvar_struct* epv, wstate_struct* ws,
@@ -29,8 +32,11 @@ int multilayer_transpiration(const control_struct* ctrl, const siteconst_struct*
                              wstate_struct* ws, wflux_struct* wf);
 int multilayer_tsoil(int yday, const epconst_struct* epc, const siteconst_struct* sitec, const wstate_struct* ws,
                      metvar_struct* metv, epvar_struct* epv);
+// With trace_gases false the soil N2O and CH4 fluxes, which only outputs
+// read, are not estimated (they stay 0).
 int decomp(const metvar_struct* metv, const epconst_struct* epc, epvar_struct* epv, const siteconst_struct* sitec,
-           cstate_struct* cs, cflux_struct* cf, nstate_struct* ns, nflux_struct* nf, ntemp_struct* nt);
+           cstate_struct* cs, cflux_struct* cf, nstate_struct* ns, nflux_struct* nf, ntemp_struct* nt,
+           bool trace_gases = true);
 int otherGHGflux_estimation(const epconst_struct* epc, double CNR, double BD, double VWC, double T, double* N2O_flux,
                             double* CH4_flux);
 int multilayer_sminn(const epconst_struct* epc, const siteconst_struct* sitec, const epvar_struct* epv,

@@ -7,6 +7,7 @@
 // Per-layer fields hold the seven soil layers, index 0 at the top.
 #pragma once
 
+#include <string>
 #include <vector>
 
 constexpr int N_SOILLAYERS = 7;   // soil layers; 0-5 form the profile, 6 is the boundary layer
@@ -1383,6 +1384,7 @@ struct epconst_struct {
     std::vector<double> msc_array;  // yearly maximum stomatal conductance [m s-1]; empty: none
     std::vector<double> sgs_array;  // yearly onset day; empty: none
     std::vector<double> egs_array;  // yearly offset day; empty: none
+    std::string file_name;          // the EPC file the constants were read from
     double fruit_turnover;        // = leaf_turnover [yr-1]
     double alloc_fruitc_leafc;    // new fruit C : new leaf C [-]
     double fruit_cn;              // fruit C:N [kgC kgN-1]

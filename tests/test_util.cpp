@@ -99,6 +99,30 @@ int run_program(const std::filesystem::path& dir, const std::string& args, std::
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+ShellResult shell(const std::filesystem::path& dir, const std::string& command)
+{
+    TempDir logs;
+    const std::string cmd = "cd '" + dir.string() + "' && { " + command + "; } 2>'" + logs.file("err") + "'";
+    ShellResult r{-1, "", ""};
+    std::FILE* p = ::popen(cmd.c_str(), "r");
+    if (p == nullptr) return r;
+    char buf[4096];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
+    const int status = ::pclose(p);
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.err = read_text(logs.file("err"));
+    return r;
+}
+
+std::map<std::string, std::string> folder_files(const std::filesystem::path& dir)
+{
+    std::map<std::string, std::string> files;
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        if (e.is_regular_file()) files[e.path().filename().string()] = read_text(e.path().string());
+    return files;
+}
+
 std::vector<float> read_floats(const std::string& path)
 {
     std::string bytes = read_text(path);

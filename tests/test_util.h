@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,18 @@ private:
 // string (already quoted as needed). Returns the exit status; standard
 // output and error are stored in *output when given.
 int run_program(const std::filesystem::path& dir, const std::string& args, std::string* output = nullptr);
+
+// What a shell command printed and its exit status.
+struct ShellResult {
+    int status;       // exit status, -1 when the command did not exit normally
+    std::string out;  // standard output
+    std::string err;  // standard error
+};
+// Runs a shell command in folder `dir`, standard output and error apart.
+ShellResult shell(const std::filesystem::path& dir, const std::string& command);
+
+// Name -> content of every regular file of a folder.
+std::map<std::string, std::string> folder_files(const std::filesystem::path& dir);
 
 // The 4-byte little-endian floats of a binary output file.
 std::vector<float> read_floats(const std::string& path);

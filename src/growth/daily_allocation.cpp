@@ -2,6 +2,7 @@
 // the competition of plants and soil microbes for mineral N, the new growth
 // of every plant compartment and the actual decomposition fluxes.
 #include <cstdio>
+#include <limits>
 
 #include "growth/allocation_core.h"
 #include "growth/growth.h"
@@ -14,6 +15,8 @@ namespace {
 constexpr double G2 = 1.0;
 // Top-layer water content above this share of saturation counts as wet.
 constexpr double WET_SHARE = 0.95;
+// Relative size of a rounding residue of the N budget: a few ulps [-].
+constexpr double ROUNDING = 8 * std::numeric_limits<double>::epsilon();
 // C:N ratios of the soil organic matter pools
 constexpr double CN_S1 = 12.0;
 constexpr double CN_S2 = 12.0;
@@ -126,9 +129,18 @@ int allocate_day(const epconst_struct* epc, const siteconst_struct* sitec, cflux
     } else {
         // plants and microbes get the same fraction of their demands
         actual_immob = (sum_ndemand > 0) ? sminn_RZ * potential_immob / sum_ndemand : 0.0;
+        // With no plant demand the quotient may round above sminn_RZ: the
+        // microbes take at most what there is and the plant uptake is never
+        // negative.
+        if (actual_immob > sminn_RZ) actual_immob = sminn_RZ;
         fpi = (potential_immob > 0) ? actual_immob / potential_immob : 0.0;
         nf->sminn_to_npool = sminn_RZ - actual_immob;
-        const double plant_remaining_ndemand = plant_ndemand - nf->sminn_to_npool;
+        if (nf->sminn_to_npool < 0) nf->sminn_to_npool = 0;
+        // A remaining demand of rounding size is none: it must not pass for
+        // an N shortage that cuts back photosynthesis (or, without any,
+        // fails the day).
+        double plant_remaining_ndemand = plant_ndemand - nf->sminn_to_npool;
+        if (plant_remaining_ndemand <= ROUNDING * (plant_ndemand + sminn_RZ)) plant_remaining_ndemand = 0;
         if (retransn >= plant_remaining_ndemand) {
             nf->retransn_to_npool = plant_remaining_ndemand;
             plant_calloc = avail_c;

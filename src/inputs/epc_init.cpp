@@ -435,6 +435,7 @@ int epc_init(file init, epconst_struct* epc, control_struct* ctrl)
         print_line("Error opening epconst file, epc_init()");
         ok = false;
     }
+    epc->file_name = epcfile.name;
     if (ok && scan_keyword(epcfile, "ECOPHYS", "Error reading keyword, epc_init()", true)) ok = false;
 
     int nread = 0;  // values read so far

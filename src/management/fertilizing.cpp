@@ -12,7 +12,7 @@ namespace {
 
 constexpr double NO_LIMIT = std::numeric_limits<double>::infinity();
 constexpr double M2_PER_HA = 10000;         // the amount applied is per hectare
-constexpr double NO_NITRATE = 1e-10;        // dissolved nitrate below this delivers nothing [kgN m-2]
+constexpr double NEGLIGIBLE = 1e-10;        // dissolved N and C below this deliver nothing [kg m-2]
 constexpr double EMISSION_SCALE = 1000000;  // reporting scale of the emission flux
 
 }  // namespace
@@ -63,7 +63,9 @@ int fertilizing(const control_struct* ctrl, fertilizing_struct* FRZ, cstate_stru
         double ammonium = FRZ->NH3content_act * dissolved;
         double carbon = FRZ->Ccontent_act * dissolved;
         FRZ->FRZ_pool_act -= dissolved;
-        if (nitrate > NO_NITRATE) {
+        // Nitrate, ammonium and carbon count alike: a fertilizer without
+        // nitrate still delivers its ammonium and carbon.
+        if (nitrate + ammonium + carbon > NEGLIGIBLE) {
             const double fr[4] = {FRZ->flab_act, FRZ->fucel_act, FRZ->fscel_act, FRZ->flig_act};
             to_sminn = FRZ->UC_act * nitrate;
             for (int k = 0; k < 4; ++k) {

@@ -45,7 +45,9 @@ void set_fluxes(const plant_cut& c, cflux_struct* cf, nflux_struct* nf, wflux_st
 
 // r: share of leaves, soft stem and standing dead biomass left on the site.
 // The carbon reserves of leaf and soft stem stay whole, their nitrogen
-// reserves by r. The fruit reserves are booked as harvested but go nowhere.
+// reserves by r. The fruit leaves the site with its reserves, and so does the
+// nitrogen of the other reserves that does not stay: the off-site counters
+// hold everything harvested that is not residue.
 residue_gain split(const plant_cut& c, const epconst_struct* epc, double r)
 {
     residue_gain g{};
@@ -59,8 +61,9 @@ residue_gain split(const plant_cut& c, const epconst_struct* epc, double r)
         g.c[k] += r * c.stdbc[k];
         g.n[k] += r * c.stdbn[k];
     }
-    g.transportC = c.fruitc.pool + (1 - r) * (c.leafc.pool + c.softstemc.pool + c.STDBc);
-    g.transportN = c.fruitn.pool + (1 - r) * (c.leafn.pool + c.softstemn.pool + c.STDBn);
+    g.transportC = c.fruitc.pool + reserves(c.fruitc) + (1 - r) * (c.leafc.pool + c.softstemc.pool + c.STDBc);
+    g.transportN = c.fruitn.pool + reserves(c.fruitn) + (1 - r) * (c.leafn.pool + c.softstemn.pool + c.STDBn) +
+                   (1 - r) * (reserves(c.leafn) + reserves(c.softstemn) + c.retransn);
     return g;
 }
 

@@ -5,8 +5,8 @@
 int irrigation_init(file init, const control_struct* ctrl, irrigation_struct* IRG)
 {
     const mgm_array_line arrays[] = {
-        {&IRG->IRGdays_array, "Error reading IRGdays_array"},
-        {&IRG->IRGquantity_array, "Error reading H2Oquantity_array"},
+        {&IRG->IRGdays_array, "Error reading IRGdays_array", "IRGdays_array", mgm_range::day},
+        {&IRG->IRGquantity_array, "Error reading H2Oquantity_array", "IRGquantity_array", mgm_range::amount},
     };
     const mgm_section section{"IRRIGATION", "irrigation", "Error opening IRG_file, irrigation_int.c",
                               &IRG->IRG_flag, {}, arrays};

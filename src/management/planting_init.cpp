@@ -10,10 +10,10 @@ int planting_init(file init, const control_struct* ctrl, planting_struct* PLT)
     }
 
     const mgm_array_line arrays[] = {
-        {&PLT->PLTdays_array, "Error reading PLTdays_array"},
-        {&PLT->seed_quantity_array, "Error reading seed_quantity_array"},
-        {&PLT->seed_carbon_array, "Error reading seed_carbon_array"},
-        {&PLT->utiliz_coeff_array, "Error reading utiliz_coeff_array"},
+        {&PLT->PLTdays_array, "Error reading PLTdays_array", "PLTdays_array", mgm_range::day},
+        {&PLT->seed_quantity_array, "Error reading seed_quantity_array", "seed_quantity_array", mgm_range::amount},
+        {&PLT->seed_carbon_array, "Error reading seed_carbon_array", "seed_carbon_array", mgm_range::percent},
+        {&PLT->utiliz_coeff_array, "Error reading utiliz_coeff_array", "utiliz_coeff_array", mgm_range::percent},
     };
     const mgm_section section{"PLANTING", "planting", "Error opening PLT_file, planting_int.c", &PLT->PLT_flag, {},
                               arrays};

@@ -1,7 +1,8 @@
 // Ploughing: the whole herbaceous plant, the standing dead biomass and the
 // cut residue lying on the ground are turned into the soil, and the top one
-// to three soil layers are mixed. The ploughed plant enters a ploughing pool
-// that releases a fixed fraction to the litter every day.
+// to three soil layers are mixed. The ploughed plant and standing dead
+// biomass enter a ploughing pool that releases a fixed fraction to the
+// litter every day; the residue enters the litter at once.
 #include <cstdio>
 
 #include "management/cut_residue.h"
@@ -105,25 +106,60 @@ void set_fluxes(const plant_cut& c, cflux_struct* cf, nflux_struct* nf, wflux_st
     wf->canopyw_to_PLG = c.canopyw;
 }
 
-// The cut residue of the other events is ploughed in with share p. It lies
-// outside the balanced stores (it was booked to its event's sink when cut),
-// so it leaves its pools without further booking.
+// The cut residue of the other events lying on the ground is ploughed in
+// with share p: each residue pool goes to the litter pool of its type at
+// once, booked to its cutting event's source like the daily release (the
+// residue lies outside the balanced stores, having left them through the
+// event's sink when it was cut). CTDBc_to_PLG and CTDBn_to_PLG report it.
+// The woody residue of thinning is not ploughed.
 void plough_residue(double p, cstate_struct* cs, nstate_struct* ns, cflux_struct* cf, nflux_struct* nf)
 {
-    double* rc[12] = {&cs->litr1c_strg_THN, &cs->litr2c_strg_THN, &cs->litr3c_strg_THN, &cs->litr4c_strg_THN,
-                      &cs->litr1c_strg_MOW, &cs->litr2c_strg_MOW, &cs->litr3c_strg_MOW, &cs->litr4c_strg_MOW,
-                      &cs->litr1c_strg_HRV, &cs->litr2c_strg_HRV, &cs->litr3c_strg_HRV, &cs->litr4c_strg_HRV};
-    double* rn[12] = {&ns->litr1n_strg_THN, &ns->litr2n_strg_THN, &ns->litr3n_strg_THN, &ns->litr4n_strg_THN,
-                      &ns->litr1n_strg_MOW, &ns->litr2n_strg_MOW, &ns->litr3n_strg_MOW, &ns->litr4n_strg_MOW,
-                      &ns->litr1n_strg_HRV, &ns->litr2n_strg_HRV, &ns->litr3n_strg_HRV, &ns->litr4n_strg_HRV};
+    struct kind {
+        double* c[4];
+        double* n[4];
+        double* srcC;
+        double* srcN;
+        double* to_litr_c[4];
+        double* to_litr_n[4];
+    };
+    const kind kinds[] = {
+        {{&cs->litr1c_strg_THN, &cs->litr2c_strg_THN, &cs->litr3c_strg_THN, &cs->litr4c_strg_THN},
+         {&ns->litr1n_strg_THN, &ns->litr2n_strg_THN, &ns->litr3n_strg_THN, &ns->litr4n_strg_THN},
+         &cs->THNsrc,
+         &ns->THNsrc,
+         {&cf->THN_to_litr1c, &cf->THN_to_litr2c, &cf->THN_to_litr3c, &cf->THN_to_litr4c},
+         {&nf->THN_to_litr1n, &nf->THN_to_litr2n, &nf->THN_to_litr3n, &nf->THN_to_litr4n}},
+        {{&cs->litr1c_strg_MOW, &cs->litr2c_strg_MOW, &cs->litr3c_strg_MOW, &cs->litr4c_strg_MOW},
+         {&ns->litr1n_strg_MOW, &ns->litr2n_strg_MOW, &ns->litr3n_strg_MOW, &ns->litr4n_strg_MOW},
+         &cs->MOWsrc,
+         &ns->MOWsrc,
+         {&cf->MOW_to_litr1c, &cf->MOW_to_litr2c, &cf->MOW_to_litr3c, &cf->MOW_to_litr4c},
+         {&nf->MOW_to_litr1n, &nf->MOW_to_litr2n, &nf->MOW_to_litr3n, &nf->MOW_to_litr4n}},
+        {{&cs->litr1c_strg_HRV, &cs->litr2c_strg_HRV, &cs->litr3c_strg_HRV, &cs->litr4c_strg_HRV},
+         {&ns->litr1n_strg_HRV, &ns->litr2n_strg_HRV, &ns->litr3n_strg_HRV, &ns->litr4n_strg_HRV},
+         &cs->HRVsrc,
+         &ns->HRVsrc,
+         {&cf->HRV_to_litr1c, &cf->HRV_to_litr2c, &cf->HRV_to_litr3c, &cf->HRV_to_litr4c},
+         {&nf->HRV_to_litr1n, &nf->HRV_to_litr2n, &nf->HRV_to_litr3n, &nf->HRV_to_litr4n}},
+    };
+    double* litrc[4] = {&cs->litr1c, &cs->litr2c, &cs->litr3c, &cs->litr4c};
+    double* litrn[4] = {&ns->litr1n, &ns->litr2n, &ns->litr3n, &ns->litr4n};
     cf->CTDBc_to_PLG = 0;
     nf->CTDBn_to_PLG = 0;
-    for (int i = 0; i < 12; ++i) {
-        double c = p * *rc[i], n = p * *rn[i];
-        cf->CTDBc_to_PLG += c;
-        nf->CTDBn_to_PLG += n;
-        *rc[i] -= c;
-        *rn[i] -= n;
+    for (const kind& k : kinds) {
+        for (int i = 0; i < 4; ++i) {
+            double c = p * *k.c[i], n = p * *k.n[i];
+            *k.c[i] -= c;
+            *k.n[i] -= n;
+            *litrc[i] += c;
+            *litrn[i] += n;
+            *k.srcC += c;
+            *k.srcN += n;
+            *k.to_litr_c[i] += c;
+            *k.to_litr_n[i] += n;
+            cf->CTDBc_to_PLG += c;
+            nf->CTDBn_to_PLG += n;
+        }
     }
 }
 
@@ -170,14 +206,19 @@ int ploughing(const control_struct* ctrl, const epconst_struct* epc, siteconst_s
     set_fluxes(cut, cf, nf, wf);
     plough_residue(p, cs, ns, cf, nf);
 
-    // The ploughed plant enters the ploughing pool by litter type; the
-    // standing dead biomass and the residue do not.
+    // The ploughed plant enters the ploughing pool by litter type, and so
+    // does the standing dead biomass, already split by type: both stay on
+    // the site and reach the litter day by day.
     double gainc[4] = {reserves(cut.leafc) + reserves(cut.frootc) + reserves(cut.fruitc) +
                            reserves(cut.softstemc) + cut.gresp_storage + cut.gresp_transfer,
                        0, 0, 0};
     double gainn[4] = {reserves(cut.leafn) + reserves(cut.frootn) + reserves(cut.fruitn) +
                            reserves(cut.softstemn) + cut.retransn,
                        0, 0, 0};
+    for (int k = 0; k < 4; ++k) {
+        gainc[k] += cut.stdbc[k];
+        gainn[k] += cut.stdbn[k];
+    }
     add_litter(gainc, 1, leaf_fracs(epc), cut.leafc.pool);
     add_litter(gainc, 1, froot_fracs(epc), cut.frootc.pool);
     add_litter(gainc, 1, fruit_fracs(epc), cut.fruitc.pool);

@@ -5,9 +5,9 @@
 int ploughing_init(file init, const control_struct* ctrl, ploughing_struct* PLG)
 {
     const mgm_array_line arrays[] = {
-        {&PLG->PLGdays_array, "Error reading first day of ploughing"},
-        {&PLG->PLGdepths_array, "Error reading depth of ploughing"},
-        {&PLG->dissolv_coeff_array, "Error reading dissolv_coeff_array"},
+        {&PLG->PLGdays_array, "Error reading first day of ploughing", "PLGdays_array", mgm_range::day},
+        {&PLG->PLGdepths_array, "Error reading depth of ploughing", "PLGdepths_array", mgm_range::depth_class},
+        {&PLG->dissolv_coeff_array, "Error reading dissolv_coeff_array", "dissolv_coeff_array", mgm_range::fraction},
     };
     const mgm_section section{"PLOUGHING", "ploughing", "Error opening PLG_file, ploughing_int.c", &PLG->PLG_flag,
                               {}, arrays};

@@ -78,6 +78,20 @@ void write_run_header(const driver_struct* d, const veskout_struct* out)
             std::fprintf(log, "%s\n", spin ? "management  - YES (in transient phase)" : "management  - YES");
         else
             std::fprintf(log, "management  - NO\n");
+    }
+    // The leaf-area mode mows whatever the mowing flag says (also 0): the
+    // line above does not show it.
+    const mowing_struct& m = d->MOW;
+    if (m.fixday_or_fixLAI_flag != 0 && m.MOW_flag != 2) {
+        char line[200];
+        std::snprintf(line, sizeof line,
+                      "INFORMATION: leaf-area mowing mode%s: the grass is mown whenever its projected LAI exceeds "
+                      "%g, down to %g\n",
+                      spin ? " (in transient phase)" : "", m.fixLAI_befMOW, m.fixLAI_aftMOW);
+        if (log) std::fputs(line, log);
+        msg_printf("%s", line);
+    }
+    if (log) {
         std::fprintf(log, "%s\n", c.GWD_flag ? "groundwater - YES" : "groundwater - NO");
         std::fprintf(log, "\n");
     }

@@ -1,7 +1,8 @@
 // Output map: every output code of the INI file names one double of the
 // driver's records. The table below is the single list of assigned codes;
-// output_code_assigned reads the same table, so the reader of the output
-// sections and the map can never disagree.
+// output_code_assigned and output_code_variable read the same table, so the
+// reader of the output sections, the map and the table of names and units
+// (output_codes.csv, checked against this one by a test) cannot disagree.
 #include <cstddef>
 #include <iterator>
 
@@ -12,32 +13,41 @@ namespace {
 // Records an output code can point into.
 enum class Rec { metv, ws, wf, cs, cf, ns, nf, phen, epv, psn_sun, psn_shade, summary };
 
-// A run of consecutive codes first..last in one record; offsets[i] is the
-// byte offset of the variable of code first + i.
+constexpr const char* REC_NAMES[] = {"metv", "ws", "wf", "cs", "cf", "ns", "nf", "phen", "epv", "psn_sun", "psn_shade",
+                                     "summary"};
+
+// One variable: its byte offset in its record and its field name.
+struct Var {
+    std::size_t offset;
+    const char* name;
+};
+
+// A run of consecutive codes first..last in one record; vars[i] is the
+// variable of code first + i.
 struct Row {
     int first;
     int last;
     Rec rec;
-    const std::size_t* offsets;
+    const Var* vars;
     std::size_t n;
 };
 
-#define MV(f) offsetof(metvar_struct, f)
-#define MV_AT(f, i) (offsetof(metvar_struct, f) + (i) * sizeof(double))
-#define WS(f) offsetof(wstate_struct, f)
-#define WF(f) offsetof(wflux_struct, f)
-#define CS(f) offsetof(cstate_struct, f)
-#define CF(f) offsetof(cflux_struct, f)
-#define NS(f) offsetof(nstate_struct, f)
-#define NF(f) offsetof(nflux_struct, f)
-#define PH(f) offsetof(phenology_struct, f)
-#define EV(f) offsetof(epvar_struct, f)
-#define EV_AT(f, i) (offsetof(epvar_struct, f) + (i) * sizeof(double))
-#define PS(f) offsetof(psn_struct, f)
-#define SM(f) offsetof(summary_struct, f)
+#define MV(f) Var{offsetof(metvar_struct, f), #f}
+#define MV_AT(f, i) Var{offsetof(metvar_struct, f) + (i) * sizeof(double), #f "[" #i "]"}
+#define WS(f) Var{offsetof(wstate_struct, f), #f}
+#define WF(f) Var{offsetof(wflux_struct, f), #f}
+#define CS(f) Var{offsetof(cstate_struct, f), #f}
+#define CF(f) Var{offsetof(cflux_struct, f), #f}
+#define NS(f) Var{offsetof(nstate_struct, f), #f}
+#define NF(f) Var{offsetof(nflux_struct, f), #f}
+#define PH(f) Var{offsetof(phenology_struct, f), #f}
+#define EV(f) Var{offsetof(epvar_struct, f), #f}
+#define EV_AT(f, i) Var{offsetof(epvar_struct, f) + (i) * sizeof(double), #f "[" #i "]"}
+#define PS(f) Var{offsetof(psn_struct, f), #f}
+#define SM(f) Var{offsetof(summary_struct, f), #f}
 
 // 0-19: metv
-constexpr std::size_t codes_0[] = {
+constexpr Var codes_0[] = {
     MV(prcp), MV(tmax), MV(tmin), MV(tavg), MV(tday), MV(tnight), MV(tsoil_avg), MV(vpd), MV(swavgfd),
     MV(swabs), MV(swtrans), MV(swabs_per_plaisun), MV(swabs_per_plaishade), MV(ppfd_per_plaisun),
     MV(ppfd_per_plaishade), MV(par), MV(GDD), MV(pa), MV(co2), MV(dayl),
@@ -45,7 +55,7 @@ constexpr std::size_t codes_0[] = {
 static_assert(std::size(codes_0) == 19 - 0 + 1);
 
 // 20-32: ws
-constexpr std::size_t codes_20[] = {
+constexpr Var codes_20[] = {
     WS(soilw_SUM), WS(snoww), WS(canopyw), WS(prcp_src), WS(runoff_snk), WS(soilevap_snk), WS(snowsubl_snk),
     WS(canopyevap_snk), WS(trans_snk), WS(deeppercolation_snk), WS(deepdiffusion_snk), WS(deeptrans_src),
     WS(groundwater_src),
@@ -53,7 +63,7 @@ constexpr std::size_t codes_20[] = {
 static_assert(std::size(codes_20) == 32 - 20 + 1);
 
 // 34-49: wf
-constexpr std::size_t codes_34[] = {
+constexpr Var codes_34[] = {
     WF(evapotransp), WF(prcp_to_canopyw), WF(prcp_to_soilw), WF(prcp_to_snoww), WF(canopyw_evap),
     WF(canopyw_to_soilw), WF(snoww_subl), WF(snoww_to_soilw), WF(soilw_evap), WF(soilw_trans_SUM),
     WF(prcp_to_runoff), WF(canopyw_to_THN), WF(canopyw_to_MOW), WF(canopyw_to_GRZ), WF(canopyw_to_HRV),
@@ -62,7 +72,7 @@ constexpr std::size_t codes_34[] = {
 static_assert(std::size(codes_34) == 49 - 34 + 1);
 
 // 50-119: cs
-constexpr std::size_t codes_50[] = {
+constexpr Var codes_50[] = {
     CS(leafc), CS(leafc_storage), CS(leafc_transfer), CS(frootc), CS(frootc_storage), CS(frootc_transfer),
     CS(livestemc), CS(livestemc_storage), CS(livestemc_transfer), CS(deadstemc), CS(deadstemc_storage),
     CS(deadstemc_transfer), CS(livecrootc), CS(livecrootc_storage), CS(livecrootc_transfer), CS(deadcrootc),
@@ -79,7 +89,7 @@ constexpr std::size_t codes_50[] = {
 static_assert(std::size(codes_50) == 119 - 50 + 1);
 
 // 120-253: cf
-constexpr std::size_t codes_120[] = {
+constexpr Var codes_120[] = {
     CF(m_leafc_to_litr1c), CF(m_leafc_to_litr2c), CF(m_leafc_to_litr3c), CF(m_leafc_to_litr4c),
     CF(m_frootc_to_litr1c), CF(m_frootc_to_litr2c), CF(m_frootc_to_litr3c), CF(m_frootc_to_litr4c),
     CF(m_leafc_storage_to_litr1c), CF(m_frootc_storage_to_litr1c), CF(m_livestemc_storage_to_litr1c),
@@ -121,7 +131,7 @@ constexpr std::size_t codes_120[] = {
 static_assert(std::size(codes_120) == 253 - 120 + 1);
 
 // 280-329: ns
-constexpr std::size_t codes_280[] = {
+constexpr Var codes_280[] = {
     NS(leafn), NS(leafn_storage), NS(leafn_transfer), NS(frootn), NS(frootn_storage), NS(frootn_transfer),
     NS(livestemn), NS(livestemn_storage), NS(livestemn_transfer), NS(deadstemn), NS(deadstemn_storage),
     NS(deadstemn_transfer), NS(livecrootn), NS(livecrootn_storage), NS(livecrootn_transfer), NS(deadcrootn),
@@ -134,7 +144,7 @@ constexpr std::size_t codes_280[] = {
 static_assert(std::size(codes_280) == 329 - 280 + 1);
 
 // 340-431: nf
-constexpr std::size_t codes_340[] = {
+constexpr Var codes_340[] = {
     NF(m_leafn_to_litr1n), NF(m_leafn_to_litr2n), NF(m_leafn_to_litr3n), NF(m_leafn_to_litr4n),
     NF(m_frootn_to_litr1n), NF(m_frootn_to_litr2n), NF(m_frootn_to_litr3n), NF(m_frootn_to_litr4n),
     NF(m_leafn_storage_to_litr1n), NF(m_frootn_storage_to_litr1n), NF(m_livestemn_storage_to_litr1n),
@@ -165,7 +175,7 @@ constexpr std::size_t codes_340[] = {
 static_assert(std::size(codes_340) == 431 - 340 + 1);
 
 // 433-464: nf
-constexpr std::size_t codes_433[] = {
+constexpr Var codes_433[] = {
     NF(retransn_to_npool), NF(sminn_to_npool), NF(npool_to_leafn), NF(npool_to_leafn_storage),
     NF(npool_to_frootn), NF(npool_to_frootn_storage), NF(npool_to_livestemn), NF(npool_to_livestemn_storage),
     NF(npool_to_deadstemn), NF(npool_to_deadstemn_storage), NF(npool_to_livecrootn),
@@ -180,13 +190,13 @@ constexpr std::size_t codes_433[] = {
 static_assert(std::size(codes_433) == 464 - 433 + 1);
 
 // 480-484: phen
-constexpr std::size_t codes_480[] = {
+constexpr Var codes_480[] = {
     PH(remdays_curgrowth), PH(remdays_transfer), PH(remdays_litfall), PH(predays_transfer), PH(predays_litfall),
 };
 static_assert(std::size(codes_480) == 484 - 480 + 1);
 
 // 500-522: epv
-constexpr std::size_t codes_500[] = {
+constexpr Var codes_500[] = {
     EV(day_leafc_litfall_increment), EV(day_frootc_litfall_increment), EV(day_livestemc_turnover_increment),
     EV(day_livecrootc_turnover_increment), EV(annmax_leafc), EV(annmax_frootc), EV(annmax_livestemc),
     EV(annmax_livecrootc), EV(dsr), EV(proj_lai), EV(all_lai), EV(plaisun), EV(plaishade), EV(sun_proj_sla),
@@ -196,7 +206,7 @@ constexpr std::size_t codes_500[] = {
 static_assert(std::size(codes_500) == 522 - 500 + 1);
 
 // 526-553: epv
-constexpr std::size_t codes_526[] = {
+constexpr Var codes_526[] = {
     EV(daily_gross_nmin), EV(daily_gross_nimmob), EV(daily_net_nmin), EV(m_tmin), EV(m_soilstress),
     EV(max_conduct), EV(m_ppfd_sun), EV(m_ppfd_shade), EV(m_vpd), EV(m_final_sun), EV(m_final_shade), EV(gl_bl),
     EV(gl_c), EV(gl_s_sun), EV(gl_s_shade), EV(gl_e_wv), EV(gl_sh), EV(gc_e_wv), EV(gc_sh), EV(ytd_maxplai),
@@ -206,51 +216,51 @@ constexpr std::size_t codes_526[] = {
 static_assert(std::size(codes_526) == 553 - 526 + 1);
 
 // 560-579: psn_sun
-constexpr std::size_t codes_560[] = {
+constexpr Var codes_560[] = {
     PS(pa), PS(co2), PS(t), PS(lnc), PS(flnr), PS(ppfd), PS(g), PS(dlmr), PS(Ci), PS(O2), PS(Ca), PS(gamma),
     PS(Kc), PS(Ko), PS(Vmax), PS(Jmax), PS(J), PS(Av), PS(Aj), PS(A),
 };
 static_assert(std::size(codes_560) == 579 - 560 + 1);
 
 // 590-609: psn_shade
-constexpr std::size_t codes_590[] = {
+constexpr Var codes_590[] = {
     PS(pa), PS(co2), PS(t), PS(lnc), PS(flnr), PS(ppfd), PS(g), PS(dlmr), PS(Ci), PS(O2), PS(Ca), PS(gamma),
     PS(Kc), PS(Ko), PS(Vmax), PS(Jmax), PS(J), PS(Av), PS(Aj), PS(A),
 };
 static_assert(std::size(codes_590) == 609 - 590 + 1);
 
 // 612-613: summary
-constexpr std::size_t codes_612[] = {
+constexpr Var codes_612[] = {
     SM(agc), SM(cum_npp_ann),
 };
 static_assert(std::size(codes_612) == 613 - 612 + 1);
 
 // 614: ns
-constexpr std::size_t codes_614[] = {
+constexpr Var codes_614[] = {
     NS(sum_ndemand),
 };
 static_assert(std::size(codes_614) == 614 - 614 + 1);
 
 // 615: cs
-constexpr std::size_t codes_615[] = {
+constexpr Var codes_615[] = {
     CS(PLG_cpool),
 };
 static_assert(std::size(codes_615) == 615 - 615 + 1);
 
 // 616: ns
-constexpr std::size_t codes_616[] = {
+constexpr Var codes_616[] = {
     NS(PLG_npool),
 };
 static_assert(std::size(codes_616) == 616 - 616 + 1);
 
 // 617-618: cs
-constexpr std::size_t codes_617[] = {
+constexpr Var codes_617[] = {
     CS(litr_aboveground), CS(litr_belowground),
 };
 static_assert(std::size(codes_617) == 618 - 617 + 1);
 
 // 619-650: summary
-constexpr std::size_t codes_619[] = {
+constexpr Var codes_619[] = {
     SM(daily_nbp), SM(daily_npp), SM(daily_nep), SM(daily_nee), SM(daily_gpp), SM(daily_mr), SM(daily_gr),
     SM(daily_hr), SM(daily_fire), SM(cum_npp), SM(cum_nep), SM(cum_nee), SM(cum_gpp), SM(cum_mr), SM(cum_gr),
     SM(cum_hr), SM(cum_fire), SM(vegc), SM(litrc), SM(soilc), SM(soiln), SM(daily_litfallc), SM(Cchange_MOW),
@@ -260,7 +270,7 @@ constexpr std::size_t codes_619[] = {
 static_assert(std::size(codes_619) == 650 - 619 + 1);
 
 // 651-658: metv
-constexpr std::size_t codes_651[] = {
+constexpr Var codes_651[] = {
     MV_AT(tsoil, 0), MV_AT(tsoil, 1), MV_AT(tsoil, 2), MV_AT(tsoil, 3), MV_AT(tsoil, 4), MV_AT(tsoil, 5),
     MV_AT(tsoil, 6), MV(tsoil_surface),
 };
@@ -318,6 +328,18 @@ bool output_code_assigned(int code)
     return find_row(code) != nullptr;
 }
 
+const char* output_code_variable(int code)
+{
+    const Row* r = find_row(code);
+    return r ? r->vars[code - r->first].name : nullptr;
+}
+
+const char* output_code_record(int code)
+{
+    const Row* r = find_row(code);
+    return r ? REC_NAMES[static_cast<int>(r->rec)] : nullptr;
+}
+
 int output_map_init(double** output_map, metvar_struct* metv, wstate_struct* ws, wflux_struct* wf,
                     cstate_struct* cs, cflux_struct* cf, nstate_struct* ns, nflux_struct* nf,
                     phenology_struct* phen, epvar_struct* epv, psn_struct* psn_sun, psn_struct* psn_shade,
@@ -342,7 +364,7 @@ int output_map_init(double** output_map, metvar_struct* metv, wstate_struct* ws,
         case Rec::summary: base = reinterpret_cast<char*>(summary); break;
         }
         for (std::size_t i = 0; i < r.n; ++i)
-            output_map[r.first + static_cast<int>(i)] = reinterpret_cast<double*>(base + r.offsets[i]);
+            output_map[r.first + static_cast<int>(i)] = reinterpret_cast<double*>(base + r.vars[i].offset);
     }
     return 0;
 }

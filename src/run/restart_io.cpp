@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "message.h"
 #include "run/run.h"
@@ -433,4 +434,30 @@ int restart_read_record(file* in, restart_data_struct* restart)
         return 1;
     }
     return 0;
+}
+
+void restart_carry_warning(const cstate_struct* cs, const nstate_struct* ns, const ploughing_struct* PLG,
+                           const fertilizing_struct* FRZ)
+{
+    constexpr double NEGLIGIBLE = 1e-9;  // [kg m-2]
+    const double plg_c = PLG->PLG_pool_litr1c + PLG->PLG_pool_litr2c + PLG->PLG_pool_litr3c + PLG->PLG_pool_litr4c;
+    const double plg_n = PLG->PLG_pool_litr1n + PLG->PLG_pool_litr2n + PLG->PLG_pool_litr3n + PLG->PLG_pool_litr4n;
+    std::string lost;
+    char part[160];
+    if (cs->cwdc_strg_THN > NEGLIGIBLE || ns->cwdn_strg_THN > NEGLIGIBLE) {
+        std::snprintf(part, sizeof part, "the woody thinning residue (%.6g kgC m-2, %.6g kgN m-2)", cs->cwdc_strg_THN,
+                      ns->cwdn_strg_THN);
+        lost += part;
+    }
+    if (plg_c > NEGLIGIBLE || plg_n > NEGLIGIBLE) {
+        std::snprintf(part, sizeof part, "the ploughing pool (%.6g kgC m-2, %.6g kgN m-2)", plg_c, plg_n);
+        lost += (lost.empty() ? "" : ", ") + std::string(part);
+    }
+    if (FRZ->FRZ_pool_act > NEGLIGIBLE) {
+        std::snprintf(part, sizeof part, "the undissolved fertilizer (%.6g kg m-2)", FRZ->FRZ_pool_act);
+        lost += (lost.empty() ? "" : ", ") + std::string(part);
+    }
+    if (!lost.empty())
+        msg_printf("WARNING: the restart record cannot carry %s: a run started from it begins without them\n",
+                   lost.c_str());
 }

@@ -30,6 +30,10 @@ int output_open(output_struct* output);
 
 // True for the output codes that name a variable (the codes output_map_init assigns).
 bool output_code_assigned(int code);
+// The field name ("prcp", "vwc[0]") and the record ("metv", "psn_sun", ...)
+// of an assigned code; null for any other code.
+const char* output_code_variable(int code);
+const char* output_code_record(int code);
 
 // Points every assigned output code at its variable; unassigned codes stay null.
 int output_map_init(double** output_map, metvar_struct* metv, wstate_struct* ws, wflux_struct* wf,
@@ -45,6 +49,11 @@ int restart_input(const control_struct* ctrl, const epconst_struct* epc, wstate_
                   nstate_struct* ns, epvar_struct* epv, int* metyr, const restart_data_struct* restart);
 int restart_output(const wstate_struct* ws, const cstate_struct* cs, const nstate_struct* ns,
                    const epvar_struct* epv, int metyr, restart_data_struct* restart);
+// The record has no room for the woody residue of thinning, the ploughing
+// pool and the undissolved fertilizer: prints a warning line naming those
+// that hold more than a negligible amount when a restart record is written.
+void restart_carry_warning(const cstate_struct* cs, const nstate_struct* ns, const ploughing_struct* PLG,
+                           const fertilizing_struct* FRZ);
 
 // Restart file: exactly RESTART_RECORD_SIZE bytes, little-endian, field by field.
 int restart_read_record(file* in, restart_data_struct* restart);

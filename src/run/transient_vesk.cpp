@@ -29,6 +29,8 @@ int transient_vesk(veskin_struct* veskin, veskout_struct* veskout)
     veskin->cs = d->cs;
     veskin->ns = d->ns;
     results_block(d, veskout, c.simyears, "Mean annual SWC in rootzone (m3/m3):                    %12.2f\n");
+    // The restart record the spinup driver writes holds this end state.
+    if (d->ok && c.write_restart) restart_carry_warning(&d->cs, &d->ns, &d->PLG, &d->FRZ);
     if (!d->ok) report_failure_day(d);
     return d->ok ? 0 : 1;
 }

@@ -31,6 +31,7 @@ int vesk(veskin_struct* veskin, veskout_struct* veskout)
     }
 
     results_block(d, veskout, c.simyears, "Mean annual SWC in rootzone (m3/m3):                    %12.3f\n");
+    if (d->ok && c.write_restart) restart_carry_warning(&d->cs, &d->ns, &d->PLG, &d->FRZ);
     if (d->ok && c.write_restart &&
         restart_output(&d->ws, &d->cs, &d->ns, &d->epv, d->metyr, &veskout->restart_output)) {
         msg_printf("Error in call to restart_output() from vesk()\n");

@@ -26,6 +26,19 @@ double dissolved_flux(double mobilen_prop, double sminn, double soilw, double wa
     return 0.0;
 }
 
+// Mineral N of the root zone held by the layers now: the full rooted layers
+// and the rooted fraction of the last one (at most the whole layer).
+double rootzone_sminn(const siteconst_struct* sitec, const epvar_struct* epv, const nstate_struct* ns, int nrl)
+{
+    if (nrl <= 0) return 0.0;
+    if (nrl == 1) return ns->sminn[0];
+    double rz = 0.0;
+    for (int l = 0; l < nrl - 1; ++l) rz += ns->sminn[l];
+    double frac = (epv->rooting_depth - sitec->soillayer_depth[nrl - 2]) / sitec->soillayer_thickness[nrl - 1];
+    if (frac > 1.0) frac = 1.0;
+    return rz + ns->sminn[nrl - 1] * frac;
+}
+
 }  // namespace
 
 int multilayer_sminn(const epconst_struct* epc, const siteconst_struct* sitec, const epvar_struct* epv,
@@ -45,15 +58,19 @@ int multilayer_sminn(const epconst_struct* epc, const siteconst_struct* sitec, c
     // 1. the day's net withdrawal (organic-matter exchanges with their
     // volatilisation, plant uptake, bulk denitrification), spread over the
     // rooted layers in proportion to their mineral N, the last rooted layer
-    // taking the remainder. An empty root zone cannot supply a withdrawal;
-    // a net release into it is spread by root share instead of being lost.
+    // taking the remainder. The shares are taken of the root zone's present
+    // content: fertilizer and ploughing change the layers after the day's
+    // root-zone content was set, and shares of that earlier content would
+    // not add up to one. An empty root zone cannot supply a withdrawal; a
+    // net release into it is spread by root share instead of being lost.
     const double flux = nf->sminn_to_soil_SUM + nf->sminn_to_npool + nf->sminn_to_denitrif;
+    const double rz_now = rootzone_sminn(sitec, epv, ns, nrl);
     double target = 0.0;
     if (ns->sminn_RZ > 0 || flux < 0) {
         target = flux;
         double sum = 0.0;
         for (int l = 0; l < nrl - 1; ++l) {
-            const double share = (ns->sminn_RZ > 0) ? ns->sminn[l] / ns->sminn_RZ : epv->rootlength_prop[l];
+            const double share = (rz_now > 0) ? ns->sminn[l] / rz_now : epv->rootlength_prop[l];
             nf->sminn_to_soil[l] = flux * share;
             sum += nf->sminn_to_soil[l];
         }

@@ -274,6 +274,32 @@ TEST(Allocation, AvailableCarbonAndMicrobialDemandAlone)
     }
 }
 
+// A day without available carbon (an empty, ploughed or dormant stand) but
+// with microbial demand above the mineral N: in exact arithmetic immobilisation
+// takes all mineral N and the plant neither asks nor gets any. With these
+// values sminn_RZ * potential_immob / sum_ndemand rounds one ulp above
+// sminn_RZ; the plant uptake must not turn negative and the remaining demand
+// of rounding size must not look like an N shortage that cuts photosynthesis
+// on a day without any.
+TEST(Allocation, ZeroPlantDemandOnAnNShortDayIsNoShortageOfThePlant)
+{
+    const double pairs[][2] = {{0.000118394, 0.000414729}, {0.000764657, 0.000778729}, {0.00031726, 0.00150945}};
+    for (const auto& pr : pairs) {
+        AllocFixture f;
+        f.cf.psnsun_to_cpool = f.cf.psnshade_to_cpool = 0;
+        f.cf.leaf_day_mr = f.cf.leaf_night_mr = f.cf.froot_mr = f.cf.softstem_mr = 0;
+        f.ns.retransn = 0;
+        f.ns.sminn_RZ = pr[0];
+        f.nt.potential_immob = pr[1];
+        ASSERT_EQ(f.run(), 0) << pr[0] << " " << pr[1];
+        EXPECT_EQ(f.nf.sminn_to_npool, 0.0);
+        EXPECT_EQ(f.nf.retransn_to_npool, 0.0);
+        EXPECT_EQ(f.epv.n_limitation, 1);
+        EXPECT_LE(f.epv.daily_gross_nimmob, pr[0]);  // never more than there is
+        EXPECT_EQ(allocated_c(f.cf), 0.0);
+    }
+}
+
 TEST(Allocation, NoMicrobialDemandOnAnNShortDay)
 {
     AllocFixture f;

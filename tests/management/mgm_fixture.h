@@ -145,4 +145,33 @@ inline double water_books(const wstate_struct& w)
     return store + out - in;
 }
 
+// The site's carbon: the balanced stores plus what lies on the site outside
+// them (standing dead biomass, cut residue, the ploughing pool), with what
+// left the site (respiration and fire, off-site transport, grazed biomass)
+// and less what came in. Management that only moves carbon around the site
+// leaves it unchanged, whatever the event sinks and sources say.
+inline double site_carbon_books(const cstate_struct& c)
+{
+    double outside = c.litr1c_STDB + c.litr2c_STDB + c.litr3c_STDB + c.litr4c_STDB + c.litr1c_strg_THN +
+                     c.litr2c_strg_THN + c.litr3c_strg_THN + c.litr4c_strg_THN + c.cwdc_strg_THN +
+                     c.litr1c_strg_MOW + c.litr2c_strg_MOW + c.litr3c_strg_MOW + c.litr4c_strg_MOW +
+                     c.litr1c_strg_HRV + c.litr2c_strg_HRV + c.litr3c_strg_HRV + c.litr4c_strg_HRV + c.PLG_cpool;
+    double internal_snk = c.SNSCsnk + c.THNsnk + c.MOWsnk + c.HRVsnk + c.PLGsnk;
+    double internal_src = c.SNSCsrc + c.THNsrc + c.MOWsrc + c.HRVsrc + c.PLGsrc;
+    double off_site = c.THN_transportC + c.MOW_transportC + c.HRV_transportC;
+    return carbon_books(c) + outside - internal_snk + internal_src + off_site;
+}
+
+inline double site_nitrogen_books(const nstate_struct& n)
+{
+    double outside = n.litr1n_STDB + n.litr2n_STDB + n.litr3n_STDB + n.litr4n_STDB + n.litr1n_strg_THN +
+                     n.litr2n_strg_THN + n.litr3n_strg_THN + n.litr4n_strg_THN + n.cwdn_strg_THN +
+                     n.litr1n_strg_MOW + n.litr2n_strg_MOW + n.litr3n_strg_MOW + n.litr4n_strg_MOW +
+                     n.litr1n_strg_HRV + n.litr2n_strg_HRV + n.litr3n_strg_HRV + n.litr4n_strg_HRV + n.PLG_npool;
+    double internal_snk = n.SNSCsnk + n.THNsnk + n.MOWsnk + n.HRVsnk + n.PLGsnk;
+    double internal_src = n.SNSCsrc + n.THNsrc + n.MOWsrc + n.HRVsrc + n.PLGsrc;
+    double off_site = n.THN_transportN + n.MOW_transportN + n.HRV_transportN;
+    return nitrogen_books(n) + outside - internal_snk + internal_src + off_site;
+}
+
 }  // namespace mgmtest

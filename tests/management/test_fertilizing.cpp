@@ -97,22 +97,32 @@ TEST(Fertilizing, SecondApplicationTopsUpAndReplacesTheProperties)
     EXPECT_EQ(FRZ.UC_act, 0.5);
 }
 
-TEST(Fertilizing, WithoutNitrateNothingIsDelivered)
+TEST(Fertilizing, WithoutNitrateTheAmmoniumAndCarbonStillArrive)
 {
     control_struct ctrl{};
-    fertilizing_struct FRZ = application();
+    fertilizing_struct FRZ = application();  // organic part 50/20/20/10 %
     FRZ.Ncontent_array = slot0(0);
     FRZ.NH3content_array = slot0(20);
     FRZ.Ccontent_array = slot0(30);
     soil s;
     ASSERT_EQ(fertilizing(&ctrl, &FRZ, &s.cs, &s.ns, &s.cf, &s.nf), 0);
+    // 0.1 of the pool dissolves: ammonium 0.02, carbon 0.03
     EXPECT_EQ(s.nf.FRZ_to_sminn, 0);
-    EXPECT_EQ(s.nf.FRZ_to_litr1n, 0);
-    EXPECT_EQ(s.cf.FRZ_to_litr1c, 0);
-    EXPECT_EQ(s.cs.litr1c, 0);
-    EXPECT_EQ(s.ns.FRZsrc, 0);
-    EXPECT_EQ(s.cs.FRZsrc, 0);
-    EXPECT_NEAR(FRZ.FRZ_pool_act, 0.9, 1e-15);  // it still dissolves
+    EXPECT_NEAR(s.nf.FRZ_to_litr1n, 0.01, 1e-15);
+    EXPECT_NEAR(s.nf.FRZ_to_litr4n, 0.002, 1e-15);
+    EXPECT_NEAR(s.cf.FRZ_to_litr1c, 0.015, 1e-15);
+    EXPECT_NEAR(s.cs.litr3c, 0.006, 1e-15);
+    EXPECT_NEAR(s.ns.FRZsrc, 0.02, 1e-15);
+    EXPECT_NEAR(s.cs.FRZsrc, 0.03, 1e-15);
+    EXPECT_NEAR(FRZ.FRZ_pool_act, 0.9, 1e-15);
+
+    // a dissolved part of no size delivers nothing
+    fertilizing_struct tiny = application();
+    tiny.fertilizer_array = slot0(1e-7);  // 1e-11 kg m-2, a tenth of it dissolving
+    soil t;
+    ASSERT_EQ(fertilizing(&ctrl, &tiny, &t.cs, &t.ns, &t.cf, &t.nf), 0);
+    EXPECT_EQ(t.ns.FRZsrc, 0);
+    EXPECT_EQ(t.cs.FRZsrc, 0);
 }
 
 TEST(Fertilizing, RefusedValuesApplyNothing)

@@ -68,16 +68,18 @@ TEST(Harvesting, StubbleStaysFruitLeavesTheSite)
     // pool 2 = 0.7 x (0.3 x 0.1 + 0.2 x 0.15 + 0.02) = 0.056
     EXPECT_NEAR(k.cs.litr1c_strg_HRV, 0.1105, 1e-15);
     EXPECT_NEAR(k.cs.litr2c_strg_HRV, 0.056, 1e-15);
-    // off site: all fruit 0.3 + 0.3 x (0.1 + 0.15 + 0.02)
-    EXPECT_NEAR(k.cs.HRV_transportC, 0.381, 1e-15);
-    // the cut fruit storage (0.005) is booked as harvested and reaches no pool
+    // off site: all fruit 0.3 with its cut storage 0.005, and 0.3 x (0.1 + 0.15 + 0.02)
+    EXPECT_NEAR(k.cs.HRV_transportC, 0.386, 1e-15);
+    // everything harvested is either residue or taken away
     double residue = k.cs.litr1c_strg_HRV + k.cs.litr2c_strg_HRV + k.cs.litr3c_strg_HRV + k.cs.litr4c_strg_HRV;
-    EXPECT_NEAR(k.cs.HRVsnk - residue - k.cs.HRV_transportC, 0.005, 1e-15);
+    EXPECT_NEAR(k.cs.HRVsnk - residue - k.cs.HRV_transportC, 0, 1e-15);
 
     // nitrogen reserves stay by 70 %: 0.7 x (0.0005 + 0.001)
-    //   + 0.7 x (0.4 x 0.004 + 0.5 x 0.003) = 0.00322
+    //   + 0.7 x (0.4 x 0.004 + 0.5 x 0.003) = 0.00322; the other 30 % of the reserves leave
     EXPECT_NEAR(k.ns.litr1n_strg_HRV, 0.00322, 1e-15);
-    EXPECT_NEAR(k.ns.HRV_transportN, 0.01 + 0.3 * (0.004 + 0.003), 1e-15);
+    EXPECT_NEAR(k.ns.HRV_transportN, 0.01 + 0.3 * (0.004 + 0.003) + 0.3 * 0.0015, 1e-15);
+    residue = k.ns.litr1n_strg_HRV + k.ns.litr2n_strg_HRV + k.ns.litr3n_strg_HRV + k.ns.litr4n_strg_HRV;
+    EXPECT_NEAR(k.ns.HRVsnk - residue - k.ns.HRV_transportN, 0, 1e-15);
 }
 
 TEST(Harvesting, SoftStemAtOrBelowTheStubbleIsTakenWhole)
@@ -135,18 +137,22 @@ TEST(Harvesting, NoHarvestDayCutsNothingAndRefusedValuesFail)
     }
 }
 
-TEST(Harvesting, BooksStayClosedOnTheHarvestDayAndOnAFlushDay)
+TEST(Harvesting, BooksStayClosedAndTheOffSiteCountersHoldWhatLeft)
 {
     control_struct ctrl{};
     epconst_struct epc = mgmtest::plant_type();
     mgmtest::stand s;
     harvesting_struct HRV = harvest(0.05, 40);
     double c0 = mgmtest::carbon_books(s.cs), n0 = mgmtest::nitrogen_books(s.ns), w0 = mgmtest::water_books(s.ws);
+    const double sc0 = mgmtest::site_carbon_books(s.cs), sn0 = mgmtest::site_nitrogen_books(s.ns);
     ASSERT_EQ(harvesting(&ctrl, &epc, &HRV, &s.cf, &s.nf, &s.wf, &s.cs, &s.ns, &s.ws), 0);
     EXPECT_GT(s.cf.fruitc_storage_to_HRV, 0);
     EXPECT_NEAR(mgmtest::carbon_books(s.cs), c0, 1e-12);
     EXPECT_NEAR(mgmtest::nitrogen_books(s.ns), n0, 1e-12);
     EXPECT_NEAR(mgmtest::water_books(s.ws), w0, 1e-12);
+    // what the harvest took off the site is all in the off-site counters
+    EXPECT_NEAR(mgmtest::site_carbon_books(s.cs), sc0, 1e-12);
+    EXPECT_NEAR(mgmtest::site_nitrogen_books(s.ns), sn0, 1e-12);
 
     HRV.mgmd = -1;
     s.cs.litr1c_strg_HRV = 1.05e-10;

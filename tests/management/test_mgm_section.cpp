@@ -370,4 +370,167 @@ TEST(MgmSections, MowingLinesAfterTheFlagComeFromTheIniFileAlsoWithAnEventFile)
     EXPECT_EQ(r.MOW.transport_coeff_array[1][0], 75);
 }
 
+// The all-off fixture with one section switched on (flag 1) and single slot
+// values changed: the section's index in KINDS, and (array, slot, token).
+struct SlotEdit {
+    int array;
+    int slot;
+    const char* token;
+};
+
+std::string with_section_on(const std::vector<std::string>& base, int kind, const std::vector<SlotEdit>& edits)
+{
+    std::vector<std::string> lines = base;
+    const KindArrays& k = KINDS[kind];
+    std::size_t key = 0;
+    while (key < lines.size() && lines[key] != k.keyword) ++key;
+    EXPECT_LT(key, lines.size()) << k.keyword;
+    lines[key + 1] = "1   (flag) on";
+    for (const SlotEdit& e : edits) {
+        std::string& line = lines[key + 2 + k.value_lines + e.array];
+        std::istringstream in(line);
+        std::vector<std::string> tokens(7);
+        for (std::string& t : tokens) in >> t;
+        tokens[e.slot] = e.token;
+        line.clear();
+        for (const std::string& t : tokens) line += t + " ";
+        line += " (edited)";
+    }
+    return join_lines(lines);
+}
+
+TEST(MgmSections, EveryKindSwitchedOnWithSoundValuesIsAccepted)
+{
+    const std::vector<std::string> base = split_lines(pvtest::read_text(ALL_OFF));
+    for (int kind = 0; kind < 8; ++kind) {
+        TempDir dir;
+        file f = text_fixture(dir.file("ini.txt"), with_section_on(base, kind, {}));
+        mgm_records r;
+        Stdout out;
+        EXPECT_EQ(read_all(f, r), -1) << KINDS[kind].keyword;
+        EXPECT_EQ(out.stop(), "") << KINDS[kind].keyword;
+        std::fclose(f.ptr);
+    }
+}
+
+const std::string NOT_A_DAY = "is not a whole day of the year from 0 to 364, nor negative for an unused slot";
+
+TEST(MgmSections, BadValuesOfUsedSlotsAreRefusedWhenRead)
+{
+    enum { PLT, THN, MOW, GRZ, HRV, PLG, FRZ, IRG };
+    struct Case {
+        int kind;
+        std::vector<SlotEdit> edits;
+        std::string expect;  // the refusal without its "(SECTION section, INI file F)" end
+    };
+    const Case cases[] = {
+        {PLT, {{0, 0, "400"}}, "PLTdays_array value 400 of event slot 0 (every year) " + NOT_A_DAY},
+        {PLT, {{0, 0, "365"}}, "PLTdays_array value 365 of event slot 0 (every year) " + NOT_A_DAY},
+        {PLT, {{0, 0, "100.5"}}, "PLTdays_array value 100.5 of event slot 0 (every year) " + NOT_A_DAY},
+        {PLT, {{1, 0, "-5"}}, "seed_quantity_array value -5 of event slot 0 (every year) is below 0"},
+        {PLT, {{2, 0, "120"}}, "seed_carbon_array value 120 of event slot 0 (every year) is outside 0 to 100 %"},
+        {PLT, {{3, 0, "150"}}, "utiliz_coeff_array value 150 of event slot 0 (every year) is outside 0 to 100 %"},
+        {THN, {{1, 0, "30"}}, "thinning_rate_array value 30 of event slot 0 (every year) is outside 0 to 1"},
+        {THN, {{2, 0, "-10"}}, "transpcoeff_woody_array value -10 of event slot 0 (every year) is outside 0 to 100 %"},
+        {MOW, {{2, 1, "150"}}, "transport_coeff_array value 150 of event slot 1 (every year) is outside 0 to 100 %"},
+        {MOW, {{1, 0, "-1"}}, "LAI_limit_array value -1 of event slot 0 (every year) is below 0"},
+        {GRZ, {{3, 0, "-1"}}, "stocking_rate_array value -1 of event slot 0 (every year) is below 0"},
+        {GRZ, {{1, 0, "400"}}, "GRZ_end_array value 400 of event slot 0 (every year) " + NOT_A_DAY},
+        {GRZ, {{0, 0, "160"}},
+         "grazing period from GRZ_start_array day 160 to GRZ_end_array day 150 of event slot 0 (every year) ends "
+         "before it starts"},
+        // 100 % of the intake excreted at 50 % carbon: more carbon than the 40 % of the dry matter eaten
+        {GRZ, {{6, 0, "100"}, {10, 0, "50"}},
+         "excrement carbon (prop_DMintake2excr_array x EXCR_Ccontent_array / 100) 50 % of the dry matter eaten of "
+         "event slot 0 (every year) is above its carbon content (DM_Ccontent_array) 40 %"},
+        {HRV, {{1, 0, "-0.1"}}, "snag_array value -0.1 of event slot 0 (every year) is below 0"},
+        {PLG, {{1, 0, "1.5"}}, "PLGdepths_array value 1.5 of event slot 0 (every year) is not a depth class 1, 2 or 3"},
+        {PLG, {{2, 0, "1.2"}}, "dissolv_coeff_array value 1.2 of event slot 0 (every year) is outside 0 to 1"},
+        {FRZ, {{1, 0, "-100"}}, "fertilizer_array value -100 of event slot 0 (every year) is below 0"},
+        {FRZ, {{4, 0, "80"}},
+         "nitrate + ammonium + carbon content (Ncontent_array + NH3content_array + Ccontent_array) 107 of event slot "
+         "0 (every year) is above 100 %"},
+        // four shares of 100 %: four times the organic part into the litter
+        {FRZ, {{5, 0, "100"}, {6, 0, "100"}, {7, 0, "100"}, {8, 0, "100"}},
+         "sum of the litter shares (litr_flab_array + litr_fucel_array + litr_fscel_array + litr_flig_array) 400 of "
+         "event slot 0 (every year) is not 100 % for a fertilizer with ammonium or carbon"},
+        {FRZ, {{9, 0, "5"}}, "dissolv_coeff_array value 5 of event slot 0 (every year) is outside 0 to 1"},
+        {IRG, {{1, 1, "-3000"}}, "IRGquantity_array value -3000 of event slot 1 (every year) is below 0"},
+    };
+    const char* readers[] = {"PLANTING", "THINNING", "MOWING", "GRAZING", "HARVESTING", "PLOUGHING", "FERTILIZING",
+                             "IRRIGATION"};
+    const std::vector<std::string> base = split_lines(pvtest::read_text(ALL_OFF));
+    for (const Case& c : cases) {
+        TempDir dir;
+        file f = text_fixture(dir.file("ini.txt"), with_section_on(base, c.kind, c.edits));
+        mgm_records r;
+        Stdout out;
+        EXPECT_EQ(read_all(f, r), c.kind) << c.expect;
+        EXPECT_EQ(out.stop(), std::string("Error: ") + c.expect + " (" + readers[c.kind] + " section, INI file " +
+                                  f.name + ")\n");
+        std::fclose(f.ptr);
+    }
+}
+
+TEST(MgmSections, UnusedSlotsAndSwitchedOffSectionsAreNotChecked)
+{
+    const std::vector<std::string> base = split_lines(pvtest::read_text(ALL_OFF));
+    // slot 1 of planting has day -1: its values do not matter
+    TempDir dir;
+    file f = text_fixture(dir.file("ini.txt"), with_section_on(base, 0, {{1, 1, "-5"}, {2, 1, "500"}}));
+    mgm_records r;
+    Stdout out;
+    EXPECT_EQ(read_all(f, r), -1);
+    EXPECT_EQ(out.stop(), "");
+    std::fclose(f.ptr);
+
+    // flag 0: no event ever happens, whatever the lines hold
+    std::string text = with_section_on(base, 7, {{1, 0, "-3000"}});
+    text.replace(text.find("1   (flag) on"), 1, "0");
+    file g = text_fixture(dir.file("off.txt"), text);
+    mgm_records q;
+    Stdout quiet;
+    EXPECT_EQ(read_all(g, q), -1);
+    EXPECT_EQ(quiet.stop(), "");
+    std::fclose(g.ptr);
+}
+
+TEST(MgmSections, LeafAreaMowingValuesAreCheckedAlsoWithTheMowingFlagOff)
+{
+    TempDir dir;
+    file f = text_fixture(dir.file("ini.txt"), "MOWING\n0\n1  (flag) LAI mode\n3.5\n-1.0\n"
+                                               "-1 -1 -1 -1 -1 -1 -1\n0 0 0 0 0 0 0\n120 0 0 0 0 0 0\n");
+    mgm_records r;
+    Stdout out;
+    EXPECT_EQ(mowing_init(f, &r.ctrl, &r.MOW), 1);
+    EXPECT_EQ(out.stop(),
+              std::string("Error: fixLAI_aftMOW value -1 of the leaf-area mowing mode is below 0 (MOWING section, INI "
+                          "file ") +
+                  f.name + ")\nError: transport_coeff_array value 120 of event slot 0, used by the leaf-area mowing "
+                           "mode, is outside 0 to 100 % (MOWING section, INI file " +
+                  f.name + ")\n");
+    std::fclose(f.ptr);
+}
+
+TEST(MgmSections, EventFileRefusalNamesTheFileAndTheYear)
+{
+    TempDir dir;
+    std::string events = PLANTING_EVENTS;
+    events.replace(events.find("18 16 0"), 7, "18 -16 0");  // year 2, slot 1: a negative seed quantity
+    pvtest::write_text(dir.file("plt.txt"), events);
+    file f = text_fixture(dir.file("ini.txt"), planting_section(dir.file("plt.txt")));
+    mgm_records r;
+    r.ctrl.simyears = 3;
+    r.ctrl.simstartyear = 2000;
+    Stdout out;
+    EXPECT_EQ(planting_init(f, &r.ctrl, &r.PLT), 1);
+    std::string text = out.stop();
+    EXPECT_NE(text.find("Error: seed_quantity_array value -16 of event slot 1 in simulation year 2 (2002) is below 0 "
+                        "(PLANTING section, event file " +
+                        dir.file("plt.txt") + ")\n"),
+              std::string::npos)
+        << text;
+    std::fclose(f.ptr);
+}
+
 }  // namespace

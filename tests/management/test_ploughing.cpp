@@ -151,7 +151,7 @@ TEST(Ploughing, RefusedDepthFailsWithoutMixingButThePlantIsPloughed)
     EXPECT_EQ(f.ws.soilw[1], 10);
 }
 
-TEST(Ploughing, HerbaceousPlantEntersThePloughingPoolResidueIsTurnedIn)
+TEST(Ploughing, PlantAndStandingDeadEnterThePloughingPoolResidueTheLitter)
 {
     control_struct ctrl{};
     epconst_struct epc = mgmtest::plant_type();  // storage_MGMmort 0.5
@@ -161,9 +161,11 @@ TEST(Ploughing, HerbaceousPlantEntersThePloughingPoolResidueIsTurnedIn)
     cs.leafc = 0.1, cs.leafc_storage = 0.04, cs.frootc = 0.2, cs.fruitc = 0.05;
     cs.softstemc = 0.08, cs.softstemc_transfer = 0.02, cs.gresp_storage = 0.01;
     cs.livestemc = 0.5, cs.livecrootc = 0.3;
-    cs.litr1c_STDB = 0.01, cs.STDBc = 0.01;
+    cs.litr1c_STDB = 0.01, cs.litr3c_STDB = 0.004, cs.STDBc = 0.014;
     cs.litr1c_strg_THN = 0.02, cs.litr2c_strg_MOW = 0.03, cs.litr4c_strg_HRV = 0.01, cs.cwdc_strg_THN = 0.3;
     f.ns.leafn = 0.004, f.ns.frootn = 0.004, f.ns.retransn = 0.001, f.ns.litr2n_strg_MOW = 0.001;
+    f.ns.litr1n_STDB = 0.0002, f.ns.STDBn = 0.0002;
+    f.cf.MOW_to_litr2c = 0.003;  // the day's release of the mowing residue, before ploughing
     pvtest::Stdout out;
     ASSERT_EQ(ploughing(&ctrl, &epc, &f.sitec, &f.metv, &f.epv, &PLG, &f.cf, &f.nf, &f.wf, &f.cs, &f.ns, &f.ws), 0);
     out.stop();
@@ -176,12 +178,13 @@ TEST(Ploughing, HerbaceousPlantEntersThePloughingPoolResidueIsTurnedIn)
     EXPECT_EQ(cs.livestemc, 0.5);                 // woody pools are not ploughed
     EXPECT_EQ(cs.livecrootc, 0.3);
     EXPECT_EQ(cs.STDBc, 0);
-    EXPECT_NEAR(cs.SNSCsrc, 0.01, 1e-15);
+    EXPECT_NEAR(cs.SNSCsrc, 0.014, 1e-15);
     EXPECT_EQ(f.ns.retransn, 0);
-    // 0.1 + 0.02 + 0.2 + 0.05 + 0.08 + 0.01 + 0.005 + 0.01 (standing dead)
-    EXPECT_NEAR(cs.PLGsnk, 0.475, 1e-15);
+    // 0.1 + 0.02 + 0.2 + 0.05 + 0.08 + 0.01 + 0.005 + 0.014 (standing dead)
+    EXPECT_NEAR(cs.PLGsnk, 0.479, 1e-15);
 
-    // the residue of the cutting events is turned in; the woody residue stays
+    // the residue of the cutting events goes to the litter of its type at
+    // once, booked to its event's source; the woody residue stays
     EXPECT_NEAR(f.cf.CTDBc_to_PLG, 0.06, 1e-15);
     EXPECT_NEAR(f.nf.CTDBn_to_PLG, 0.001, 1e-15);
     EXPECT_EQ(cs.litr1c_strg_THN, 0);
@@ -189,25 +192,34 @@ TEST(Ploughing, HerbaceousPlantEntersThePloughingPoolResidueIsTurnedIn)
     EXPECT_EQ(cs.litr4c_strg_HRV, 0);
     EXPECT_EQ(f.ns.litr2n_strg_MOW, 0);
     EXPECT_EQ(cs.cwdc_strg_THN, 0.3);
+    EXPECT_NEAR(cs.THNsrc, 0.02, 1e-15);
+    EXPECT_NEAR(cs.MOWsrc, 0.03, 1e-15);
+    EXPECT_NEAR(cs.HRVsrc, 0.01, 1e-15);
+    EXPECT_NEAR(f.ns.MOWsrc, 0.001, 1e-15);
+    EXPECT_NEAR(f.cf.THN_to_litr1c, 0.02, 1e-15);
+    EXPECT_NEAR(f.cf.MOW_to_litr2c, 0.033, 1e-15);
+    EXPECT_NEAR(f.cf.HRV_to_litr4c, 0.01, 1e-15);
+    EXPECT_NEAR(f.nf.MOW_to_litr2n, 0.001, 1e-15);
 
-    // pool 1 = reserves 0.035 + 0.4 x 0.1 + 0.3 x 0.2 + 0.6 x 0.05 + 0.5 x 0.08 = 0.205
+    // pool 1 = reserves 0.035 + 0.4 x 0.1 + 0.3 x 0.2 + 0.6 x 0.05 + 0.5 x 0.08 + standing dead 0.01 = 0.215
     // pool 2 = 0.3 x 0.1 + 0.3 x 0.2 + 0.2 x 0.05 + 0.2 x 0.08 = 0.116
-    // pool 3 = 0.1 x 0.1 + 0.2 x 0.2 + 0.1 x 0.05 + 0.2 x 0.08 = 0.071
+    // pool 3 = 0.1 x 0.1 + 0.2 x 0.2 + 0.1 x 0.05 + 0.2 x 0.08 + standing dead 0.004 = 0.075
     // pool 4 = 0.2 x 0.1 + 0.2 x 0.2 + 0.1 x 0.05 + 0.1 x 0.08 = 0.073
     // a quarter of each reaches the litter on the day itself
-    const double pool[4] = {0.205, 0.116, 0.071, 0.073};
+    const double pool[4] = {0.215, 0.116, 0.075, 0.073};
+    const double residue[4] = {0.02, 0.03, 0, 0.01};
     const double left[4] = {PLG.PLG_pool_litr1c, PLG.PLG_pool_litr2c, PLG.PLG_pool_litr3c, PLG.PLG_pool_litr4c};
     const double rel[4] = {f.cf.PLG_to_litr1c, f.cf.PLG_to_litr2c, f.cf.PLG_to_litr3c, f.cf.PLG_to_litr4c};
     const double litr[4] = {cs.litr1c, cs.litr2c, cs.litr3c, cs.litr4c};
     for (int k = 0; k < 4; ++k) {
         EXPECT_NEAR(left[k], 0.75 * pool[k], 1e-15) << k;
         EXPECT_NEAR(rel[k], 0.25 * pool[k], 1e-15) << k;
-        EXPECT_NEAR(litr[k], 0.25 * pool[k], 1e-15) << k;
+        EXPECT_NEAR(litr[k], 0.25 * pool[k] + residue[k], 1e-15) << k;
     }
-    EXPECT_NEAR(cs.PLG_cpool, 0.75 * 0.465, 1e-15);
-    EXPECT_NEAR(cs.PLGsrc, 0.25 * 0.465, 1e-15);
-    // nitrogen pool 1 = retranslocated 0.001 + 0.4 x 0.004 + 0.3 x 0.004 = 0.0038
-    EXPECT_NEAR(PLG.PLG_pool_litr1n + f.nf.PLG_to_litr1n, 0.0038, 1e-15);
+    EXPECT_NEAR(cs.PLG_cpool, 0.75 * 0.479, 1e-15);
+    EXPECT_NEAR(cs.PLGsrc, 0.25 * 0.479, 1e-15);
+    // nitrogen pool 1 = retranslocated 0.001 + 0.4 x 0.004 + 0.3 x 0.004 + standing dead 0.0002 = 0.004
+    EXPECT_NEAR(PLG.PLG_pool_litr1n + f.nf.PLG_to_litr1n, 0.004, 1e-15);
     EXPECT_EQ(PLG.DC_act, 0.25);
 }
 
@@ -250,7 +262,7 @@ TEST(Ploughing, PoolDecaysByTheReleaseFractionThenGoesWhole)
     EXPECT_NEAR(f.ns.PLGsrc, 9e-10, 1e-21);
 }
 
-TEST(Ploughing, BooksStayClosedOnThePloughingDayAndAfter)
+TEST(Ploughing, BooksStayClosedAndNothingLeavesTheSite)
 {
     control_struct ctrl{};
     epconst_struct epc = mgmtest::plant_type();
@@ -260,6 +272,7 @@ TEST(Ploughing, BooksStayClosedOnThePloughingDayAndAfter)
     for (int l = 0; l < N_SOILLAYERS; ++l) s.ws.soilw_SUM += (s.ws.soilw[l] = f.ws.soilw[l]);
     ploughing_struct PLG = plough(3, 0.2);
     double c0 = mgmtest::carbon_books(s.cs), n0 = mgmtest::nitrogen_books(s.ns), w0 = mgmtest::water_books(s.ws);
+    const double sc0 = mgmtest::site_carbon_books(s.cs), sn0 = mgmtest::site_nitrogen_books(s.ns);
     pvtest::Stdout out;
     ASSERT_EQ(ploughing(&ctrl, &epc, &f.sitec, &f.metv, &f.epv, &PLG, &s.cf, &s.nf, &s.wf, &s.cs, &s.ns, &s.ws), 0);
     out.stop();
@@ -268,6 +281,10 @@ TEST(Ploughing, BooksStayClosedOnThePloughingDayAndAfter)
     EXPECT_NEAR(mgmtest::carbon_books(s.cs), c0, 1e-12);
     EXPECT_NEAR(mgmtest::nitrogen_books(s.ns), n0, 1e-12);
     EXPECT_NEAR(mgmtest::water_books(s.ws), w0, 1e-9);
+    // nothing left the site: the residue and the standing dead biomass were
+    // turned in, not deleted or sent to the ploughing sink
+    EXPECT_NEAR(mgmtest::site_carbon_books(s.cs), sc0, 1e-12);
+    EXPECT_NEAR(mgmtest::site_nitrogen_books(s.ns), sn0, 1e-12);
 
     PLG.mgmd = -1;
     c0 = mgmtest::carbon_books(s.cs), n0 = mgmtest::nitrogen_books(s.ns);
@@ -275,6 +292,8 @@ TEST(Ploughing, BooksStayClosedOnThePloughingDayAndAfter)
     EXPECT_GT(s.cf.PLG_to_litr1c, 0);
     EXPECT_NEAR(mgmtest::carbon_books(s.cs), c0, 1e-12);
     EXPECT_NEAR(mgmtest::nitrogen_books(s.ns), n0, 1e-12);
+    EXPECT_NEAR(mgmtest::site_carbon_books(s.cs), sc0, 1e-12);
+    EXPECT_NEAR(mgmtest::site_nitrogen_books(s.ns), sn0, 1e-12);
 }
 
 }  // namespace

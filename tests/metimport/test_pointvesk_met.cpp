@@ -1,6 +1,6 @@
 // The pointvesk-met program as a user runs it: the five commands of the
-// user guide (the plot aside), the FLUXNET import of a whole year, and the
-// manners of a command-line tool.
+// user guide, the FLUXNET import of a whole year, and the manners of a
+// command-line tool.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -13,30 +13,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct result {
-    int status;
-    std::string out;  // standard output
-    std::string err;  // standard error
-};
+using result = pvtest::ShellResult;
 
 // Runs a shell command in dir with the built programs first on the path.
 result sh(const fs::path& dir, const std::string& command)
 {
-    pvtest::TempDir logs;
     const std::string bin = fs::path(PV_MET_BINARY).parent_path().string();
     const std::string pv = fs::path(PV_BINARY).parent_path().string();
-    const std::string cmd = "PATH='" + bin + "':'" + pv + "':\"$PATH\"; cd '" + dir.string() + "' && { " + command +
-                            "; } 2>'" + logs.file("err") + "'";
-    result r{-1, "", ""};
-    std::FILE* p = ::popen(cmd.c_str(), "r");
-    if (p == nullptr) return r;
-    char buf[4096];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-    const int status = ::pclose(p);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.err = pvtest::read_text(logs.file("err"));
-    return r;
+    return pvtest::shell(dir, "PATH='" + bin + "':'" + pv + "':\"$PATH\"; " + command);
 }
 
 // The command block of "In five commands" in the user guide.
@@ -67,8 +51,14 @@ TEST(PointveskMet, TheUserGuidesCommandsRunASiteFromADaymetDownload)
     pvtest::TempDir dir;
     fs::copy_file(std::string(PV_EXAMPLES) + "/data/daymet_oakridge_2000-2010.csv",
                   dir.file("daymet_oakridge_2000-2010.csv"));
-    std::string script;
-    for (std::size_t i = 0; i < 5; ++i) script += (i ? " && " : "") + commands[i];
+    // The guide's placeholder of the source tree is this source tree.
+    const std::string tree = fs::canonical(fs::path(PV_EXAMPLES) / "..").string();
+    std::string script = "export PYTHONDONTWRITEBYTECODE=1 MPLBACKEND=Agg";
+    for (std::string c : commands) {
+        const std::string placeholder = "/path/to/pointvesk";
+        for (std::size_t at; (at = c.find(placeholder)) != std::string::npos;) c.replace(at, placeholder.size(), tree);
+        script += " && " + c;
+    }
     const result r = sh(dir.path(), script);
     ASSERT_EQ(r.status, 0) << script << "\n" << r.out << r.err;
     EXPECT_NE(r.out.find("mean annual air temperature (tair_annavg):       14.79 degC"), std::string::npos) << r.out;
@@ -82,6 +72,11 @@ TEST(PointveskMet, TheUserGuidesCommandsRunASiteFromADaymetDownload)
     EXPECT_EQ(log.back(), "1");
     // 11 years of 365 days, 10 daily variables of 4 bytes
     EXPECT_EQ(fs::file_size(site / "oakridge_normal.dayout"), 11u * 365 * 10 * 4);
+    // The plot: a PNG beside the outputs.
+    const fs::path png = site / "oakridge_normal_report.png";
+    ASSERT_TRUE(fs::exists(png)) << r.out << r.err;
+    EXPECT_EQ(pvtest::read_text(png.string()).substr(1, 3), "PNG");
+    EXPECT_GT(fs::file_size(png), 10000u);
 }
 
 TEST(PointveskMet, FluxnetYearToMetAndObservationFiles)

@@ -111,6 +111,41 @@ const std::vector<RegressionCase>& regression_cases()
         // year), user-defined onset and offset days.
         {"c4_crop", "grassland", "c4_crop", {}, {{"normal", "normal", established(false)}}},
 
+        // Irrigated grain maize under the crop example's calendar, three
+        // years (the third on the first met year again) from an established
+        // stand: ammonium nitrate in two dressings, sowing, five
+        // irrigations, a grain harvest leaving the stover, autumn ploughing.
+        {"managed_crop",
+         "grassland",
+         "c4_crop",
+         {},
+         {{"normal", "normal",
+           established(false, {{"simulation years", "3", ""},
+                               {"planting flag", "1", ""},
+                               {"planting days of the year", "120", ""},
+                               {"seed quantity", "2.25", ""},
+                               {"seed carbon content", "45", ""},
+                               {"share of the seed used by the plant", "100", ""},
+                               {"harvesting flag", "1", ""},
+                               {"harvest days of the year", "255", ""},
+                               {"soft-stem carbon left standing", "0.02", ""},
+                               {"ploughing flag", "1", ""},
+                               {"ploughing days of the year", "300", ""},
+                               {"depth class", "2", ""},
+                               {"daily release of the ploughed material", "0.05", ""},
+                               {"fertilizing flag", "1", ""},
+                               {"application days of the year", "110 165", ""},
+                               {"amount of fertilizer", "150 440", ""},
+                               {"nitrate nitrogen content", "17 17", ""},
+                               {"ammonium nitrogen content", "17 17", ""},
+                               {"organic part to the labile litter", "100 100", ""},
+                               {"daily dissolved fraction", "0.1 0.1", ""},
+                               {"dissolved fertilizer reaching the soil", "90 90", ""},
+                               {"N2O emission factor of the fertilizer", "0.01 0.01", ""},
+                               {"irrigation flag", "1", ""},
+                               {"irrigation days of the year", "170 185 200 215 230", ""},
+                               {"irrigation water", "25 25 25 25 25", ""}})}}},
+
         // Deciduous forest over a seasonal water table (groundwater_normal.txt).
         {"groundwater", "deciduous_forest", "deciduous_forest", {}, {{"normal", "normal", established(true)}}},
 

@@ -119,9 +119,10 @@ TEST(Sminn, WithdrawalFailures)
         // layer 0 would give 0.036 / 3 = 0.012 of its 0.01: limited to what it holds
         {"limited", 2, 0.01, 0.04, 0.03, 0.036, 0, "WARNING: limited sminn_to_soil (multilayer_sminn.c)\n", 0.0, 0.01,
          0.034},
-        // stale root-zone N: the last layer is asked 0.005 but holds nothing
-        {"layer without N", 2, 0.01, 0.0, 0.02, 0.01, 1, "Fatal error: negative N content (multilayer_sminn.c)\n",
-         0.005, 0.005, 0.01},
+        // a negative top layer: present root zone -0.002 + 0.04 / 2 = 0.018, so layer 0 is given
+        // 0.009 x 0.002 / 0.018 = 0.001 and stays negative
+        {"negative layer", 2, -0.002, 0.04, 0.018, 0.009, 1, "Fatal error: negative N content (multilayer_sminn.c)\n",
+         0.0, -0.001, 0.009},
         // no rooted layer to take the withdrawal
         {"no rooted layer", 0, 0.01, 0.04, 0.03, 0.001, 1, "Error in sminn change calculation in multilayer_sminn.c\n",
          0.01, 0.0, 0.001},
@@ -141,6 +142,42 @@ TEST(Sminn, WithdrawalFailures)
         EXPECT_NEAR(f.nf.sminn_to_soil[0], c.to_soil0, 1e-15) << c.name;
         EXPECT_NEAR(f.nf.sminn_to_soil_SUM, c.to_soil_sum_after, 1e-15) << c.name;
     }
+}
+
+// Fertilizer N enters the top layer after the root-zone content of the day
+// was taken (by rooting and allocation). A day of net mineralisation must
+// still spread its release over the layers by their present contents: read
+// against the earlier root-zone content, the top layer's share grew past
+// its part and the last rooted layer was charged the difference, which it
+// could not give (the run stopped with a negative N content).
+TEST(Sminn, NitrogenAddedAfterTheRootZoneWasTakenKeepsTheSharesWhole)
+{
+    SminnFixture f;
+    f.ns.sminn[1] = 0.0;                  // the last rooted layer holds nothing
+    f.ns.sminn_RZ = 0.01;                 // taken before the fertilizer arrived
+    f.ns.sminn[0] = 0.01 + 0.02;          // fertilizer nitrate in the top layer
+    f.nf.sminn_to_soil_SUM = -0.003;      // net mineralisation
+    f.nf.sminn_to_npool = 0.001;          // plant uptake
+    pvtest::Stdout out;
+    EXPECT_EQ(f.run(), 0);
+    EXPECT_EQ(out.stop(), "");
+    // the present root zone is the top layer alone: it takes the whole release
+    EXPECT_NEAR(f.nf.sminn_to_soil[0], -0.002, 1e-15);
+    EXPECT_NEAR(f.nf.sminn_to_soil[1], 0.0, 1e-15);
+    EXPECT_NEAR(f.ns.sminn[0], 0.032, 1e-15);
+    EXPECT_NEAR(f.ns.sminn[1], 0.0, 1e-15);
+
+    // a withdrawal is shared by the present contents as well
+    SminnFixture g;
+    g.ns.sminn_RZ = 0.03;                 // 0.01 + half of 0.04, before 0.03 of fertilizer
+    g.ns.sminn[0] = 0.04;
+    g.nf.sminn_to_soil_SUM = 0.006;
+    pvtest::Stdout quiet;
+    EXPECT_EQ(g.run(), 0);
+    EXPECT_EQ(quiet.stop(), "");
+    // present root zone 0.04 + 0.02: layer 0 gives 2/3, the last layer 1/3
+    EXPECT_NEAR(g.nf.sminn_to_soil[0], 0.004, 1e-15);
+    EXPECT_NEAR(g.nf.sminn_to_soil[1], 0.002, 1e-15);
 }
 
 TEST(Sminn, DissolvedNMovesWithTheWater)

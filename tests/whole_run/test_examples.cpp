@@ -19,12 +19,20 @@ protected:
     void SetUp() override
     {
         name_ = GetParam();
-        // The example folder beside the shared weather folder, as in examples/.
+        // The input files of every example folder, as in examples/: the
+        // shared weather, and the plant types a managed example shares with
+        // an unmanaged one.
         folder_ = root_.path() / name_;
-        fs::create_directories(folder_);
-        fs::create_directories(root_.path() / "data");
-        pvtest::copy_folder(fs::path(PV_EXAMPLES) / name_, folder_);
-        pvtest::copy_folder(fs::path(PV_EXAMPLES) / "data", root_.path() / "data");
+        for (const auto& dir : fs::directory_iterator(PV_EXAMPLES)) {
+            if (!dir.is_directory()) continue;
+            const fs::path to = root_.path() / dir.path().filename();
+            fs::create_directories(to);
+            for (const auto& e : fs::directory_iterator(dir.path())) {
+                const std::string ext = e.path().extension().string();
+                if (e.is_regular_file() && (ext == ".ini" || ext == ".epc" || ext == ".txt" || ext == ".mtc"))
+                    fs::copy_file(e.path(), to / e.path().filename());
+            }
+        }
     }
     int run(const std::string& phase, std::string* out)
     {
@@ -102,6 +110,12 @@ const Plausibility PLAUSIBILITY[] = {
      "5-30 (biome mean about 17)", 800, 4000, 2, 10},
     {"evergreen_forest", "900-2600", "400-1200", "about 1100 for forested catchments", "3-10", "5-30 (biome mean about 15)", 800, 4000, 2, 10},
     {"grassland", "500-1500", "200-800", "about 750 for grassed catchments", "1-5", "5-30 (biome mean about 12)", 200, 3000, 0.5, 8},
+    {"c4_crop", "1300-2200 (maize)", "700-1200 (maize)", "about 500-700 in the maize season; about 750 for the year",
+     "4-6 (maize)", "4-15 (cropland)", 200, 3000, 0.5, 8},
+    {"managed_grassland", "500-1500", "200-800", "about 750 for grassed catchments", "1-5", "5-30 (biome mean about 12)",
+     200, 3000, 0.5, 8},
+    {"managed_forest", "1000-2000", "400-1100", "570 at the flux site nearby; about 1100 for forested catchments",
+     "3-7 (5.5 measured nearby)", "5-30 (biome mean about 17)", 800, 4000, 2, 10},
 };
 
 // The eleven-year normal run of each example after its spinup, on the real
@@ -166,6 +180,8 @@ TEST_P(Example, PlausibleBesideObservedRanges)
     EXPECT_LT(soilc, 40);
 }
 
-INSTANTIATE_TEST_SUITE_P(Bundled, Example, ::testing::Values("deciduous_forest", "evergreen_forest", "grassland"));
+INSTANTIATE_TEST_SUITE_P(Bundled, Example,
+                         ::testing::Values("deciduous_forest", "evergreen_forest", "grassland", "c4_crop",
+                                           "managed_grassland", "managed_forest"));
 
 }  // namespace

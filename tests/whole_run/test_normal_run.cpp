@@ -178,15 +178,6 @@ TEST(NormalRun, AnOutputFileThatCannotBeWrittenIsReportedByName)
 
 namespace {
 
-// Every regular file of a folder with its content.
-std::map<std::string, std::string> folder_files(const std::filesystem::path& dir)
-{
-    std::map<std::string, std::string> files;
-    for (const auto& e : std::filesystem::directory_iterator(dir))
-        if (e.is_regular_file()) files[e.path().filename().string()] = pvtest::read_text(e.path().string());
-    return files;
-}
-
 // A run that fails while its inputs are read leaves the outputs of the
 // earlier run of the same prefix as they were; only the log is replaced,
 // to report the failure.
@@ -220,7 +211,7 @@ TEST(NormalRun, AFailedReadLeavesTheOutputsOfAnEarlierRun)
     };
     for (Case& c : cases) {
         FreshNormal again;
-        for (const auto& [name, text] : folder_files(rc.folder())) pvtest::write_text(again.path(name), text);
+        for (const auto& [name, text] : pvtest::folder_files(rc.folder())) pvtest::write_text(again.path(name), text);
         again.set_codes("DAILY_OUTPUT", {3, 20});
         again.set("1: daily binary output", "1");
         c.breaks(again);
@@ -241,14 +232,14 @@ TEST(NormalRun, ReadingTheInputsOnlyTouchesNoFile)
     rc.set("1: write the end state to the restart file below", "1");
     std::string out;
     ASSERT_EQ(rc.run(&out), 0) << out;
-    const auto before = folder_files(rc.folder());
+    const auto before = pvtest::folder_files(rc.folder());
 
     pvtest::InFolder here(rc.folder());
     auto r = std::make_unique<entry_records>();
     r->read_only = true;
     pvtest::Stdout screen;
     ASSERT_EQ(entry_read_inputs(rc.ini().c_str(), r.get()), 0) << screen.stop();
-    EXPECT_EQ(folder_files(rc.folder()), before);
+    EXPECT_EQ(pvtest::folder_files(rc.folder()), before);
     EXPECT_EQ(std::string(r->output.dayout.name), rc.prefix() + ".dayout");
     EXPECT_EQ(r->output.log_file.ptr, nullptr);
     EXPECT_EQ(r->veskin.ctrl.simyears, 2);

@@ -106,6 +106,29 @@ TEST(Failure, ASectionFromPlantingOnFailsWithThreeLogLines)
                                         "SIMULATION STATUS [0 - failure; 1 - success]", "0"}));
 }
 
+TEST(Failure, ABadEventValueStopsTheRunBeforeItsFirstDay)
+{
+    // Irrigation of -3000 mm would let the bottom boundary supply the water.
+    RunCase rc("grassland", "normal");
+    rc.set("1: start from the restart file below", "0");
+    rc.set("irrigation flag", "1");
+    rc.set("irrigation days of the year", "180");
+    rc.set("irrigation water", "-3000");
+    std::string out;
+    EXPECT_EQ(rc.run(&out), 1);
+    EXPECT_NE(out.find("Error: IRGquantity_array value -3000 of event slot 0 (every year) is below 0 (IRRIGATION "
+                       "section, INI file grassland_normal.ini)\n"
+                       "Error in call to irrigation_init() from pointvesk.c... Exiting\n"),
+              std::string::npos)
+        << out;
+    const std::string log = rc.path(rc.prefix() + ".log");
+    EXPECT_EQ(pvtest::read_text(log).find("NORMAL RUN"), std::string::npos) << "no day was simulated";
+    EXPECT_EQ(pvtest::last_lines(log, 3),
+              (std::vector<std::string>{"ERROR in reading irrigation section of INI file",
+                                        "SIMULATION STATUS [0 - failure; 1 - success]", "0"}));
+    EXPECT_TRUE(pvtest::read_floats(rc.path(rc.prefix() + ".dayout")).empty());
+}
+
 TEST(Failure, ScreenOutputOffCreatesNoControlOrIndexFile)
 {
     RunCase rc("deciduous_forest", "normal");

@@ -1,0 +1,100 @@
+"""read_run against a run of the bundled example: dates, names, units and
+values, and the text readers agreeing with the binary outputs."""
+
+import os
+
+import numpy as np
+import pandas as pd
+import pytest
+
+import pointvesk
+
+DAILY_NAMES = ["soilw_SUM", "tavg", "proj_lai", "daily_gpp", "daily_npp", "daily_nee", "evapotransp", "soilc",
+               "vegc", "tsoil_0"]
+
+
+@pytest.fixture(scope="module")
+def normal(example):
+    return pointvesk.read_run(os.path.join(example, "deciduous_forest_normal.ini"))
+
+
+def test_outputs_are_dated_frames_with_the_names_and_units_of_the_code_table(normal, example):
+    assert normal.first_year == 2000 and normal.years == 11 and not normal.spinup
+    d = normal.daily
+    assert list(d.columns) == DAILY_NAMES
+    assert d.shape == (11 * 365, 10)
+    assert d.index[0] == pd.Timestamp("2000-01-01") and d.index[-1] == pd.Timestamp("2010-12-31")
+    # The model's year has 365 days: no 29 February, every other day once.
+    assert not ((d.index.month == 2) & (d.index.day == 29)).any()
+    assert d.index.is_unique and (d.groupby(d.index.year).size() == 365).all()
+    assert normal.units("daily_gpp") == "kg m-2 d-1"
+    assert normal.units("tavg") == "degC"
+    assert "carbon" in normal.long_name("soilc")
+    assert d.attrs["codes"]["daily_gpp"] == 623
+
+    raw = np.fromfile(os.path.join(example, "deciduous_forest_normal.dayout"), dtype="<f4").reshape(-1, 10)
+    np.testing.assert_array_equal(d.to_numpy(), raw)
+
+    assert normal.monthly.shape == (132, 10)
+    assert normal.monthly.index[1] == pd.Timestamp("2000-02-01")
+    assert list(normal.annual_avg.index) == list(range(2000, 2011))
+    assert list(normal.annual.columns) == ["soilc", "vegc", "litrc", "cum_gpp", "cum_ET"]
+
+
+def test_averages_and_text_files_agree_with_the_daily_values(normal):
+    d = normal.daily.astype("float64")
+    # Monthly and annual averages of the daily values (single-precision sums in the model).
+    jan = d.loc["2003-01"].mean()
+    np.testing.assert_allclose(normal.monthly.loc["2003-01-01"], jan, rtol=2e-5, atol=1e-7)
+    np.testing.assert_allclose(normal.annual_avg.loc[2003], d.loc["2003"].mean(), rtol=2e-5, atol=1e-7)
+    # End-of-year values are the daily values of 31 December.
+    np.testing.assert_array_equal(normal.annual.loc[2004, ["soilc", "vegc"]],
+                                  normal.daily.loc["2004-12-31", ["soilc", "vegc"]])
+
+    ann = normal.annual_text
+    assert list(ann.index) == list(range(2000, 2011))
+    assert ann.attrs["units"]["ann_ET"] == "mm/yr"
+    yearly = d.groupby(d.index.year).sum()
+    np.testing.assert_allclose(ann["ann_ET"], yearly["evapotransp"], atol=0.01)
+    np.testing.assert_allclose(ann["ann_NEE"], yearly["daily_nee"] * 1000, atol=0.02)
+    np.testing.assert_allclose(ann["max_LAI"], d["proj_lai"].groupby(d.index.year).max(), atol=0.006)
+
+    log = normal.log
+    assert log.attrs["status"] == 1 and log.attrs["spinyears"] is None
+    assert list(log.index) == ["normal"]
+    gpp = log.loc["normal", "Mean annual GPP (gC/m2/year)"]
+    assert gpp == pytest.approx(yearly["daily_gpp"].mean() * 1000, abs=0.06)
+
+
+def test_spinup_run_gives_every_spinup_year(example):
+    spin = pointvesk.read_run(os.path.join(example, "deciduous_forest_spinup.ini"))
+    assert spin.spinup and spin.first_year == 1
+    assert spin.daily is None and spin.monthly is None
+    assert spin.years == spin.log.attrs["spinyears"] > 0
+    assert list(spin.annual.index) == list(range(1, spin.years + 1))
+    assert spin.annual_text.empty  # no transient phase in the example
+    assert list(spin.log.index) == ["spinup"]
+    final = spin.log.loc["spinup", "Total soil carbon content (kgC/m2)"]
+    assert spin.annual["soilc"].iloc[-1] == pytest.approx(final, abs=0.05)
+
+
+def test_dataset_carries_units_and_long_names(normal):
+    ds = normal.dataset("monthly")
+    assert ds.sizes["date"] == 132
+    assert ds.daily_gpp.attrs["units"] == "kg m-2 d-1"
+    assert ds.daily_gpp.attrs["output_code"] == 623
+    with pytest.raises(KeyError):
+        pointvesk.Run.dataset(normal, "weekly")
+
+
+def test_a_failed_or_missing_run_raises_with_the_exporters_message(example, tmp_path):
+    with pytest.raises(pointvesk.ExportError, match="missing"):
+        pointvesk.read_run(tmp_path / "none.ini")
+    with open(os.path.join(example, "deciduous_forest_normal.ini")) as f:
+        text = f.read()
+    other = os.path.join(example, "never_run.ini")
+    with open(other, "w") as f:
+        f.write(text.replace("deciduous_forest_normal  ", "never_run                "))
+    with pytest.raises(pointvesk.ExportError, match="never_run.log is missing"):
+        pointvesk.read_run(other)
+    os.remove(other)

@@ -1,0 +1,49 @@
+// Reader of the binary outputs: records of 4-byte IEEE 754 floats,
+// little-endian whatever the host, no header.
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include "export/export.h"
+#include "message.h"
+
+int read_binary_output(const std::string& path, int nvar, long records, std::vector<float>* values)
+{
+    values->clear();
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        msg_printf("Error: the binary output %s is missing\n", path.c_str());
+        return 1;
+    }
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    const std::uintmax_t expected = static_cast<std::uintmax_t>(records) * static_cast<std::uintmax_t>(nvar) * 4u;
+    if (ec || size != expected) {
+        const std::uintmax_t record_bytes = static_cast<std::uintmax_t>(nvar) * 4u;
+        msg_printf("Error: %s holds %ju bytes, but the INI file's %d variables over %ld records make %ju bytes "
+                   "(%ju bytes a record)\n",
+                   path.c_str(), ec ? std::uintmax_t{0} : size, nvar, records, expected, record_bytes);
+        return 1;
+    }
+    std::FILE* fp = std::fopen(path.c_str(), "rb");
+    if (fp == nullptr) {
+        msg_printf("Error: cannot open the binary output %s for reading\n", path.c_str());
+        return 1;
+    }
+    std::vector<unsigned char> bytes(static_cast<std::size_t>(expected));
+    const std::size_t got = bytes.empty() ? 0 : std::fread(bytes.data(), 1, bytes.size(), fp);
+    std::fclose(fp);
+    if (got != bytes.size()) {
+        msg_printf("Error reading the binary output %s: %zu of %zu bytes read\n", path.c_str(), got, bytes.size());
+        return 1;
+    }
+    values->resize(bytes.size() / 4);
+    for (std::size_t i = 0; i < values->size(); ++i) {
+        const unsigned char* b = &bytes[4 * i];
+        const std::uint32_t u = static_cast<std::uint32_t>(b[0]) | (static_cast<std::uint32_t>(b[1]) << 8) |
+                                (static_cast<std::uint32_t>(b[2]) << 16) | (static_cast<std::uint32_t>(b[3]) << 24);
+        std::memcpy(&(*values)[i], &u, sizeof u);
+    }
+    return 0;
+}

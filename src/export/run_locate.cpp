@@ -1,0 +1,134 @@
+// Where a finished run's outputs are and what they must hold: the INI file
+// is read by the program entry's own readers in read-only mode (no output
+// file is opened, truncated or checked for writing), and the log tells
+// whether the run succeeded and, for a spinup, how many years it wrote.
+#include <fstream>
+#include <memory>
+
+#include "export/export.h"
+#include "message.h"
+#include "metimport/metimport.h"
+#include "run/entry.h"
+
+namespace {
+
+constexpr const char* STATUS_LINE = "SIMULATION STATUS [0 - failure; 1 - success]";
+constexpr const char* SPINYEARS_LABEL = "spinyears = ";
+
+std::string trimmed(std::string s)
+{
+    while (!s.empty() && (s.back() == '\n' || s.back() == '\r' || s.back() == ' ' || s.back() == '\t')) s.pop_back();
+    std::size_t b = 0;
+    while (b < s.size() && (s[b] == ' ' || s[b] == '\t')) ++b;
+    return s.substr(b);
+}
+
+}  // namespace
+
+int check_run_log(const std::string& log_file, int* spinyears)
+{
+    *spinyears = -1;
+    std::ifstream in(log_file);
+    if (!in) {
+        msg_printf("Error: the log file %s is missing: the run has not been made here\n", log_file.c_str());
+        return 1;
+    }
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) {
+        line = trimmed(line);
+        if (line.empty()) continue;
+        if (line.rfind(SPINYEARS_LABEL, 0) == 0) {
+            try {
+                *spinyears = std::stoi(line.substr(std::string(SPINYEARS_LABEL).size()));
+            } catch (const std::exception&) {
+                *spinyears = -1;
+            }
+        }
+        lines.push_back(line);
+    }
+    const std::size_t n = lines.size();
+    if (n < 2 || lines[n - 2] != STATUS_LINE || (lines[n - 1] != "0" && lines[n - 1] != "1")) {
+        msg_printf("Error: the log file %s does not end with the simulation status: the run did not finish\n",
+                   log_file.c_str());
+        return 1;
+    }
+    if (lines[n - 1] != "1") {
+        const std::string reason = n >= 3 ? lines[n - 3] : std::string();
+        msg_printf("Error: the run failed: its log %s ends with the failure status%s%s%s\n", log_file.c_str(),
+                   reason.empty() ? "" : " (", reason.c_str(), reason.empty() ? "" : ")");
+        return 1;
+    }
+    return 0;
+}
+
+int run_locate(const std::string& ini, run_layout* L)
+{
+    *L = run_layout{};
+    auto r = std::make_unique<entry_records>();
+    r->read_only = true;
+    if (entry_read_inputs(ini.c_str(), r.get())) {
+        msg_printf("Error: the INI file %s cannot be read (messages above)\n", ini.c_str());
+        return 1;
+    }
+    const control_struct& ctrl = r->veskin.ctrl;
+    const output_struct& out = r->output;
+
+    L->ini = ini;
+    L->title = trimmed(r->point.header);
+    L->prefix = out.outprefix;
+    L->spinup = ctrl.spinup != 0;
+    L->lat = r->veskin.sitec.lat;
+    L->elev = r->veskin.sitec.elev;
+    L->epc_file = r->veskin.epc.file_name;
+    L->met_file = r->point.metf.name;
+    L->log_file = out.log_file.name;
+    L->ann_text_file = out.anntext.name;
+
+    // The site line of the weather file, when it has one; any other weather
+    // file is no error here (the run read it).
+    {
+        std::string ignored;
+        message_capture quiet(&ignored);
+        met_series_struct met;
+        int nhead = 0;
+        if (met_file_read(L->met_file, &met, &nhead) == 0 && std::isfinite(met.lon)) L->lon = met.lon;
+    }
+
+    int spinyears = -1;
+    if (check_run_log(L->log_file, &spinyears)) return 1;
+    if (L->spinup) {
+        if (spinyears < 0) {
+            msg_printf("Error: the log file %s of the spinup run does not report its number of spinup years\n",
+                       L->log_file.c_str());
+            return 1;
+        }
+        // Spinup years are numbered from 1: year 0 does not exist in the calendar.
+        L->first_year = 1;
+        L->years = spinyears;
+    } else {
+        L->first_year = ctrl.simstartyear;
+        L->years = ctrl.simyears;
+    }
+
+    const struct {
+        output_kind kind;
+        int flag;
+        const file* f;
+        const std::vector<int>* codes;
+    } files[] = {
+        {output_kind::daily, out.dodaily, &out.dayout, &out.daycodes},
+        {output_kind::monthly, out.domonavg, &out.monavgout, &out.daycodes},
+        {output_kind::annual_avg, out.doannavg, &out.annavgout, &out.daycodes},
+        {output_kind::annual, out.doannual, &out.annout, &out.anncodes},
+    };
+    for (const auto& f : files) {
+        if (!f.flag || f.codes->empty()) continue;
+        output_file_info info;
+        info.kind = f.kind;
+        info.path = f.f->name;
+        info.codes = *f.codes;
+        info.records = static_cast<long>(L->years) * records_per_year(f.kind);
+        L->outputs.push_back(std::move(info));
+    }
+    return 0;
+}

@@ -1,0 +1,105 @@
+// Dates and time spans of output records in the model's calendar: every
+// year has 365 days, February 28.
+#include <cstdio>
+
+#include "export/export.h"
+
+namespace {
+
+constexpr int MONTH_DAYS[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+constexpr int MONTH_START[13] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334, 365};
+
+}  // namespace
+
+const char* output_kind_name(output_kind kind)
+{
+    switch (kind) {
+    case output_kind::daily: return "daily";
+    case output_kind::monthly: return "monthly";
+    case output_kind::annual_avg: return "annual_avg";
+    case output_kind::annual: return "annual";
+    }
+    return "";
+}
+
+const char* output_kind_suffix(output_kind kind)
+{
+    switch (kind) {
+    case output_kind::daily: return ".dayout";
+    case output_kind::monthly: return ".monavgout";
+    case output_kind::annual_avg: return ".annavgout";
+    case output_kind::annual: return ".annout";
+    }
+    return "";
+}
+
+int records_per_year(output_kind kind)
+{
+    switch (kind) {
+    case output_kind::daily: return 365;
+    case output_kind::monthly: return 12;
+    case output_kind::annual_avg:
+    case output_kind::annual: return 1;
+    }
+    return 1;
+}
+
+record_date output_record_date(output_kind kind, int first_year, long i)
+{
+    record_date d{};
+    const int per_year = records_per_year(kind);
+    d.year = first_year + static_cast<int>(i / per_year);
+    const int k = static_cast<int>(i % per_year);
+    switch (kind) {
+    case output_kind::daily:
+        d.yday = k;
+        d.month = 1;
+        while (k >= MONTH_START[d.month]) ++d.month;
+        d.mday = k - MONTH_START[d.month - 1] + 1;
+        break;
+    case output_kind::monthly:
+        d.month = k + 1;
+        d.mday = MONTH_DAYS[k];
+        d.yday = MONTH_START[k + 1] - 1;
+        break;
+    case output_kind::annual_avg:
+    case output_kind::annual:
+        d.month = 12;
+        d.mday = 31;
+        d.yday = 364;
+        break;
+    }
+    return d;
+}
+
+void output_record_span(output_kind kind, long i, double* start, double* end)
+{
+    const int per_year = records_per_year(kind);
+    const double year_start = 365.0 * static_cast<double>(i / per_year);
+    const int k = static_cast<int>(i % per_year);
+    switch (kind) {
+    case output_kind::daily:
+        *start = year_start + k;
+        *end = *start + 1;
+        break;
+    case output_kind::monthly:
+        *start = year_start + MONTH_START[k];
+        *end = year_start + MONTH_START[k + 1];
+        break;
+    case output_kind::annual_avg:
+        *start = year_start;
+        *end = year_start + 365;
+        break;
+    case output_kind::annual:
+        *start = year_start + 364;
+        *end = year_start + 365;
+        break;
+    }
+}
+
+std::string iso_date(int year, int month, int mday)
+{
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", year, month, mday);
+    return buf;
+}

@@ -1,0 +1,280 @@
+// The pointvesk-export program on runs of the built model: every output
+// exported by name, unit and date, the run's own files untouched, and bad
+// input refused with exit status 1 and nothing written.
+#include <gtest/gtest.h>
+#include <netcdf.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "test_util.h"
+#include "whole_run/run_case.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Result = pvtest::ShellResult;
+
+// Runs pointvesk-export with `args` from folder `dir`, standard output and
+// standard error apart.
+Result run_export(const fs::path& dir, const std::string& args)
+{
+    return pvtest::shell(dir, "'" + std::string(PV_EXPORT_BINARY) + "' " + args);
+}
+
+std::vector<std::string> lines_of(const std::string& text)
+{
+    std::vector<std::string> v;
+    std::stringstream ss(text);
+    for (std::string l; std::getline(ss, l);) v.push_back(l);
+    return v;
+}
+
+std::vector<std::string> fields(const std::string& line)
+{
+    std::vector<std::string> f;
+    std::stringstream ss(line);
+    for (std::string x; std::getline(ss, x, ',');) f.push_back(x);
+    return f;
+}
+
+std::set<std::string> names_in(const fs::path& dir)
+{
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());
+    return names;
+}
+
+// A spinup, then a normal run, of the deciduous forest on two years of weather.
+class ExportRun : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string out;
+        ASSERT_EQ(run_.run(&out), 0) << out;
+        run_.load("deciduous_forest_normal.ini");
+        ASSERT_EQ(run_.run(&out), 0) << out;
+    }
+    std::string file(const std::string& name) const { return run_.path(name); }
+
+    pvtest::RunCase run_{"deciduous_forest", "spinup"};
+};
+
+TEST_F(ExportRun, WritesEveryOutputAsCsvAndNetcdfAndLeavesTheRunsFilesAlone)
+{
+    const auto before = pvtest::folder_files(run_.folder());
+    const Result r = run_export(run_.folder(), "deciduous_forest_normal.ini --lon -84.28");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+
+    std::vector<std::string> written = lines_of(r.out);
+    ASSERT_EQ(written.size(), 8u) << r.out;
+    for (const char* kind : {"daily", "monthly", "annual_avg", "annual"})
+        for (const char* ext : {".csv", ".nc"})
+            EXPECT_TRUE(fs::exists(file(std::string("deciduous_forest_normal_") + kind + ext))) << kind << ext;
+
+    // Nothing of the run changed; only the exported files are new.
+    auto after = pvtest::folder_files(run_.folder());
+    for (const auto& [name, content] : before) {
+        ASSERT_TRUE(after.count(name)) << name;
+        EXPECT_EQ(after[name], content) << name << " changed";
+        after.erase(name);
+    }
+    EXPECT_EQ(after.size(), 8u);
+
+    // The daily CSV: the binary file's values under the INI file's codes.
+    const std::vector<float> bin = pvtest::read_floats(file("deciduous_forest_normal.dayout"));
+    const std::vector<std::string> csv = pvtest::read_lines(file("deciduous_forest_normal_daily.csv"));
+    ASSERT_EQ(csv.size(), 2u + 2 * 365);
+    EXPECT_EQ(csv[0],
+              "year,yday,date,soilw_SUM,tavg,proj_lai,daily_gpp,daily_npp,daily_nee,evapotransp,soilc,vegc,tsoil_0");
+    EXPECT_EQ(fields(csv[1])[6], "kg m-2 d-1");
+    const std::vector<std::string> last = fields(csv.back());
+    EXPECT_EQ(last[0], "2001");
+    EXPECT_EQ(last[1], "364");
+    EXPECT_EQ(last[2], "2001-12-31");
+    for (std::size_t row = 0; row < 730; ++row) {
+        const std::vector<std::string> f = fields(csv[2 + row]);
+        ASSERT_EQ(f.size(), 13u);
+        for (std::size_t k = 0; k < 10; ++k)
+            ASSERT_EQ(std::strtof(f[3 + k].c_str(), nullptr), bin[row * 10 + k]) << row << " " << k;
+    }
+
+    // The daily NetCDF file, read back with the netCDF library.
+    int ncid = -1;
+    ASSERT_EQ(nc_open(file("deciduous_forest_normal_daily.nc").c_str(), NC_NOWRITE, &ncid), NC_NOERR);
+    int gpp = -1, daily_gpp = -1, lat = -1;
+    ASSERT_EQ(nc_inq_varid(ncid, "gpp", &gpp), NC_NOERR);
+    ASSERT_EQ(nc_inq_varid(ncid, "daily_gpp", &daily_gpp), NC_NOERR);
+    ASSERT_EQ(nc_inq_varid(ncid, "lat", &lat), NC_NOERR);
+    std::vector<float> a(730), b(730);
+    nc_get_var_float(ncid, gpp, a.data());
+    nc_get_var_float(ncid, daily_gpp, b.data());
+    for (std::size_t i = 0; i < 730; ++i) {
+        EXPECT_EQ(b[i], bin[i * 10 + 3]);
+        EXPECT_FLOAT_EQ(a[i], static_cast<float>(b[i] / 86400.0));
+    }
+    double latv = 0;
+    nc_get_var_double(ncid, lat, &latv);
+    EXPECT_DOUBLE_EQ(latv, 36.0133);
+    char units[64] = {0};
+    nc_get_att_text(ncid, gpp, "units", units);
+    EXPECT_STREQ(units, "kg m-2 s-1");
+    nc_close(ncid);
+
+    // A second export replaces the files in place.
+    EXPECT_EQ(run_export(run_.folder(), "-q deciduous_forest_normal.ini").status, 0);
+    EXPECT_EQ(pvtest::folder_files(run_.folder()).size(), before.size() + 8);
+}
+
+TEST_F(ExportRun, ExportsTheSpinupYearsOfASpinupRun)
+{
+    const Result r = run_export(run_.folder(), "-f csv deciduous_forest_spinup.ini");
+    ASSERT_EQ(r.status, 0) << r.err;
+    // The spinup INI asks for the annual output only.
+    ASSERT_EQ(lines_of(r.out).size(), 1u) << r.out;
+    int spinyears = 0;
+    for (const std::string& line : pvtest::read_lines(file("deciduous_forest_spinup.log")))
+        std::sscanf(line.c_str(), "spinyears = %d", &spinyears);
+    ASSERT_GT(spinyears, 0);
+    const std::vector<std::string> csv = pvtest::read_lines(file("deciduous_forest_spinup_annual.csv"));
+    ASSERT_EQ(csv.size(), 2u + static_cast<std::size_t>(spinyears));
+    EXPECT_EQ(csv[0], "year,soilc,vegc,litrc,cum_gpp,cum_ET");
+    EXPECT_EQ(fields(csv[2])[0], "1");
+    EXPECT_EQ(fields(csv.back())[0], std::to_string(spinyears));
+
+    const Result nc = run_export(run_.folder(), "-q -f netcdf deciduous_forest_spinup.ini");
+    ASSERT_EQ(nc.status, 0) << nc.err;
+    int ncid = -1, tid = -1;
+    ASSERT_EQ(nc_open(file("deciduous_forest_spinup_annual.nc").c_str(), NC_NOWRITE, &ncid), NC_NOERR);
+    nc_inq_varid(ncid, "time", &tid);
+    char units[64] = {0};
+    nc_get_att_text(ncid, tid, "units", units);
+    EXPECT_STREQ(units, "days since 0001-01-01 00:00:00");
+    nc_close(ncid);
+}
+
+TEST_F(ExportRun, BadInputIsRefusedByNameAndNothingIsWritten)
+{
+    const struct {
+        const char* what;
+        void (*spoil)(pvtest::RunCase& run);
+        const char* ini;
+        const char* message;
+    } cases[] = {
+        {"the INI file is missing", [](pvtest::RunCase&) {}, "nothere.ini", "nothere.ini"},
+        {"the run was never made",
+         [](pvtest::RunCase& run) {
+             run.set("prefix of the output file names", "never_run");
+             run.write();
+         },
+         "deciduous_forest_normal.ini", "never_run.log is missing"},
+        {"a truncated daily file",
+         [](pvtest::RunCase& run) { fs::resize_file(run.path("deciduous_forest_normal.dayout"), 4000); },
+         "deciduous_forest_normal.ini", "deciduous_forest_normal.dayout holds 4000 bytes"},
+        {"a missing monthly file",
+         [](pvtest::RunCase& run) { fs::remove(run.path("deciduous_forest_normal.monavgout")); },
+         "deciduous_forest_normal.ini", "deciduous_forest_normal.monavgout is missing"},
+        {"a code list that is not the run's",
+         [](pvtest::RunCase& run) {
+             run.set_codes("DAILY_OUTPUT", {20, 3, 509});
+             run.write();
+         },
+         "deciduous_forest_normal.ini", "3 variables over 730 records"},
+        {"a run that failed on a day",
+         [](pvtest::RunCase& run) {
+             // radiation transfer fails on the first day with leaves
+             run.set_in("deciduous_forest.epc", "canopy light extinction coefficient", "1.5");
+             std::string out;
+             EXPECT_EQ(run.run(&out), 1) << out;
+         },
+         "deciduous_forest_normal.ini", "the run failed: its log deciduous_forest_normal.log ends with the failure "
+                                        "status (ERROR in normal run)"},
+    };
+    for (const auto& c : cases) {
+        pvtest::RunCase run("deciduous_forest", "spinup");
+        std::string out;
+        ASSERT_EQ(run.run(&out), 0) << out;
+        run.load("deciduous_forest_normal.ini");
+        ASSERT_EQ(run.run(&out), 0) << out;
+        c.spoil(run);
+        const std::set<std::string> before = names_in(run.folder());
+        const Result r = run_export(run.folder(), std::string(c.ini) + " --lon -84");
+        EXPECT_EQ(r.status, 1) << c.what;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << c.what << ":\n" << r.err;
+        EXPECT_EQ(r.out, "") << c.what;
+        EXPECT_EQ(names_in(run.folder()), before) << c.what;
+    }
+}
+
+TEST_F(ExportRun, CommandLineHelpVersionDescriptionAndOutputFolder)
+{
+    Result r = run_export(run_.folder(), "--help");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.out.find("--lon"), std::string::npos);
+    r = run_export(run_.folder(), "--version");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out.rfind("pointvesk-export ", 0), 0u) << r.out;
+    for (const char* bad : {"", "--nonsense deciduous_forest_normal.ini", "-f xml deciduous_forest_normal.ini",
+                            "--grid deciduous_forest_normal.ini", "a.ini b.ini"}) {
+        r = run_export(run_.folder(), bad);
+        EXPECT_EQ(r.status, 1) << bad;
+        EXPECT_FALSE(r.err.empty()) << bad;
+    }
+
+    const std::set<std::string> before = names_in(run_.folder());
+    r = run_export(run_.folder(), "--describe deciduous_forest_normal.ini");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("\"run_type\": \"normal\""), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\"first_year\": 2000"), std::string::npos);
+    EXPECT_NE(r.out.find("\"name\": \"daily_gpp\", \"unit\": \"kg m-2 d-1\""), std::string::npos);
+    EXPECT_EQ(names_in(run_.folder()), before);
+
+    // From another folder, into a chosen folder; --grid with a longitude.
+    fs::create_directories(run_.folder() / "out");
+    r = run_export(run_.folder() / "out", "-q -f netcdf --grid --lon 275.7 -o . ../deciduous_forest_normal.ini");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(fs::exists(run_.folder() / "out" / "deciduous_forest_normal_annual.nc"));
+    EXPECT_FALSE(fs::exists(file("deciduous_forest_normal_annual.nc")));
+}
+
+// A weather file written by pointvesk-met names its site's longitude.
+TEST_F(ExportRun, LongitudeOfTheWeatherFilesSiteLineWhenNoneIsGiven)
+{
+    Result r = run_export(run_.folder(), "-q -f netcdf deciduous_forest_normal.ini");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("no longitude"), std::string::npos) << r.err;
+    int ncid = -1, id = -1;
+    ASSERT_EQ(nc_open(file("deciduous_forest_normal_daily.nc").c_str(), NC_NOWRITE, &ncid), NC_NOERR);
+    EXPECT_NE(nc_inq_varid(ncid, "lon", &id), NC_NOERR);
+    nc_close(ncid);
+
+    std::vector<std::string> met = pvtest::read_lines(file("oakridge_2yr.mtc"));
+    met[1] = "site lat 36.0133 lon -84.2625 elev 279";
+    std::string text;
+    for (const std::string& l : met) text += l + "\n";
+    pvtest::write_text(file("oakridge_2yr.mtc"), text);
+    r = run_export(run_.folder(), "-q -f netcdf --grid deciduous_forest_normal.ini");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    ASSERT_EQ(nc_open(file("deciduous_forest_normal_daily.nc").c_str(), NC_NOWRITE, &ncid), NC_NOERR);
+    ASSERT_EQ(nc_inq_varid(ncid, "lon", &id), NC_NOERR);
+    double lon = 0;
+    nc_get_var_double(ncid, id, &lon);
+    EXPECT_DOUBLE_EQ(lon, -84.2625);
+    nc_close(ncid);
+    // --lon wins.
+    r = run_export(run_.folder(), "-q -f netcdf --lon 10 deciduous_forest_normal.ini");
+    ASSERT_EQ(nc_open(file("deciduous_forest_normal_daily.nc").c_str(), NC_NOWRITE, &ncid), NC_NOERR);
+    nc_inq_varid(ncid, "lon", &id);
+    nc_get_var_double(ncid, id, &lon);
+    EXPECT_DOUBLE_EQ(lon, 10);
+    nc_close(ncid);
+}
+
+}  // namespace

@@ -194,6 +194,17 @@ int ploughing(const control_struct* ctrl, const epconst_struct* epc, siteconst_s
         }
     }
 
+    // No ploughing today and nothing left in the ploughing pool: the pools
+    // stay as they are and every flux keeps the day's zero. The top layer's
+    // water content is still recomputed from its water, as every day.
+    if (p == 0 && PLG->PLG_pool_litr1c == 0 && PLG->PLG_pool_litr2c == 0 && PLG->PLG_pool_litr3c == 0 &&
+        PLG->PLG_pool_litr4c == 0 && PLG->PLG_pool_litr1n == 0 && PLG->PLG_pool_litr2n == 0 &&
+        PLG->PLG_pool_litr3n == 0 && PLG->PLG_pool_litr4n == 0) {
+        cs->PLG_cpool = ns->PLG_npool = 0;
+        epv->vwc[0] = ws->soilw[0] / (sitec->soillayer_thickness[0] * 1000);
+        return rc;
+    }
+
     // Herbaceous pools only: the woody pools are not ploughed.
     cut_shares sh{};
     sh.leaf = sh.froot = sh.fruit = sh.softstem = p;

@@ -118,16 +118,6 @@ int thinning(const control_struct* ctrl, const epconst_struct* epc, thinning_str
         }
     }
 
-    cut_shares sh{};
-    sh.leaf = sh.froot = sh.fruit = sh.wood = share;
-    sh.gresp = share * epc->storage_MGMmort;
-    sh.retransn = share;
-    sh.stdb = share;
-    sh.canopyw = share;
-    plant_cut cut;
-    cut_plant(sh, epc->storage_MGMmort, cs, ns, ws, &cut);
-    set_fluxes(cut, cf, nf, wf);
-
     const residue_kind kind{
         {&cs->litr1c_strg_THN, &cs->litr2c_strg_THN, &cs->litr3c_strg_THN, &cs->litr4c_strg_THN},
         {&ns->litr1n_strg_THN, &ns->litr2n_strg_THN, &ns->litr3n_strg_THN, &ns->litr4n_strg_THN},
@@ -142,6 +132,21 @@ int thinning(const control_struct* ctrl, const epconst_struct* epc, thinning_str
         &cf->THN_to_cwdc,
         &nf->THN_to_cwdn,
     };
+
+    // No cut today and no residue left to release: nothing changes, and every
+    // flux keeps the day's zero.
+    if (share == 0 && residue_empty(kind)) return rc;
+
+    cut_shares sh{};
+    sh.leaf = sh.froot = sh.fruit = sh.wood = share;
+    sh.gresp = share * epc->storage_MGMmort;
+    sh.retransn = share;
+    sh.stdb = share;
+    sh.canopyw = share;
+    plant_cut cut;
+    cut_plant(sh, epc->storage_MGMmort, cs, ns, ws, &cut);
+    set_fluxes(cut, cf, nf, wf);
+
     add_residue(kind, split(cut, epc, r_nw, r_w));
     release_residue(kind, epc->mort_CnW_to_litter, cs, ns);
     remove_cut(cut, cs, ns, ws, &cs->THNsnk, &ns->THNsnk, &ws->canopyw_THNsnk);

@@ -132,13 +132,6 @@ void remove_cut(const plant_cut& cut, cstate_struct* cs, nstate_struct* ns, wsta
     }
 }
 
-bool residue_empty(const residue_kind& k)
-{
-    for (int i = 0; i < 4; ++i)
-        if (*k.c[i] != 0 || *k.n[i] != 0) return false;
-    return !k.cwdc || (*k.cwdc == 0 && *k.cwdn == 0);
-}
-
 void add_residue(const residue_kind& k, const residue_gain& g)
 {
     for (int i = 0; i < 4; ++i) {

@@ -65,6 +65,10 @@ struct driver_struct {
     // profile average) and the soil N2O and CH4 fluxes.
     bool soil_potential_out;
     bool trace_gas_out;
+    // Management events can happen in the run (an event flag is set, or the
+    // leaf-area mowing mode is on, which mows whatever the mowing flag says).
+    // Without them every event module leaves every day as it found it.
+    bool events;
 
     // Counters.
     int ok;             // cleared by the first failing module; no module is called after it

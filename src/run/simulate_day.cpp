@@ -212,7 +212,7 @@ void simulate_day(driver_struct* d, veskout_struct* veskout)
     RUN(daily_nitrogen_state_update(&d->epc, &d->nf, &d->ns, d->annual_alloc, d->epc.woody, d->epc.evergreen),
         "Error in daily_nitrogen_state_update() from vesk()");
 
-    if (managed) {
+    if (managed && d->events) {
         RUN(planting(&c, &d->epc, &d->PLT, &d->cf, &d->nf, &d->cs, &d->ns), "Error in planting() from vesk()");
         RUN(thinning(&c, &d->epc, &d->THN, &d->cf, &d->nf, &d->wf, &d->cs, &d->ns, &d->ws),
             "Error in thinning() from vesk()");
@@ -224,7 +224,8 @@ void simulate_day(driver_struct* d, veskout_struct* veskout)
         RUN(ploughing(&c, &d->epc, &d->sitec, &m, &v, &d->PLG, &d->cf, &d->nf, &d->wf, &d->cs, &d->ns, &d->ws),
             "Error in ploughing() from vesk()");
         RUN(fertilizing(&c, &d->FRZ, &d->cs, &d->ns, &d->cf, &d->nf), "Error in fertilizing() from vesk()");
-
+    }
+    if (managed) {
         // Cut-down non-woody biomass still lying on the site.
         const cstate_struct& s = d->cs;
         d->cs.CTDBc = s.litr1c_strg_HRV + s.litr1c_strg_MOW + s.litr1c_strg_THN + s.litr2c_strg_HRV +

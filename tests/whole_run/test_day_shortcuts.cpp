@@ -1,6 +1,7 @@
-// Diagnostics that only outputs read (the soil water potential, the soil
-// trace gases) are computed when an output code of the run names them, and
-// leave every other result of a run as it is.
+// What the day step leaves out because it cannot change a result: the
+// diagnostics that only outputs read (the soil water potential, the soil
+// trace gases) when no output code names them, and the management events in
+// a run that has none.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -89,6 +90,41 @@ TEST(SelectedDiagnostics, AnAnnualCodeNamesThemToo)
     EXPECT_TRUE(d->trace_gas_out);
     EXPECT_FALSE(d->soil_potential_out);
     EXPECT_EQ(entry_finish(r.get(), 0), 0);
+}
+
+TEST(ManagementEvents, OnlyARunWithAnEventFlagOrLeafAreaMowingHasThem)
+{
+    struct Case {
+        const char* name;
+        const char* line;  // comment of the INI line set to the value
+        const char* value;
+        bool events;
+    } cases[] = {
+        {"no management", nullptr, nullptr, false},
+        {"irrigation only", "irrigation flag", "1", false},
+        {"thinning", "thinning flag", "1", true},
+        {"leaf-area mowing with the mowing flag 0", "0: mow on the event days; 1: mow whenever LAI", "1", true},
+    };
+    for (const Case& k : cases) {
+        pvtest::RunCase rc("grassland", "normal");
+        rc.set("1: start from the restart file below", "0");
+        if (k.line) rc.set(k.line, k.value);
+        rc.write();
+        pvtest::InFolder here(rc.folder());
+        auto r = std::make_unique<entry_records>();
+        std::string ini = rc.ini();
+        char arg0[] = "pointvesk";
+        char* argv[] = {arg0, ini.data()};
+        pvtest::Stdout out;
+        ASSERT_EQ(entry_read(2, argv, r.get()), 0) << k.name;
+        auto d = std::make_unique<driver_struct>();
+        d->phase = PHASE_NORMAL;
+        driver_setup(d.get(), &r->veskin, &r->veskout);
+        out.stop();
+        ASSERT_TRUE(d->ok) << k.name;
+        EXPECT_EQ(d->events, k.events) << k.name;
+        EXPECT_EQ(entry_finish(r.get(), 0), 0) << k.name;
+    }
 }
 
 }  // namespace

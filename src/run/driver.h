@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "soil/soil.h"
 #include "vesk_io.h"
 #include "vesk_struct.h"
 
@@ -69,6 +70,7 @@ struct driver_struct {
     // leaf-area mowing mode is on, which mows whatever the mowing flag says).
     // Without them every event module leaves every day as it found it.
     bool events;
+    column_consts column;  // soil column values worked out once for the run
 
     // Counters.
     int ok;             // cleared by the first failing module; no module is called after it

@@ -147,7 +147,8 @@ void simulate_day(driver_struct* d, veskout_struct* veskout)
         "Error in multilayer_hydrolparams() from vesk()");
     RUN(daymet(&c, d->metarr, &d->sitec, &d->epc, &d->PLT, &d->HRV, &d->ws, &v, &m, &d->tair_annavg, d->metday),
         "Error in daymet() from vesk()");
-    RUN(multilayer_tsoil(d->yday, &d->epc, &d->sitec, &d->ws, &m, &v), "Error in multilayer_tsoil() from vesk()");
+    RUN(multilayer_tsoil(d->yday, &d->epc, &d->sitec, &d->ws, &m, &v, &d->column),
+        "Error in multilayer_tsoil() from vesk()");
     RUN(dayphen(&d->phenarr, &d->phen, d->metday, d->metyr), "Error in dayphen() from vesk()");
     d->annual_alloc = d->phen.remdays_litfall == 1 ? 1 : 0;
 
@@ -201,7 +202,7 @@ void simulate_day(driver_struct* d, veskout_struct* veskout)
     if (d->phase == PHASE_TRANSIENT)
         RUN(groundwater(&c, &d->sitec, &v, &d->ws, &d->wf), "Error in groundwater() from vesk()");
     if (managed) RUN(irrigation(&c, &d->IRG, &d->ws, &d->wf), "Error in irrigation() from vesk()");
-    RUN(multilayer_hydrolprocess(&c, &d->sitec, &d->epc, &v, &d->ws, &d->wf),
+    RUN(multilayer_hydrolprocess(&c, &d->sitec, &d->epc, &v, &d->ws, &d->wf, &d->column),
         "Error in multilayer_hydrolprocess() from vesk()");
     if (d->phase != PHASE_TRANSIENT)
         RUN(groundwater(&c, &d->sitec, &v, &d->ws, &d->wf), "Error in groundwater() from vesk()");

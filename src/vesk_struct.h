@@ -1305,6 +1305,7 @@ struct siteconst_struct {
     double vwc_hw_mes[N_SOILLAYERS];           // measured hygroscopic water [m3 m-3], or -9999
     double gwd_act;                            // today's groundwater depth [m], -9999: none
     std::vector<double> gwd_array;             // groundwater depth of each simulated day [m]; empty: none
+    std::string gwd_file;                      // the groundwater file read; empty when none
 };
 
 // Ecophysiological constants of the plant type (the EPC file).
@@ -1434,6 +1435,7 @@ struct epconst_struct {
     double C_pVWC3;               // CH4 estimation: soil water parameter 3
     double C_pVWC4;               // CH4 estimation: soil water parameter 4
     double C_pTS;                 // CH4 estimation: soil temperature parameter
+    std::vector<std::string> yearly_files;  // yearly parameter files found and opened
 };
 
 // Atmospheric CO2 (CO2_CONTROL section).
@@ -1441,6 +1443,7 @@ struct co2control_struct {
     int varco2;                        // 0 constant CO2, otherwise yearly values
     double co2ppm;                     // constant CO2 concentration [ppm]
     std::vector<double> co2ppm_array;  // CO2 of each simulation year [ppm]
+    std::string file_name;             // the yearly CO2 file read; empty when none
 };
 
 // Nitrogen deposition (NDEP_CONTROL section).
@@ -1448,11 +1451,13 @@ struct ndep_control_struct {
     int varndep;                     // 0 constant deposition, otherwise yearly values
     double ndep;                     // constant deposition [kgN m-2 yr-1]
     std::vector<double> ndep_array;  // deposition of each simulation year [kgN m-2 yr-1]
+    std::string file_name;           // the yearly deposition file read; empty when none
 };
 
 // Management records. Every event quantity is an mgm_array [slot][year].
 struct planting_struct {
     int PLT_flag;                  // 0 none, 1 INI events every year, 2 events per year from file
+    std::string event_file;        // the event file read (flag 2); empty otherwise
     int mgmd;                      // today's event slot, -1 when none
     int afterPLT;                  // 1 from a planting day until the next harvest day
     mgm_array PLTdays_array;       // planting year days
@@ -1463,6 +1468,7 @@ struct planting_struct {
 
 struct thinning_struct {
     int THN_flag;                       // event flag
+    std::string event_file;        // the event file read (flag 2); empty otherwise
     int mgmd;                           // today's event slot, -1 when none
     mgm_array THNdays_array;            // thinning year days
     mgm_array thinning_rate_array;      // share of every plant pool cut [-]
@@ -1472,6 +1478,7 @@ struct thinning_struct {
 
 struct mowing_struct {
     int MOW_flag;                     // event flag
+    std::string event_file;        // the event file read (flag 2); empty otherwise
     int mgmd;                         // today's event slot, -1 when none
     int fixday_or_fixLAI_flag;        // 0 mow on event days; otherwise whenever LAI > fixLAI_befMOW
     double fixLAI_befMOW;             // LAI that triggers mowing [m2 m-2]
@@ -1483,6 +1490,7 @@ struct mowing_struct {
 
 struct grazing_struct {
     int GRZ_flag;                        // event flag
+    std::string event_file;        // the event file read (flag 2); empty otherwise
     int mgmd;                            // today's grazing period slot, -1 when none
     mgm_array trampling_effect;          // trampling multiplier of the period [-]
     mgm_array GRZ_start_array;           // first year day of each grazing period
@@ -1504,6 +1512,7 @@ struct grazing_struct {
 
 struct harvesting_struct {
     int HRV_flag;                     // event flag
+    std::string event_file;        // the event file read (flag 2); empty otherwise
     int mgmd;                         // today's event slot, -1 when none
     mgm_array HRVdays_array;          // harvest year days
     mgm_array snag_array;             // soft-stem carbon left standing [kgC m-2]
@@ -1513,6 +1522,7 @@ struct harvesting_struct {
 
 struct ploughing_struct {
     int PLG_flag;                   // event flag
+    std::string event_file;        // the event file read (flag 2); empty otherwise
     int mgmd;                       // today's event slot, -1 when none
     mgm_array PLGdays_array;        // ploughing year days
     mgm_array PLGdepths_array;      // depth class: 1 layer 0, 2 layers 0-1, 3 layers 0-2
@@ -1530,6 +1540,7 @@ struct ploughing_struct {
 
 struct fertilizing_struct {
     int FRZ_flag;                   // event flag
+    std::string event_file;        // the event file read (flag 2); empty otherwise
     int mgmd;                       // today's event slot, -1 when none
     double FRZ_pool_act;            // fertilizer on the surface, not yet dissolved [kg m-2]
     mgm_array FRZdays_array;        // application year days
@@ -1558,6 +1569,7 @@ struct fertilizing_struct {
 
 struct irrigation_struct {
     int IRG_flag;                 // event flag
+    std::string event_file;        // the event file read (flag 2); empty otherwise
     int mgmd;                     // today's event slot, -1 when none
     mgm_array IRGdays_array;      // irrigation year days
     mgm_array IRGquantity_array;  // irrigation water [kg m-2]

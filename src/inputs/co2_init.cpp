@@ -1,19 +1,19 @@
 // CO2_CONTROL section: a constant atmospheric CO2 concentration, or one
 // value per simulation year from a yearly file.
+#include <cstdio>
+
 #include "inputs/inputs.h"
 #include "inputs/number_tokens.h"
 
 int co2_init(file init, co2control_struct* co2, int simyears)
 {
     if (scan_keyword(init, "CO2_CONTROL", "Error reading keyword, co2_init()", true)) return 1;
-    if (scan_value(init, &co2->varco2, 'i')) {
-        print_line("Error reading variable CO2 flag: co2_init()");
-        return 1;
-    }
-    if (scan_value(init, &co2->co2ppm, 'd')) {
-        print_line("Error reading constant CO2 value: co2_init()");
-        return 1;
-    }
+    if (scan_value(init, &co2->varco2, 'i'))
+        return scan_failed(init, 'i', "Error reading variable CO2 flag: co2_init()");
+    if (scan_value(init, &co2->co2ppm, 'd'))
+        return scan_failed(init, 'd', "Error reading constant CO2 value: co2_init()");
+    const long co2ppm_at = std::ftell(init.ptr);  // end of the constant's line, to name it if refused
+    co2->file_name.clear();
 
     int ok = 1;
     if (co2->varco2) {
@@ -22,6 +22,7 @@ int co2_init(file init, co2control_struct* co2, int simyears)
             print_line("Error opening annual CO2 file");
             return 1;
         }
+        co2->file_name = yearly.name;
         const yearly_file_messages msg{"annual CO2", "Error allocating for annual CO2 array, co2_init()",
                                        "Error reading annual CO2 array, ctrl_init()", "simyear: year and CO2.",
                                        "Error in co2_init(): co2 (ppm) must be positive"};
@@ -30,15 +31,14 @@ int co2_init(file init, co2control_struct* co2, int simyears)
     } else {
         // The file-name line must be there even when no file is used.
         char name[FILE_NAME_SIZE];
-        if (scan_value(init, name, 's', sizeof name)) {
-            print_line("Error scanning annual co2 filename");
-            ok = 0;
-        }
+        if (scan_value(init, name, 's', sizeof name))
+            ok = !scan_failed(init, 's', "Error scanning annual co2 filename");
     }
 
     // The constant is checked even when yearly values replace it.
     if (co2->co2ppm < 0.0) {
         print_line("Error in co2_init(): co2 (ppm) must be positive");
+        print_place(init, file_line_before(init, co2ppm_at), "constant CO2 concentration");
         ok = 0;
     }
     return ok ? 0 : 1;

@@ -2,8 +2,10 @@
 // in the EPC_FILE section), with the fields derived from them and the four
 // optional yearly parameter files found by fixed names in the working
 // directory.
+#include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "inputs/inputs.h"
@@ -191,13 +193,32 @@ constexpr YearlyFile kEGS = {"offday_normal.txt", "offday_transient.txt", "EGS",
 constexpr YearlyFile kWPM = {"mortality_normal.txt", "mortality_transient.txt", "WPM", "wpm", nullptr};
 constexpr YearlyFile kMSC = {"conductance_normal.txt", "conductance_transient.txt", "MSC", "msc", nullptr};
 
+// Line of the k-th whitespace-separated token (from 0) of f, for a message;
+// the stream position is kept.
+long token_line(const file& f, long k)
+{
+    const long here = std::ftell(f.ptr);
+    std::fseek(f.ptr, 0, SEEK_SET);
+    long line = 1, n = -1;
+    bool in_token = false;
+    int c;
+    while ((c = std::getc(f.ptr)) != EOF) {
+        if (c == '\n') ++line;
+        const bool white = std::isspace(c) != 0;
+        if (!white && !in_token && ++n == k) break;
+        in_token = !white;
+    }
+    std::fseek(f.ptr, here, SEEK_SET);
+    return line;
+}
+
 // Looks up a yearly file in the working directory. Absent, or present but
 // not wanted: flag 0 and no array. Otherwise flag 1 and one value per
 // simulation year, in the layout of the yearly CO2 file. Days of the year
 // that will be used (check_days) are truncated to whole days, so such a day
-// must lie in [0, 365).
+// must lie in [0, 365). The name of a file found goes to *found.
 int read_yearly(const YearlyFile& y, const control_struct* ctrl, bool wanted, std::vector<double>* arr, int* flag,
-                bool check_days = false)
+                std::vector<std::string>* found, bool check_days = false)
 {
     *flag = 0;
     arr->clear();
@@ -205,6 +226,7 @@ int read_yearly(const YearlyFile& y, const control_struct* ctrl, bool wanted, st
     file f{};
     std::snprintf(f.name, sizeof f.name, "%s", ctrl->spinup == 0 ? y.normal_name : y.spinup_name);
     if (file_open(&f, 'j')) return 0;
+    found->push_back(f.name);
     if (!wanted) {
         file_close(&f);
         return 0;
@@ -222,9 +244,9 @@ int read_yearly(const YearlyFile& y, const control_struct* ctrl, bool wanted, st
     for (std::size_t i = 0; rc == 0 && check_days && y.day_name != nullptr && i < arr->size(); ++i) {
         const double day = (*arr)[i];
         if (day >= 365.0) {
-            msg_printf("Error in epc_init(): %s day %g of simulation year %zu (record %zu) in %s is outside the "
-                        "year (0 to 364)\n",
-                        y.day_name, day, i, i + 1, f.name);
+            msg_printf("Error in epc_init(): %s day %g of simulation year %zu (record %zu, line %ld) in %s is "
+                       "outside the year (0 to 364)\n",
+                       y.day_name, day, i, i + 1, token_line(f, 2 * static_cast<long>(i) + 1), f.name);
             rc = 1;
         }
     }
@@ -324,7 +346,12 @@ int deadwood_litter(double fcel, epconst_struct* epc)
     return 0;
 }
 
+// after_value: a yearly parameter file failed (its reader has named it),
+// rather than the EPC value itself.
+constexpr int YEARLY_FILE_FAILED = 2;
+
 // The step made right after a value; `value` is the number just read.
+// Returns 0, 1 when the value is refused, or YEARLY_FILE_FAILED.
 int after_value(Then then, double value, const file& epcfile, epconst_struct* epc, control_struct* ctrl)
 {
     switch (then) {
@@ -333,11 +360,15 @@ int after_value(Then then, double value, const file& epcfile, epconst_struct* ep
     case Then::onday:
         if (user_days(epc) && check_day("onday", epc->onday, epcfile)) return 1;
         return read_yearly(kSGS, ctrl, epc->phenology_flag == 0, &epc->sgs_array, &ctrl->varSGS_flag,
-                           user_days(epc));
+                           &epc->yearly_files, user_days(epc))
+                   ? YEARLY_FILE_FAILED
+                   : 0;
     case Then::offday:
         if (user_days(epc) && check_day("offday", epc->offday, epcfile)) return 1;
         return read_yearly(kEGS, ctrl, epc->phenology_flag == 0, &epc->egs_array, &ctrl->varEGS_flag,
-                           user_days(epc));
+                           &epc->yearly_files, user_days(epc))
+                   ? YEARLY_FILE_FAILED
+                   : 0;
     case Then::leaf_turnover:
         if (epc->evergreen == 0) epc->leaf_turnover = 1.0;
         epc->froot_turnover = epc->leaf_turnover;
@@ -355,7 +386,9 @@ int after_value(Then then, double value, const file& epcfile, epconst_struct* ep
         return 0;
     case Then::mortality:
         epc->daily_mortality_turnover = value / 365.0;
-        return read_yearly(kWPM, ctrl, true, &epc->wpm_array, &ctrl->varWPM_flag);
+        return read_yearly(kWPM, ctrl, true, &epc->wpm_array, &ctrl->varWPM_flag, &epc->yearly_files)
+                   ? YEARLY_FILE_FAILED
+                   : 0;
     case Then::fire:
         epc->daily_fire_turnover = value / 365.0;
         return 0;
@@ -403,7 +436,9 @@ int after_value(Then then, double value, const file& epcfile, epconst_struct* ep
     case Then::deadwood_litter:
         return deadwood_litter(value, epc);
     case Then::conductance:
-        return read_yearly(kMSC, ctrl, true, &epc->msc_array, &ctrl->varMSC_flag);
+        return read_yearly(kMSC, ctrl, true, &epc->msc_array, &ctrl->varMSC_flag, &epc->yearly_files)
+                   ? YEARLY_FILE_FAILED
+                   : 0;
     }
     return 0;
 }
@@ -427,6 +462,8 @@ int epc_init(file init, epconst_struct* epc, control_struct* ctrl)
     epc->egs_array.clear();
     epc->wpm_array.clear();
     epc->msc_array.clear();
+    epc->file_name.clear();
+    epc->yearly_files.clear();
 
     bool ok = scan_keyword(init, "EPC_FILE", "Error reading keyword for control data") == 0;
 
@@ -438,11 +475,14 @@ int epc_init(file init, epconst_struct* epc, control_struct* ctrl)
     epc->file_name = epcfile.name;
     if (ok && scan_keyword(epcfile, "ECOPHYS", "Error reading keyword, epc_init()", true)) ok = false;
 
-    int nread = 0;  // values read so far
+    int nread = 0;          // values read so far
+    long rootzone_at = -1;  // end of the rooting depth's line, to name it if refused
+    char what[64];
     for (int k = 0; ok && k < kNValues; ++k) {
         const EpcValue& v = kValues[k];
         double value = 0.0;
         int rc;
+        const char type = v.ival != nullptr ? 'i' : 'd';
         if (v.ival != nullptr) {
             rc = scan_value(epcfile, &(epc->*v.ival), 'i');
             if (rc == 0) value = epc->*v.ival;
@@ -452,18 +492,47 @@ int epc_init(file init, epconst_struct* epc, control_struct* ctrl)
             if (rc == 0) value = *target;
         }
         if (rc) {
-            print_line(v.message);
+            scan_failed(epcfile, type, v.message);
             ok = false;
             break;
         }
         nread = k + 1;
-        if (after_value(v.then, value, epcfile, epc, ctrl)) ok = false;
+        if (nread == kRootzoneValue) rootzone_at = std::ftell(epcfile.ptr);
+        const int refused = after_value(v.then, value, epcfile, epc, ctrl);
+        if (refused == 1) {
+            std::snprintf(what, sizeof what, "value %d of the file", k + 1);
+            print_place(epcfile, file_last_line(epcfile), what);
+        }
+        if (refused) ok = false;
+    }
+
+    // A further value line after the last one is a line too many (a
+    // doubled line shifts every later value down and drops the last);
+    // blank lines and text lines may follow.
+    if (ok) {
+        std::FILE* fp = epcfile.ptr;
+        while (skip_space(fp)) {
+            const long start = std::ftell(fp);
+            const std::string tok = read_token(fp);
+            if (double_prefix(tok) > 0) {
+                msg_printf("Error in EPC file %s: a value line after the last of the %d values, epc_init()\n",
+                           epcfile.name, kNValues);
+                std::snprintf(what, sizeof what, "\"%s\" after the last value", shown_token(tok).c_str());
+                print_place(epcfile, file_line_at(epcfile, start), what);
+                ok = false;
+                break;
+            }
+            int c;
+            while ((c = std::getc(fp)) != EOF && c != '\n') {}
+        }
     }
 
     // Made also after a failure further on; a value never read is not tested.
     replace_zero_cn(epc);
     if (nread >= kRootzoneValue && epc->max_rootzone_depth <= 0.0) {
         print_line("Error in epc data in EPC file: negative or zero rootzone_depth, epc_init()");
+        std::snprintf(what, sizeof what, "value %d of the file", kRootzoneValue);
+        print_place(epcfile, file_line_before(epcfile, rootzone_at), what);
         ok = false;
     }
 

@@ -7,16 +7,23 @@
 
 namespace {
 
+// Longest header line taken: a file without line ends (a device, a binary
+// file given by mistake) must not be read for ever.
+constexpr long MAX_HEADER_LINE = 1L << 20;
+
 // Skips one header line: white space (blank lines too) up to its first
-// token, then everything to the end of that line, whatever its length.
-// Returns false when the file ends before a token.
-bool skip_header_line(std::FILE* fp)
+// token, then everything to the end of that line. Returns 1 when the file
+// ends before a token, 2 when the line is longer than MAX_HEADER_LINE.
+int skip_header_line(std::FILE* fp)
 {
     int c;
     while ((c = std::getc(fp)) != EOF && std::isspace(c)) {}
-    if (c == EOF) return false;
-    while (c != EOF && c != '\n') c = std::getc(fp);
-    return true;
+    if (c == EOF) return 1;
+    for (long n = 0; c != EOF && c != '\n'; ++n) {
+        if (n > MAX_HEADER_LINE) return 2;
+        c = std::getc(fp);
+    }
+    return 0;
 }
 
 }  // namespace
@@ -31,14 +38,14 @@ int met_init(file init, point_struct* point)
     }
 
     int nhead = 0;
-    if (scan_value(init, &nhead, 'i')) {
-        print_line("Error reading number of met file header lines: met_init()");
-        return 1;
-    }
+    if (scan_value(init, &nhead, 'i'))
+        return scan_failed(init, 'i', "Error reading number of met file header lines: met_init()");
 
     for (int k = 1; k <= nhead; ++k) {
-        if (!skip_header_line(point->metf.ptr)) {
-            msg_printf("Error reading string value from %s\n", point->metf.name);
+        const int rc = skip_header_line(point->metf.ptr);
+        if (rc == 1) msg_printf("Error reading string value from %s\n", point->metf.name);
+        if (rc == 2) msg_printf("Header line #%d of %s is longer than %ld characters\n", k, point->metf.name, MAX_HEADER_LINE);
+        if (rc) {
             msg_printf("Error reading met file header line #%d\n", k);
             return 1;
         }

@@ -1,6 +1,7 @@
 // Reads the day records of the met file into whole-run arrays, applies the
 // climate-change scenario and derives the daily mean temperature, its
 // running means, the surface temperature-radiation term and PAR.
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -14,8 +15,9 @@
 
 namespace {
 
-// Sizes every array once, in a fixed order; the first failure is reported
-// by the name of its array and stops the allocation.
+// Sizes every array, in a fixed order, keeping the values already read;
+// the first failure is reported by the name of its array and stops the
+// allocation.
 int allocate_arrays(metarr_struct* m, std::size_t ndays)
 {
     struct target {
@@ -40,7 +42,7 @@ int allocate_arrays(metarr_struct* m, std::size_t ndays)
     };
     for (const target& t : targets) {
         try {
-            t.v->assign(ndays, 0.0);
+            t.v->resize(ndays, 0.0);
         } catch (const std::bad_alloc&) {
             print_line(t.error);
             return 1;
@@ -52,20 +54,38 @@ int allocate_arrays(metarr_struct* m, std::size_t ndays)
     return 0;
 }
 
-// Message of a field that could not be read, then a line naming the file
-// and the record (1-based day of the met series).
+// Message of a field that could not be read, then a line naming the file,
+// the record (1-based day of the met series) and the line. After a token
+// that is not a number the stream stands right after it.
 void report_bad_field(const file& metf, const char* field_error, token_read r, int record, const char* field,
                       const std::string& token, int nrecords)
 {
     print_line(field_error);
     if (r == token_read::end_of_file) {
-        msg_printf("Error in met file %s: end of file in record %d (%s), %d records expected\n", metf.name, record,
-                    field, nrecords);
+        msg_printf("Error in met file %s: end of file in record %d (%s) after line %ld, %d records expected\n",
+                   metf.name, record, field, file_last_line(metf), nrecords);
     } else {
-        msg_printf("Error in met file %s: record %d is not a number: %s \"%.40s%s\"\n", metf.name, record, field,
-                    token.c_str(), token.size() > 40 ? "..." : "");
+        const long line = file_line_at(metf, std::ftell(metf.ptr) - static_cast<long>(token.size()));
+        msg_printf("Error in met file %s: record %d (line %ld) is not a number: %s \"%s\"\n", metf.name, record,
+                   line, field, shown_token(token).c_str());
     }
 }
+
+// Bounds of the weather a site on Earth can have; a value outside is a
+// fault of the file (a shifted column, a wrong unit) that would otherwise
+// run on into impossible states.
+struct met_bound {
+    int field;  // index in the record after the year
+    const char* name;
+    double lo, hi;
+    const char* unit;
+};
+constexpr met_bound MET_BOUNDS[] = {
+    {1, "tmax", -90.0, 70.0, "degC"},
+    {2, "tmin", -90.0, 70.0, "degC"},
+    {6, "swavgfd", 0.0, 1500.0, "W m-2"},
+    {7, "dayl", 0.0, 86400.0, "s"},
+};
 
 }  // namespace
 
@@ -77,7 +97,11 @@ int metarr_init(file metf, metarr_struct* metarr, const climchange_struct* scc, 
         return 1;
     }
     const int ndays = NDAYS_OF_YEAR * nyears;
-    if (allocate_arrays(metarr, static_cast<std::size_t>(ndays))) return 1;
+    // The arrays grow with the records read, so that a count of years far
+    // beyond the records of the file cannot exhaust memory before the end
+    // of the file is found.
+    std::size_t room = std::min(static_cast<std::size_t>(ndays), static_cast<std::size_t>(NDAYS_OF_YEAR) * 16);
+    if (allocate_arrays(metarr, room)) return 1;
 
     // Fields of one record after the year, in file order, with the message
     // of each when it cannot be read.
@@ -89,7 +113,13 @@ int metarr_init(file metf, metarr_struct* metarr, const climchange_struct* scc, 
 
     std::string token;
     const double alb = sitec->sw_alb;
+    double prev_yday = 0.0;     // day-of-year column of the previous record
+    bool shift_warned = false;  // one warning for the first place only
     for (int i = 0; i < ndays; ++i) {
+        if (static_cast<std::size_t>(i) == room) {
+            room = std::min(2 * room, static_cast<std::size_t>(ndays));
+            if (allocate_arrays(metarr, room)) return 1;
+        }
         double year = 0.0;
         token_read r = read_real_token(metf.ptr, &year, &token);
         if (r != token_read::ok) {
@@ -109,9 +139,30 @@ int metarr_init(file metf, metarr_struct* metarr, const climchange_struct* scc, 
 
         if (prcp < 0.0 || vpd < 0.0 || swavgfd < 0.0 || dayl < 0.0) {
             print_line("Error in met file: negative prcp/vpd/swavgfd/dayl, metv_init()");
-            msg_printf("Error in met file %s: record %d holds a negative value\n", metf.name, i + 1);
+            msg_printf("Error in met file %s: record %d (line %ld) holds a negative value\n", metf.name, i + 1,
+                       file_last_line(metf));
             return 1;
         }
+        for (const met_bound& b : MET_BOUNDS) {
+            if (!(v[b.field] >= b.lo && v[b.field] <= b.hi)) {
+                msg_printf("Error in met file %s: record %d (line %ld): %s %g is outside %g to %g %s, metarr_init()\n",
+                           metf.name, i + 1, file_last_line(metf), b.name, v[b.field], b.lo, b.hi, b.unit);
+                return 1;
+            }
+        }
+
+        // The day of the year is not used (a record's place in the file
+        // decides its day), but within a year it should advance by one: where
+        // it does not, the file is probably shifted against the calendar.
+        const double yday = v[0];
+        if (!shift_warned && i % NDAYS_OF_YEAR != 0 && yday != prev_yday + 1.0) {
+            msg_printf("WARNING: the day-of-year column of met file %s does not advance by one at record %d "
+                       "(line %ld): %g after %g. Records are taken in file order, 365 a year; check the header "
+                       "line count and that every year holds 365 records.\n",
+                       metf.name, i + 1, file_last_line(metf), yday, prev_yday);
+            shift_warned = true;
+        }
+        prev_yday = yday;
 
         // The scenario reaches the driving variables only; the mean
         // temperature and the terms derived from it keep the file values.

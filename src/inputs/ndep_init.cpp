@@ -6,21 +6,18 @@
 int ndep_init(file init, ndep_control_struct* ndep, int simyears)
 {
     if (scan_keyword(init, "NDEP_CONTROL", "Error reading keyword, ndep_init()", true)) return 1;
-    if (scan_value(init, &ndep->varndep, 'i')) {
-        print_line("Error reading varied Ndep flag: ndep_init()");
-        return 1;
-    }
-    if (scan_value(init, &ndep->ndep, 'd')) {
-        print_line("Error reading N deposition, ndep_init()");
-        return 1;
-    }
+    if (scan_value(init, &ndep->varndep, 'i'))
+        return scan_failed(init, 'i', "Error reading varied Ndep flag: ndep_init()");
+    if (scan_value(init, &ndep->ndep, 'd')) return scan_failed(init, 'd', "Error reading N deposition, ndep_init()");
 
+    ndep->file_name.clear();
     if (ndep->varndep) {
         file yearly{};
         if (scan_open(init, &yearly, 'i')) {
             print_line("Error opening annual Ndep file");
             return 1;
         }
+        ndep->file_name = yearly.name;
         const yearly_file_messages msg{"annual Ndep", "Error allocating for annual Ndep array, ndep_init()",
                                        "Error reading annual Ndep array, ctrl_init()", "simyear: year and Ndep.",
                                        "Error in ndep_init(): Ndep must be positive"};
@@ -30,9 +27,6 @@ int ndep_init(file init, ndep_control_struct* ndep, int simyears)
     }
     // The file-name line must be there even when no file is used.
     char name[FILE_NAME_SIZE];
-    if (scan_value(init, name, 's', sizeof name)) {
-        print_line("Error scanning annual Ndep filename");
-        return 1;
-    }
+    if (scan_value(init, name, 's', sizeof name)) return scan_failed(init, 's', "Error scanning annual Ndep filename");
     return 0;
 }

@@ -2,12 +2,12 @@
 #include "inputs/number_tokens.h"
 #include "message.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <new>
-#include <stdexcept>
 
 namespace {
 
@@ -15,12 +15,6 @@ namespace {
 bool is_decimal_number(const std::string& s)
 {
     return !s.empty() && double_prefix(s) == s.size();
-}
-
-// Shortened copy of a token for a message line.
-std::string shown(const std::string& tok)
-{
-    return tok.size() > 40 ? tok.substr(0, 40) + "..." : tok;
 }
 
 }  // namespace
@@ -43,12 +37,12 @@ int read_yearly_values(file f, int n, std::vector<double>* values, const yearly_
         msg_printf("Error: %d simulation years, no %s array can be read from %s\n", n, msg.what, f.name);
         return 1;
     }
+    // Grown as the pairs are read, so that a count of years far beyond the
+    // pairs of the file cannot exhaust memory before its end is found.
+    values->clear();
     try {
-        values->assign(static_cast<std::size_t>(n), 0.0);
+        values->reserve(static_cast<std::size_t>(std::min(n, 4096)));
     } catch (const std::bad_alloc&) {
-        print_line(msg.alloc);
-        return 1;
-    } catch (const std::length_error&) {
         print_line(msg.alloc);
         return 1;
     }
@@ -74,8 +68,8 @@ int read_yearly_values(file f, int n, std::vector<double>* values, const yearly_
             print_line(msg.read_error);
             print_line(msg.note);
             print_line(msg.note_tail);
-            msg_printf("Error in %s file %s: end of file in record %d, %d records expected\n", msg.what, f.name,
-                        i + 1, n);
+            msg_printf("Error in %s file %s: end of file in record %d after line %ld, %d records expected\n",
+                       msg.what, f.name, i + 1, file_last_line(f), n);
             return 1;
         }
         if (!year_ok || r == token_read::not_number) {
@@ -85,20 +79,26 @@ int read_yearly_values(file f, int n, std::vector<double>* values, const yearly_
                 print_line(msg.note_tail);
             }
             if (year_ok)
-                msg_printf("Error in %s file %s: record %d: the %s \"%s\" is not a number\n", msg.what, f.name,
-                            i + 1, msg.quantity, shown(buf).c_str());
+                msg_printf("Error in %s file %s: record %d (line %ld): the %s \"%s\" is not a number\n", msg.what,
+                           f.name, i + 1, file_line_at(f, std::ftell(f.ptr) - static_cast<long>(buf.size())),
+                           msg.quantity, shown_token(buf).c_str());
             else
-                msg_printf("Error in %s file %s: record %d: the %s is not an integer\n", msg.what, f.name, i + 1,
-                            msg.label);
+                msg_printf("Error in %s file %s: record %d (line %ld): the %s is not an integer\n", msg.what, f.name,
+                           i + 1, file_line_at(f, std::ftell(f.ptr)), msg.label);
             return 1;
         }
         if (v < 0.0) {
             print_line(msg.negative);
-            msg_printf("Error in %s file %s: record %d holds the negative %s %g\n", msg.what, f.name, i + 1,
-                        msg.quantity, v);
+            msg_printf("Error in %s file %s: record %d (line %ld) holds the negative %s %g\n", msg.what, f.name,
+                       i + 1, file_last_line(f), msg.quantity, v);
             return 1;
         }
-        (*values)[static_cast<std::size_t>(i)] = v;
+        try {
+            values->push_back(v);
+        } catch (const std::bad_alloc&) {
+            print_line(msg.alloc);
+            return 1;
+        }
     }
     return 0;
 }

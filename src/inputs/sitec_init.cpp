@@ -28,6 +28,7 @@ bool read_layers(file init, double* values, const char* message)
     for (int l = 0; l < N_SOILLAYERS; ++l) {
         if (scan_array(init, &values[l], 'd', l == N_SOILLAYERS - 1 ? 1 : 0)) {
             msg_printf(message, l);
+            scan_failure_place(init, 'd');
             return false;
         }
     }
@@ -37,28 +38,54 @@ bool read_layers(file init, double* values, const char* message)
 bool read_single(file init, double* value, const char* message)
 {
     if (scan_value(init, value, 'd')) {
-        print_line(message);
+        scan_failed(init, 'd', message);
         return false;
     }
     return true;
 }
 
-bool read_section(file init, siteconst_struct* s)
+// Value lines of the section after its keyword, in reading order.
+enum SiteLine { L_SAND, L_SILT, L_ELEV, L_LAT, L_ALB, L_TAVG, L_TRANGE, L_RCN, L_BD, L_SAT, L_FC, L_WP, L_HW, N_LINES };
+
+// Reads the section; at[k] is the stream position after line k, so that a
+// check can name the line of a refused value.
+bool read_section(file init, siteconst_struct* s, long* at)
 {
     if (scan_keyword(init, "SITE", "Error reading keyword, sitec_init()", true)) return false;
-    return read_layers(init, s->sand, "Error reading percent sand in layer %i, sitec_init()\n") &&
-           read_layers(init, s->silt, "Error reading percent silt in layer %i, sitec_init()\n") &&
-           read_single(init, &s->elev, "Error reading elevation, sitec_init()") &&
-           read_single(init, &s->lat, "Error reading site latitude, sitec_init()") &&
-           read_single(init, &s->sw_alb, "Error reading shortwave albedo, sitec_init()") &&
-           read_single(init, &s->tair_annavg, "Error reading tair_annavg, sitec_init()") &&
-           read_single(init, &s->tair_annrange, "Error reading tair_annrange, sitec_init()") &&
-           read_single(init, &s->RCN_mes, "Error reading measured runoff curve number: sitec_init()") &&
-           read_layers(init, s->BD_mes, "Error reading BD_mes in layer %i, sitec_init()\n") &&
-           read_layers(init, s->vwc_sat_mes, "Error reading percent vwc_sat_mes in layer %i, sitec_init()\n") &&
-           read_layers(init, s->vwc_fc_mes, "Error reading percent vwc_fc_mes in layer %i, sitec_init()\n") &&
-           read_layers(init, s->vwc_wp_mes, "Error reading percent vwc_wp_mes in layer %i, sitec_init()\n") &&
-           read_layers(init, s->vwc_hw_mes, "Error reading percent vwc_hw_mes in layer %i, sitec_init()\n");
+    struct line {
+        double* values;  // seven layers, or one value
+        bool layers;
+        const char* message;
+    };
+    const line lines[N_LINES] = {
+        {s->sand, true, "Error reading percent sand in layer %i, sitec_init()\n"},
+        {s->silt, true, "Error reading percent silt in layer %i, sitec_init()\n"},
+        {&s->elev, false, "Error reading elevation, sitec_init()"},
+        {&s->lat, false, "Error reading site latitude, sitec_init()"},
+        {&s->sw_alb, false, "Error reading shortwave albedo, sitec_init()"},
+        {&s->tair_annavg, false, "Error reading tair_annavg, sitec_init()"},
+        {&s->tair_annrange, false, "Error reading tair_annrange, sitec_init()"},
+        {&s->RCN_mes, false, "Error reading measured runoff curve number: sitec_init()"},
+        {s->BD_mes, true, "Error reading BD_mes in layer %i, sitec_init()\n"},
+        {s->vwc_sat_mes, true, "Error reading percent vwc_sat_mes in layer %i, sitec_init()\n"},
+        {s->vwc_fc_mes, true, "Error reading percent vwc_fc_mes in layer %i, sitec_init()\n"},
+        {s->vwc_wp_mes, true, "Error reading percent vwc_wp_mes in layer %i, sitec_init()\n"},
+        {s->vwc_hw_mes, true, "Error reading percent vwc_hw_mes in layer %i, sitec_init()\n"},
+    };
+    for (int k = 0; k < N_LINES; ++k) {
+        const line& l = lines[k];
+        if (!(l.layers ? read_layers(init, l.values, l.message) : read_single(init, l.values, l.message)))
+            return false;
+        at[k] = std::ftell(init.ptr);
+        // A latitude outside the globe gives no day length or radiation geometry.
+        if (k == L_LAT && !(s->lat >= -90.0 && s->lat <= 90.0)) {
+            msg_printf("Error in site data in INI file: latitude %g is outside -90 to 90 degrees, sitec_init()\n",
+                       s->lat);
+            print_place(init, file_line_before(init, at[k]), "site latitude");
+            return false;
+        }
+    }
+    return true;
 }
 
 void print_all_or_none()
@@ -98,18 +125,25 @@ int sitec_init(file init, siteconst_struct* sitec)
 
     // After a reading failure the checks below would judge values that were
     // never read and bury the real fault under messages about them.
-    if (!read_section(init, sitec)) return 1;
+    long at[N_LINES];
+    if (!read_section(init, sitec, at)) return 1;
+    auto place = [&](int k, const char* what) { print_place(init, file_line_before(init, at[k]), what); };
     int ok = 1;
 
-    if (!apply_all_or_none(sitec)) ok = 0;
+    if (!apply_all_or_none(sitec)) {
+        place(L_BD, "measured soil data of layer 0 (this line and the next four)");
+        ok = 0;
+    }
 
     if (sitec->sw_alb < 0.0) {
         print_line("Error in site data in INI file: swalb, sitec_init()");
+        place(L_ALB, "shortwave albedo");
         ok = 0;
     }
 
     sitec->psi_hw = PSI_HW;
 
+    char what[96];
     for (int l = 0; l < N_SOILLAYERS; ++l) {
         const double sand = sitec->sand[l];
         const double silt = sitec->silt[l];
@@ -118,6 +152,8 @@ int sitec_init(file init, siteconst_struct* sitec)
         if (sand < 0.0 || silt < 0.0 || clay < 0.0) {
             print_line("Error in site data in INI file: sand/silt/clay/vwc data, sitec_init()");
             print_line("Check values in initialization file.");
+            std::snprintf(what, sizeof what, "sand and silt of layer %d (this line and the next)", l);
+            place(L_SAND, what);
             ok = 0;
         }
 
@@ -127,6 +163,8 @@ int sitec_init(file init, siteconst_struct* sitec)
         double b = 0, vwc_sat = 0, vwc_fc = 0, vwc_wp = 0, BD = 0, RCN = 0;
         if (soilb_estimation(sand, silt, &b, &vwc_sat, &vwc_fc, &vwc_wp, &BD, &RCN)) {
             print_line("Error: soilb_estimation() for sitec_init ");
+            std::snprintf(what, sizeof what, "sand and silt of layer %d (this line and the next)", l);
+            place(L_SAND, what);
             ok = 0;
             continue;  // no class values: nothing to derive for this layer
         }
@@ -143,6 +181,8 @@ int sitec_init(file init, siteconst_struct* sitec)
                     msg_printf("Layer %i: vwc_sat_mes is given but BD_mes, vwc_fc_mes, vwc_wp_mes or vwc_hw_mes "
                                 "is -9999\n",
                                 l);
+                    std::snprintf(what, sizeof what, "measured soil data of layer %d", l);
+                    place(L_BD, what);
                 }
                 ok = 0;
                 continue;
@@ -154,6 +194,8 @@ int sitec_init(file init, siteconst_struct* sitec)
                 msg_printf("Error in measured soil data in INI file: BD_mes of layer %i is %g g cm-3; it must lie "
                            "above 0 and below %.2f\n",
                            l, sitec->BD_mes[l], BD_MAX);
+                std::snprintf(what, sizeof what, "BD_mes of layer %d", l);
+                place(L_BD, what);
                 ok = 0;
             }
             vwc_sat = sitec->vwc_sat_mes[l];
@@ -180,6 +222,12 @@ int sitec_init(file init, siteconst_struct* sitec)
               vwc_sat <= 1.0 + GAP_TOL)) {
             print_line("Error in measured VWC data in INI file");
             print_line("rules: VWC_sat > VWC_fc; VWC_fc > VWC_wp; VWC_wp > VWC_hw; VWC_sat <1.0, VWC_hw>0.01");
+            const bool measured = sitec->vwc_sat_mes[l] != NODATA;
+            std::snprintf(what, sizeof what,
+                          measured ? "measured water contents of layer %d (this line and the next three)"
+                                   : "water contents of layer %d from its texture",
+                          l);
+            place(measured ? L_SAT : L_SAND, what);
             ok = 0;
         }
 

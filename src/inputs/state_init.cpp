@@ -16,7 +16,7 @@ constexpr double kCN_soil34 = 10.0;  // slow and recalcitrant pools
 bool read_double(file init, double* target, const char* message)
 {
     if (scan_value(init, target, 'd') == 0) return true;
-    print_line(message);
+    scan_failed(init, 'd', message);
     return false;
 }
 
@@ -31,12 +31,13 @@ int wstate_init(file init, const siteconst_struct* sitec, wstate_struct* ws)
 {
     const char* keyword = "W_STATE";
     char key[KEYWORD_SIZE];
-    if (scan_value(init, key, 's', KEYWORD_SIZE)) {
-        print_line("Error reading keyword, wstate_init()");
-        return 1;
-    }
+    if (scan_value(init, key, 's', KEYWORD_SIZE))
+        return scan_failed(init, 's', "Error reading keyword, wstate_init()", KEYWORD_SIZE);
     if (std::strcmp(key, keyword) != 0) {
         msg_printf("Expexting keyword --> %s in %s\n", keyword, init.name);
+        char what[KEYWORD_SIZE + 48];
+        std::snprintf(what, sizeof what, "\"%s\" where the keyword %s is expected", key, keyword);
+        print_place(init, file_last_line(init), what);
         return 1;
     }
     if (!read_double(init, &ws->snoww, "Error reading snowpack, wstate_init()")) return 1;
@@ -47,6 +48,7 @@ int wstate_init(file init, const siteconst_struct* sitec, wstate_struct* ws)
     if (!read_double(init, &proportion, "Error reading soilwater, wstate_init()")) return 1;
     if (proportion < 0.0 || proportion > 1.0) {
         print_line("Error: initial soil water proportion must be >= 0.0 and <= 1.0");
+        print_place(init, file_last_line(init), "initial soil water proportion");
         return 1;
     }
 

@@ -1,6 +1,10 @@
 // TIME_DEFINE section: length of the met series and of the simulation, and
 // whether a spinup comes first.
+#include <algorithm>
+#include <climits>
+
 #include "inputs/inputs.h"
+#include "message.h"
 
 int time_init(file init, control_struct* ctrl)
 {
@@ -18,9 +22,19 @@ int time_init(file init, control_struct* ctrl)
         {&ctrl->maxspinyears, "Error reading max spinup years: time_init(), time_init.c"},
     };
     for (const entry& e : entries) {
-        if (scan_value(init, e.var, 'i')) {
-            print_line(e.error);
-            return 1;
+        if (scan_value(init, e.var, 'i')) return scan_failed(init, 'i', e.error);
+        // Calendar years are counted on from the start year (the annual text
+        // file, the growing-season-index file): the last one must be an int.
+        if (e.var == &ctrl->simstartyear) {
+            const long long years = std::max(ctrl->simyears, ctrl->metyears);
+            const long long last = static_cast<long long>(ctrl->simstartyear) + years - 1;
+            if (years > 0 && last > INT_MAX) {
+                msg_printf("Error in time_init(): the calendar year %lld of a run of %lld years from %d is beyond "
+                           "%d\n",
+                           last, years, ctrl->simstartyear, INT_MAX);
+                print_place(init, file_last_line(init), "first calendar year of the simulation");
+                return 1;
+            }
         }
     }
     // Any non-zero flag asks for a spinup; the modules read the phase as

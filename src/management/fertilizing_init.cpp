@@ -57,7 +57,7 @@ int fertilizing_init(file init, const control_struct* ctrl, fertilizing_struct* 
         return refused;
     };
     const mgm_section section{"FERTILIZING", "fertilizing", "Error opening FRZ_file, fertilizing_int.c",
-                              &FRZ->FRZ_flag, {}, arrays, parts};
+                              &FRZ->FRZ_flag, {}, arrays, &FRZ->event_file, parts};
     // No fertilizer on the ground yet, and no application's properties.
     FRZ->FRZ_pool_act = 0;
     FRZ->DC_act = FRZ->UC_act = 0;

@@ -63,7 +63,7 @@ int grazing_init(file init, const control_struct* ctrl, grazing_struct* GRZ)
         return refused;
     };
     const mgm_section section{"GRAZING", "grazing", "Error opening GRZ_file, grazing_int.c", &GRZ->GRZ_flag, {},
-                              arrays, period_and_excrement};
+                              arrays, &GRZ->event_file, period_and_excrement};
     GRZ->mgmd = -1;
     return read_mgm_section(init, ctrl, section);
 }

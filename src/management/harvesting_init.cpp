@@ -10,7 +10,7 @@ int harvesting_init(file init, const control_struct* ctrl, harvesting_struct* HR
         {&HRV->transport_coeff_array, "Error reading transport_coef", "transport_coeff_array", mgm_range::percent},
     };
     const mgm_section section{"HARVESTING", "harvesting", "Error opening HRV_file  (harvesting_init.c)",
-                              &HRV->HRV_flag, {}, arrays};
+                              &HRV->HRV_flag, {}, arrays, &HRV->event_file};
     HRV->mgmd = -1;
     HRV->afterHRV = 0;
     return read_mgm_section(init, ctrl, section);

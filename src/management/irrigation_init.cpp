@@ -9,7 +9,7 @@ int irrigation_init(file init, const control_struct* ctrl, irrigation_struct* IR
         {&IRG->IRGquantity_array, "Error reading H2Oquantity_array", "IRGquantity_array", mgm_range::amount},
     };
     const mgm_section section{"IRRIGATION", "irrigation", "Error opening IRG_file, irrigation_int.c",
-                              &IRG->IRG_flag, {}, arrays};
+                              &IRG->IRG_flag, {}, arrays, &IRG->event_file};
     IRG->mgmd = -1;
     return read_mgm_section(init, ctrl, section);
 }

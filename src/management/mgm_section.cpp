@@ -13,28 +13,22 @@ namespace {
 // Flag line: an integer 0 or 1, or the name of an event file (flag 2). The
 // integer is tried first; a token that is not wholly an integer (a file
 // name, also one beginning with digits such as "2001_plt.txt") is read
-// again as the file name.
+// again as the file name, after the int reader's own message.
 int read_flag(file init, const control_struct* ctrl, const mgm_section& s, file* event_file)
 {
-    std::FILE* fp = init.ptr;
-    long start = std::ftell(fp);
     int value = 0;
-    if (scan_array(init, &value, 'i', 0) == 0) {
-        int c = std::getc(fp);
-        if (c == EOF || std::isspace(c)) {
-            while (c != EOF && c != '\n') c = std::getc(fp);  // comment after the flag
-            if (value != 0 && value != 1) {
-                msg_printf("Error reading %s flag: %d is not 0, 1 or the name of an event file (%s)\n", s.kind,
-                            value, init.name);
-                return 1;
-            }
-            *s.flag = value;
-            return 0;
+    if (scan_value(init, &value, 'i') == 0) {
+        if (value != 0 && value != 1) {
+            msg_printf("Error reading %s flag: %d is not 0, 1 or the name of an event file (%s, line %ld)\n",
+                       s.kind, value, init.name, file_last_line(init));
+            return 1;
         }
-        std::fseek(fp, start, SEEK_SET);
+        *s.flag = value;
+        return 0;
     }
     if (scan_value(init, event_file->name, 's')) {
         msg_printf("Error reading %s calculating file\n", s.kind);
+        scan_failure_place(init, 's');
         return 1;
     }
     *s.flag = 2;
@@ -128,13 +122,12 @@ int read_mgm_section(file init, const control_struct* ctrl, const mgm_section& s
     if (scan_keyword(init, s.keyword, "Error reading keyword for control data")) return 1;
 
     file event_file{};
+    s.event_file->clear();
     if (read_flag(init, ctrl, s, &event_file)) return 1;
+    if (*s.flag == 2) *s.event_file = event_file.name;
 
     for (const mgm_value_line& v : s.values) {
-        if (scan_value(init, v.var, v.type)) {
-            print_line(v.error);
-            return 1;
-        }
+        if (scan_value(init, v.var, v.type)) return scan_failed(init, v.type, v.error);
     }
 
     if (*s.flag != 2) {
@@ -155,6 +148,7 @@ int read_mgm_section(file init, const control_struct* ctrl, const mgm_section& s
         double skipped;
         if (scan_value(init, &skipped, 'd')) {
             array_error(a);
+            scan_failure_place(init, 'd');
             return 1;
         }
     }

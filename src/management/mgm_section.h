@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <span>
+#include <string>
 
 #include "ini.h"
 #include "vesk_struct.h"
@@ -58,6 +59,7 @@ struct mgm_section {
     int* flag;               // the record's flag: 0 none, 1 INI events every year, 2 event file
     std::span<const mgm_value_line> values;
     std::span<const mgm_array_line> arrays;
+    std::string* event_file;  // the record's event-file name (flag 2); empty otherwise
     mgm_slot_check slot_check = nullptr;
 };
 

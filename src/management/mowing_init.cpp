@@ -52,7 +52,7 @@ int mowing_init(file init, const control_struct* ctrl, mowing_struct* MOW)
          mgm_range::percent},
     };
     const mgm_section section{"MOWING", "mowing", "Error opening MOW_file, mowing_int.c", &MOW->MOW_flag, values,
-                              arrays};
+                              arrays, &MOW->event_file};
     MOW->mgmd = -1;
     if (read_mgm_section(init, ctrl, section)) return 1;
     return check_lai_mode(init, MOW) ? 1 : 0;

@@ -16,7 +16,7 @@ int planting_init(file init, const control_struct* ctrl, planting_struct* PLT)
         {&PLT->utiliz_coeff_array, "Error reading utiliz_coeff_array", "utiliz_coeff_array", mgm_range::percent},
     };
     const mgm_section section{"PLANTING", "planting", "Error opening PLT_file, planting_int.c", &PLT->PLT_flag, {},
-                              arrays};
+                              arrays, &PLT->event_file};
     PLT->mgmd = -1;
     PLT->afterPLT = 0;
     return read_mgm_section(init, ctrl, section);

@@ -10,7 +10,7 @@ int ploughing_init(file init, const control_struct* ctrl, ploughing_struct* PLG)
         {&PLG->dissolv_coeff_array, "Error reading dissolv_coeff_array", "dissolv_coeff_array", mgm_range::fraction},
     };
     const mgm_section section{"PLOUGHING", "ploughing", "Error opening PLG_file, ploughing_int.c", &PLG->PLG_flag,
-                              {}, arrays};
+                              {}, arrays, &PLG->event_file};
     // Nothing ploughed in yet.
     PLG->PLG_pool_litr1c = PLG->PLG_pool_litr2c = PLG->PLG_pool_litr3c = PLG->PLG_pool_litr4c = 0;
     PLG->PLG_pool_litr1n = PLG->PLG_pool_litr2n = PLG->PLG_pool_litr3n = PLG->PLG_pool_litr4n = 0;

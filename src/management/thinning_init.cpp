@@ -13,7 +13,7 @@ int thinning_init(file init, const control_struct* ctrl, thinning_struct* THN)
          mgm_range::percent},
     };
     const mgm_section section{"THINNING", "thinning", "Error opening THN_file, thinning_int.c", &THN->THN_flag, {},
-                              arrays};
+                              arrays, &THN->event_file};
     THN->mgmd = -1;
     return read_mgm_section(init, ctrl, section);
 }

@@ -37,14 +37,12 @@ int GSI_init(file init, GSI_struct* GSI)
     };
     GSI->GSI_file.ptr = nullptr;  // opened by the program entry when screen output is on
     for (const gsi_line& line : lines) {
-        if (scan_value(init, line.var, line.type)) {
-            print_line(line.error);
-            return 1;
-        }
+        if (scan_value(init, line.var, line.type)) return scan_failed(init, line.type, line.error);
         // The index is a mean over the window: an empty window has no mean.
         if (line.var == &GSI->n_moving_avg && GSI->n_moving_avg < 1) {
             msg_printf("Error: n_moving_avg must be at least 1 day, not %d (%s): GSI_init()\n", GSI->n_moving_avg,
                         init.name);
+            print_place(init, file_last_line(init), "n_moving_avg");
             return 1;
         }
     }

@@ -106,6 +106,11 @@ void driver_setup(driver_struct* d, veskin_struct* veskin, veskout_struct* vesko
 // day still finishes the steps that are not module calls.
 void simulate_day(driver_struct* d, veskout_struct* veskout);
 
+// Every variable of the output map must be a finite single-precision
+// value: otherwise prints a line naming the variable, its code, the year and
+// the day, and returns 1.
+int check_output_values(const driver_struct* d);
+
 // Start of a year: annual sums, year-to-date maxima, CO2 and N deposition.
 void start_year(driver_struct* d);
 

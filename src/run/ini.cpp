@@ -25,15 +25,18 @@ std::size_t int_prefix(const std::string& s)
 void discard_line(std::FILE* fp)
 {
     int c;
-    while ((c = std::getc(fp)) != EOF && c != '\n') {}
+    while ((c = getc_unlocked(fp)) != EOF && c != '\n') {}
 }
 
 }  // namespace
 
+// The token readers take one character at a time; a stream is read by one
+// reader at a time, so the stream lock is not taken for each character.
+
 bool skip_space(std::FILE* fp)
 {
     int c;
-    while ((c = std::getc(fp)) != EOF) {
+    while ((c = getc_unlocked(fp)) != EOF) {
         if (!std::isspace(c)) {
             std::ungetc(c, fp);
             return true;
@@ -46,7 +49,10 @@ std::string read_token(std::FILE* fp)
 {
     std::string tok;
     int c;
-    while ((c = std::getc(fp)) != EOF && !std::isspace(c)) tok.push_back(static_cast<char>(c));
+    while ((c = getc_unlocked(fp)) != EOF && !std::isspace(c)) {
+        tok.push_back(static_cast<char>(c));
+        if (tok.size() > MAX_TOKEN_SIZE) return tok;  // refused by every reader as too long
+    }
     if (c != EOF) std::ungetc(c, fp);
     return tok;
 }
@@ -70,6 +76,54 @@ std::size_t double_prefix(const std::string& s)
         if (j > expdigits) i = j;
     }
     return i;
+}
+
+std::string shown_token(const std::string& tok)
+{
+    return tok.size() > 40 ? tok.substr(0, 40) + "..." : tok;
+}
+
+long file_line_at(const file& f, long pos)
+{
+    std::FILE* fp = f.ptr;
+    if (fp == nullptr || pos < 0) return 0;
+    const long here = std::ftell(fp);
+    if (here < 0 || std::fseek(fp, 0, SEEK_SET) != 0) return 0;
+    long line = 1;
+    for (long i = 0; i < pos; ++i) {
+        const int c = getc_unlocked(fp);
+        if (c == EOF) break;
+        if (c == '\n') ++line;
+    }
+    std::fseek(fp, here, SEEK_SET);
+    return line;
+}
+
+long file_line_before(const file& f, long pos)
+{
+    std::FILE* fp = f.ptr;
+    if (fp == nullptr || pos < 0) return 0;
+    const long here = std::ftell(fp);
+    if (here < 0 || std::fseek(fp, 0, SEEK_SET) != 0) return 0;
+    long line = 1, last = 1;
+    for (long i = 0; i < pos; ++i) {
+        const int c = getc_unlocked(fp);
+        if (c == EOF) break;
+        if (c == '\n') ++line;
+        else if (!std::isspace(c)) last = line;
+    }
+    std::fseek(fp, here, SEEK_SET);
+    return last;
+}
+
+long file_last_line(const file& f)
+{
+    return f.ptr != nullptr ? file_line_before(f, std::ftell(f.ptr)) : 0;
+}
+
+void print_place(const file& f, long line, const char* what)
+{
+    msg_printf("Error in %s, line %ld: %s\n", f.name, line, what);
 }
 
 void print_line(const char* text)
@@ -127,14 +181,71 @@ int file_close(file* target)
     return rc == 0 ? 0 : 1;
 }
 
+namespace {
+
+// Why a token is not a value of its type, for the line naming the place.
+const char* int_fault(const std::string& tok, int* value)
+{
+    const std::size_t used = int_prefix(tok);
+    if (used == 0 || used != tok.size()) return "is not an integer";
+    errno = 0;
+    const long v = std::strtol(tok.c_str(), nullptr, 10);
+    if (errno == ERANGE || v < INT_MIN || v > INT_MAX) return "is outside the range of an integer";
+    *value = static_cast<int>(v);
+    return nullptr;
+}
+
+const char* double_fault(const std::string& tok, double* value)
+{
+    if (tok.empty() || double_prefix(tok) != tok.size()) return "is not a number";
+    errno = 0;
+    const double v = std::strtod(tok.c_str(), nullptr);
+    if (errno == ERANGE && (v > 1.0 || v < -1.0)) return "is outside the range of a double";  // underflow reads as 0
+    *value = v;
+    return nullptr;
+}
+
+// Why a token cannot be a value of the type; null when it can (the value is
+// then stored in var).
+const char* token_fault(const std::string& tok, char type, void* var, std::size_t bufsize, char* buf,
+                        std::size_t bufsz)
+{
+    if (type == 'i') {
+        int v = 0;
+        const char* fault = int_fault(tok, &v);
+        if (fault == nullptr && var != nullptr) *static_cast<int*>(var) = v;
+        return fault;
+    }
+    if (type == 'd') {
+        double v = 0.0;
+        const char* fault = double_fault(tok, &v);
+        if (fault == nullptr && var != nullptr) *static_cast<double*>(var) = v;
+        return fault;
+    }
+    if (tok.size() >= bufsize) {
+        std::snprintf(buf, bufsz, "is longer than %zu characters", bufsize - 1);
+        return buf;
+    }
+    if (var != nullptr) std::memcpy(var, tok.c_str(), tok.size() + 1);
+    return nullptr;
+}
+
+const char* type_message(char type)
+{
+    switch (type) {
+    case 'i': return "Error reading int value from %s \n";
+    case 'd': return "Error reading double value from %s\n";
+    case 's': return "Error reading string value from %s\n";
+    default: return nullptr;
+    }
+}
+
+}  // namespace
+
 int scan_array(file ini, void* var, char type, int nl, std::size_t bufsize)
 {
-    const char* fail = nullptr;
-    switch (type) {
-    case 'i': fail = "Error reading int value from %s \n"; break;
-    case 'd': fail = "Error reading double value from %s\n"; break;
-    case 's': fail = "Error reading string value from %s\n"; break;
-    default:
+    const char* fail = type_message(type);
+    if (fail == nullptr) {
         print_line("Invalid type specifier for scan_value ... Exiting");
         return 1;
     }
@@ -143,51 +254,45 @@ int scan_array(file ini, void* var, char type, int nl, std::size_t bufsize)
         msg_printf(fail, ini.name);
         return 1;
     }
-    long start = std::ftell(fp);
-    std::string tok = read_token(fp);
-    bool ok = true;
-    std::size_t used = tok.size();
-
-    if (type == 'i') {
-        used = int_prefix(tok);
-        if (used == 0) {
-            ok = false;
-        } else {
-            errno = 0;
-            long v = std::strtol(tok.substr(0, used).c_str(), nullptr, 10);
-            if (errno == ERANGE || v < INT_MIN || v > INT_MAX) ok = false;
-            else *static_cast<int*>(var) = static_cast<int>(v);
-        }
-    } else if (type == 'd') {
-        used = double_prefix(tok);
-        if (used == 0) {
-            ok = false;
-        } else {
-            errno = 0;
-            double v = std::strtod(tok.substr(0, used).c_str(), nullptr);
-            if (errno == ERANGE && (v > 1.0 || v < -1.0)) ok = false;  // overflow; underflow reads as 0
-            else *static_cast<double*>(var) = v;
-        }
-    } else {
-        if (tok.size() >= bufsize) {
-            msg_printf("Error reading string value from %s: value longer than %zu characters\n", ini.name,
-                        bufsize - 1);
-            ok = false;
-        } else {
-            std::memcpy(var, tok.c_str(), tok.size() + 1);
-        }
-    }
-
-    if (!ok) {
-        if (type != 's' || tok.size() < bufsize) msg_printf(fail, ini.name);
+    const long start = std::ftell(fp);
+    const std::string tok = read_token(fp);
+    // A value is its whole token: "1e2" is no integer and "2,79" no
+    // number, rather than the 1 and the 2 their first characters spell.
+    char buf[64];
+    if (token_fault(tok, type, var, bufsize, buf, sizeof buf) != nullptr) {
+        msg_printf(fail, ini.name);
         std::fseek(fp, start, SEEK_SET);  // leave the token for another try
         return 1;
     }
-    // Leave the stream right after the value, so that another value can
-    // follow on the same line.
-    std::fseek(fp, start + static_cast<long>(used), SEEK_SET);
     if (nl) discard_line(fp);
     return 0;
+}
+
+void scan_failure_place(file ini, char type, std::size_t bufsize)
+{
+    std::FILE* fp = ini.ptr;
+    if (fp == nullptr || type_message(type) == nullptr) return;
+    const long here = std::ftell(fp);
+    if (!skip_space(fp)) {
+        msg_printf("Error in %s: end of file after line %ld, where a value is expected\n", ini.name,
+                   file_last_line(ini));
+    } else {
+        const long start = std::ftell(fp);
+        const std::string tok = read_token(fp);
+        char buf[64];
+        const char* fault = token_fault(tok, type, nullptr, bufsize, buf, sizeof buf);
+        if (fault != nullptr)
+            msg_printf("Error in %s, line %ld: \"%s\" %s\n", ini.name, file_line_at(ini, start),
+                       shown_token(tok).c_str(), fault);
+    }
+    std::fseek(fp, here, SEEK_SET);
+}
+
+int scan_failed(file ini, char type, const char* message, std::size_t bufsize)
+{
+    print_line(message);
+    scan_failure_place(ini, type, bufsize);
+    return 1;
 }
 
 int scan_value(file ini, void* var, char type, std::size_t bufsize)
@@ -199,21 +304,31 @@ int scan_open(file ini, file* target, char mode)
 {
     if (scan_value(ini, target->name, 's', FILE_NAME_SIZE)) {
         msg_printf("Error reading filename from %s... Exiting\n", ini.name);
+        scan_failure_place(ini, 's');
         return 1;
     }
     return file_open(target, mode);
 }
 
+namespace {
+
+// The line naming a keyword read where another was expected.
+void name_wrong_keyword(file ini, const char* key, const char* keyword)
+{
+    msg_printf("Error in %s, line %ld: \"%s\" where the keyword %s is expected\n", ini.name, file_last_line(ini),
+               shown_token(key).c_str(), keyword);
+}
+
+}  // namespace
+
 int scan_keyword(file ini, const char* keyword, const char* read_error, bool short_form)
 {
     char key[KEYWORD_SIZE];
-    if (scan_value(ini, key, 's', KEYWORD_SIZE)) {
-        print_line(read_error);
-        return 1;
-    }
+    if (scan_value(ini, key, 's', KEYWORD_SIZE)) return scan_failed(ini, 's', read_error, KEYWORD_SIZE);
     if (std::strcmp(key, keyword) != 0) {
         msg_printf(short_form ? "Expecting keyword --> %s in %s\n" : "Expecting keyword --> %s in file %s\n",
-                    keyword, ini.name);
+                   keyword, ini.name);
+        name_wrong_keyword(ini, key, keyword);
         return 1;
     }
     return 0;
@@ -230,6 +345,10 @@ int end_init(file init)
         print_line("This indicates that you have the wrong number of lines");
         print_line("of information in your initialization file.");
         print_line("Refer to documentation to determine proper format.");
+        if (failed)
+            scan_failure_place(init, 's', KEYWORD_SIZE);
+        else
+            name_wrong_keyword(init, key, keyword);
         return 1;
     }
     return 0;

@@ -109,10 +109,13 @@ int read_codes(file init, const char* keyword, const char* section, int* count, 
     if (scan_keyword(init, keyword, KEYWORD_ERROR)) return 1;
     if (scan_value(init, count, 'i')) {
         msg_printf("Error reading number of %s outputs: output_init()\n", section);
+        scan_failure_place(init, 'i');
         return 1;
     }
     if (*count < 0) {
         msg_printf("Error in number of %s outputs: %d is negative: output_init()\n", section, *count);
+        msg_printf("Error in %s, line %ld: number of %s outputs %d\n", init.name, file_last_line(init), section,
+                   *count);
         return 1;
     }
     codes->clear();
@@ -123,16 +126,19 @@ int read_codes(file init, const char* keyword, const char* section, int* count, 
         int code = 0;
         if (scan_value(init, &code, 'i')) {
             msg_printf("Error reading %s output #%d: output_init()\n", section, i);
+            scan_failure_place(init, 'i');
             return 1;
         }
         if (code < 0 || code >= OUTPUT_MAP_SIZE) {
             msg_printf("Error in %s output #%d: code %d is outside 0 to %d: output_init()\n", section, i, code,
                         OUTPUT_MAP_SIZE - 1);
+            msg_printf("Error in %s, line %ld: output code %d\n", init.name, file_last_line(init), code);
             return 1;
         }
         if (!output_code_assigned(code)) {
             msg_printf("Error in %s output #%d: code %d is not assigned to any output variable: output_init()\n",
                         section, i, code);
+            msg_printf("Error in %s, line %ld: output code %d\n", init.name, file_last_line(init), code);
             return 1;
         }
         codes->push_back(code);
@@ -145,15 +151,16 @@ int read_sections(file init, output_struct* output)
     // 1. OUTPUT_CONTROL and its six values.
     if (scan_keyword(init, "OUTPUT_CONTROL", KEYWORD_ERROR)) return 1;
     char prefix[4096];
-    if (scan_value(init, prefix, 's', sizeof prefix) || check_prefix(prefix)) {
+    if (scan_value(init, prefix, 's', sizeof prefix))
+        return scan_failed(init, 's', "Error reading outfile prefix: output_init(), output_init.c", sizeof prefix);
+    if (check_prefix(prefix)) {
         print_line("Error reading outfile prefix: output_init(), output_init.c");
+        msg_printf("Error in %s, line %ld: the output prefix is too long\n", init.name, file_last_line(init));
         return 1;
     }
     std::memcpy(output->outprefix, prefix, std::strlen(prefix) + 1);  // length checked above
-    if (scan_value(init, output->control_file.name, 's')) {
-        print_line("Error reading control_file filename: output_init()");
-        return 1;
-    }
+    if (scan_value(init, output->control_file.name, 's'))
+        return scan_failed(init, 's', "Error reading control_file filename: output_init()");
     struct {
         int* flag;
         const char* error;
@@ -165,10 +172,7 @@ int read_sections(file init, output_struct* output)
         {&output->onscreen, "Error reading on-screen indicator flag: output_init()"},
     };
     for (auto& f : flags) {
-        if (scan_value(init, f.flag, 'i')) {
-            print_line(f.error);
-            return 1;
-        }
+        if (scan_value(init, f.flag, 'i')) return scan_failed(init, 'i', f.error);
     }
 
     // 2. Names of the output files.

@@ -1,5 +1,6 @@
 // Binary output records, the control-file line and the annual text line.
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -33,6 +34,15 @@ void encode_floats(const std::vector<float>& v, std::vector<unsigned char>& byte
 
 bool write_record(driver_struct* d, const file& f, const std::vector<float>& v, int simday)
 {
+    // A monthly or annual sum of large daily values can still overflow.
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        if (!std::isfinite(v[i])) {
+            msg_printf("Error writing to %s: value #%zu of the record is not finite: simyear = %d, simday = %d\n",
+                       f.name, i, d->ctrl.simyr, simday);
+            d->ok = 0;
+            return false;
+        }
+    }
     encode_floats(v, d->outbytes);
     std::size_t n = 4 * v.size();
     if (f.ptr == nullptr || std::fwrite(d->outbytes.data(), 1, n, f.ptr) != n) {

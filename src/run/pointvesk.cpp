@@ -1,9 +1,12 @@
 // Program entry: reads the INI file section by section, loads the weather,
 // hands every input to a run driver, writes the simulation status and the
 // restart file, and closes every file.
+
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -15,6 +18,7 @@
 #include "run/entry.h"
 #include "run/run.h"
 #include "soil/soil.h"
+#include "temp_file.h"
 
 namespace {
 
@@ -93,36 +97,49 @@ int fail_open(entry_records& r, const char* screen, const char* reason)
 
 // Writes the reason and the failure status of a run that failed while its
 // inputs were read. Opening the log replaces the log of an earlier run; the
-// other outputs of that run are left as they were.
+// other outputs of that run are left as they were. A log named like one of
+// the inputs is not opened: that would destroy the input.
 void log_read_failure(entry_records& r)
 {
     if (r.log_reason == nullptr || r.output.log_file.name[0] == '\0') return;
+    if (const char* input = log_file_input_role(&r)) {
+        msg_printf("The log file %s is the %s: the failure is not written to it\n", r.output.log_file.name, input);
+        return;
+    }
     if (file_open(&r.output.log_file, 'o') == 0) {
         write_status(&r.output.log_file, r.log_reason, 0);
         file_close(&r.output.log_file);
     }
 }
 
-// Writes the restart record to a temporary file beside the output restart
+// The restart record goes to a new temporary file beside the output restart
 // file; it replaces the output file only after a successful run, so a run
 // that fails never destroys an earlier restart file.
 int write_restart_temp(const file& out, const restart_data_struct* rec, std::string* tmpname)
 {
-    *tmpname = std::string(out.name) + ".tmp";
     file tmp{};
-    if (tmpname->size() >= sizeof tmp.name) {
-        msg_printf("Error: restart file name %s is too long for its temporary file\n", out.name);
-        return 1;
-    }
-    std::snprintf(tmp.name, sizeof tmp.name, "%s", tmpname->c_str());
-    if (file_open(&tmp, 'w')) return 1;
+    std::snprintf(tmp.name, sizeof tmp.name, "%s", out.name);  // named by its final name in messages
+    if (temp_file_create(out.name, tmpname, &tmp.ptr)) return 1;
     int rc = restart_write_record(&tmp, rec);
     if (file_close(&tmp) != 0) rc = 1;
     if (rc) {
-        msg_printf("Error writing restart file %s\n", tmp.name);
-        std::remove(tmp.name);
+        msg_printf("Error writing restart file %s\n", tmpname->c_str());
+        std::remove(tmpname->c_str());
+        tmpname->clear();
     }
     return rc;
+}
+
+// The header line of the INI file could not be read: why, by name.
+void report_header_failure(const entry_records& r)
+{
+    std::error_code ec;
+    if (std::filesystem::is_directory(r.init.name, ec))
+        msg_printf("Error in %s: the initialization file is a directory\n", r.init.name);
+    else if (std::ferror(r.init.ptr))
+        msg_printf("Error in %s, line 1: the initialization file cannot be read\n", r.init.name);
+    else
+        msg_printf("Error in %s, line 1: the initialization file is empty\n", r.init.name);
 }
 
 }  // namespace
@@ -160,7 +177,10 @@ int entry_read_inputs(const char* ini_name, entry_records* rec)
 
     // 5. Free-text header line (at most 99 characters are taken).
     if (std::fgets(r.point.header, sizeof r.point.header, r.init.ptr) == nullptr) {
-        return fail_early(r, "Error reading header string: pointvesk.c");
+        msg_printf("Error reading header string: pointvesk.c\n");
+        report_header_failure(r);
+        close_all(r);
+        return 1;
     }
 
     // 6. Section readers up to the output sections.
@@ -168,9 +188,14 @@ int entry_read_inputs(const char* ini_name, entry_records* rec)
     if (restart_init(r.init, &r.restart))
         return fail_early(r, "Error in call to restart_init() from pointvesk.c... Exiting");
     // The restart file is written at the end of the run: check now that it can be.
-    if (!r.read_only && r.restart.write_restart && file_probe_write(&r.restart.out_restart, 'w')) {
-        print_line("Error opening output restart file");
-        return fail_early(r, "Error in call to restart_init() from pointvesk.c... Exiting");
+    // It goes first to a temporary file beside it: check that one can be made.
+    if (!r.read_only && r.restart.write_restart) {
+        std::string tmpname;
+        if (file_probe_write(&r.restart.out_restart, 'w') || temp_file_create(r.restart.out_restart.name, &tmpname)) {
+            print_line("Error opening output restart file");
+            return fail_early(r, "Error in call to restart_init() from pointvesk.c... Exiting");
+        }
+        std::remove(tmpname.c_str());
     }
     if (time_init(r.init, &in.ctrl)) return fail_early(r, "Error in call to time_init() from pointvesk.c... Exiting");
     if (scc_init(r.init, &r.scc)) return fail_early(r, "Error in call to scc_init() from pointvesk.c... Exiting");
@@ -290,6 +315,12 @@ int entry_read_inputs(const char* ini_name, entry_records* rec)
         file_close(&r.restart.in_restart);
     }
 
+    // No output may replace an input or another output.
+    bool log_involved = false;
+    if (!r.read_only && check_file_roles(&r, &log_involved))
+        return fail_logged(r, "Error in the file names of the initialization file from pointvesk.c... Exiting",
+                           log_involved ? nullptr : "ERROR in file names of INI file");
+
     return 0;
 }
 
@@ -351,30 +382,33 @@ int entry_finish(entry_records* rec, int failed)
         return fail_open(r, "Error in call to vesk()", ctrl.spinup ? "ERROR in spinup run" : "ERROR in normal run");
     }
 
-    // Every output must be on disk before the log reports success.
+    // Every output must be on disk before the log reports success. The
+    // error indicator catches a write that failed earlier in the run, when
+    // a full buffer was written out.
     bool unwritten = false;
     for (file* f : {&r.output.dayout, &r.output.monavgout, &r.output.annavgout, &r.output.annout, &r.output.anntext,
-                    &r.output.control_file, &r.veskin.GSI.GSI_file}) {
-        if (f->ptr && std::fflush(f->ptr) != 0) {
+                    &r.output.control_file, &r.veskin.GSI.GSI_file, &r.output.log_file}) {
+        if (f->ptr && (std::fflush(f->ptr) != 0 || std::ferror(f->ptr))) {
             msg_printf("Error writing to %s\n", f->name);
             unwritten = true;
         }
     }
     if (unwritten) return fail_open(r, nullptr, "ERROR in writing output files");
 
-    // 16-17. The restart record is written to a temporary file first, so
-    // that the log can report its failure; it replaces the output restart
-    // file after the status lines.
+    // 16-17. The restart record is written to a temporary file and renamed
+    // over the output restart file before the status lines, so that the log
+    // reports success only once the record is in place.
     std::string tmpname;
-    if (ctrl.write_restart && write_restart_temp(r.restart.out_restart, &out.restart_output, &tmpname))
-        return fail_open(r, nullptr, "ERROR in writing restart file");
-    if (write_status(&r.output.log_file, nullptr, 1)) {
-        if (!tmpname.empty()) std::remove(tmpname.c_str());
-        close_all(r);
-        return 1;
+    if (ctrl.write_restart) {
+        if (write_restart_temp(r.restart.out_restart, &out.restart_output, &tmpname))
+            return fail_open(r, nullptr, "ERROR in writing restart file");
+        if (std::rename(tmpname.c_str(), r.restart.out_restart.name) != 0) {
+            msg_printf("Error replacing restart file %s by %s\n", r.restart.out_restart.name, tmpname.c_str());
+            std::remove(tmpname.c_str());
+            return fail_open(r, nullptr, "ERROR in writing restart file");
+        }
     }
-    if (ctrl.write_restart && std::rename(tmpname.c_str(), r.restart.out_restart.name) != 0) {
-        msg_printf("Error replacing restart file %s by %s\n", r.restart.out_restart.name, tmpname.c_str());
+    if (write_status(&r.output.log_file, nullptr, 1)) {
         close_all(r);
         return 1;
     }

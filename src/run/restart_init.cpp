@@ -22,18 +22,12 @@ int restart_init(file init, restart_ctrl_struct* restart)
 
     bool ok = true;
     if (scan_keyword(init, "RESTART", "Error reading keyword for restart data")) ok = false;
-    if (ok && scan_value(init, &restart->read_restart, 'i')) {
-        print_line("Error reading input restart flag");
-        ok = false;
-    }
-    if (ok && scan_value(init, &restart->write_restart, 'i')) {
-        print_line("Error reading output restart flag");
-        ok = false;
-    }
-    if (ok && scan_value(init, &restart->keep_metyr, 'i')) {
-        print_line("Error reading keep_metyr flag");
-        ok = false;
-    }
+    if (ok && scan_value(init, &restart->read_restart, 'i'))
+        ok = !scan_failed(init, 'i', "Error reading input restart flag");
+    if (ok && scan_value(init, &restart->write_restart, 'i'))
+        ok = !scan_failed(init, 'i', "Error reading output restart flag");
+    if (ok && scan_value(init, &restart->keep_metyr, 'i'))
+        ok = !scan_failed(init, 'i', "Error reading keep_metyr flag");
 
     // The two file-name lines are read in any case, so that a failure
     // leaves the stream after the section.
@@ -43,19 +37,18 @@ int restart_init(file init, restart_ctrl_struct* restart)
             ok = false;
         }
     } else if (skip_name(init)) {
-        print_line("Error scanning input restart filename");
-        ok = false;
+        ok = !scan_failed(init, 's', "Error scanning input restart filename");
     }
 
     if (ok && restart->write_restart) {
         if (scan_value(init, restart->out_restart.name, 's')) {
             msg_printf("Error reading filename from %s... Exiting\n", init.name);
             print_line("Error opening output restart file");
+            scan_failure_place(init, 's');
             ok = false;
         }
     } else if (skip_name(init)) {
-        print_line("Error scanning output restart filename");
-        ok = false;
+        ok = !scan_failed(init, 's', "Error scanning output restart filename");
     }
 
     if (!ok) file_close(&restart->in_restart);

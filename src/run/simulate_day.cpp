@@ -254,6 +254,7 @@ void simulate_day(driver_struct* d, veskout_struct* veskout)
     }
     RUN(cnw_summary(d->yday, &d->cs, &d->cf, &d->ns, &d->nf, &d->wf, &v, &d->summary),
         "Error in cnw_summary() from vesk()");
+    RUN(check_output_values(d), "Error in check_output_values() from vesk()");
 
     // Outputs and annual sums, also on a day on which a module failed.
     if (c.onscreen && (d->phase == PHASE_NORMAL || (d->phase == PHASE_SPINUP && spinup_control_year(d->spinyears))))

@@ -10,6 +10,7 @@
 int groundwater_init(siteconst_struct* sitec, control_struct* ctrl)
 {
     ctrl->GWD_flag = 0;
+    sitec->gwd_file.clear();
     // A spinup run reuses one year of depths in every year; a normal run has
     // one depth per simulated day.
     const bool spinup = ctrl->spinup != 0;
@@ -23,6 +24,7 @@ int groundwater_init(siteconst_struct* sitec, control_struct* ctrl)
         return 0;
     }
     ctrl->GWD_flag = 1;
+    sitec->gwd_file = gwd_file.name;
 
     yearly_file_messages msg{"groundwater", "Error allocating for gwd array, groundwater_init()",
                              "Error reading annual gwd array, groundwater_init()", "simyear: year and gwd.",

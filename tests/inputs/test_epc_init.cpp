@@ -18,7 +18,7 @@ namespace {
 using E = epconst_struct;
 
 // The 107 values of a complete file for an evergreen woody plant. Values
-// 45-107 are k + 0.25 (value 73, an int, is written 73.9 and reads as 73).
+// 45-107 are k + 0.25, but value 73, an int, is 73.
 std::vector<std::string> base_values()
 {
     std::vector<std::string> v = {
@@ -30,7 +30,7 @@ std::vector<std::string> base_values()
         "29",   "30",   "31",   "32",   "33",   "34",   "35",                        // 29-35 C:N
         "0.2",  "0.5",  "0.2",  "0.6",  "0.05", "0.5",  "0.3",  "0.4", "0.76",      // 36-44 litter
     };
-    for (int k = 45; k <= 107; ++k) v.push_back(k == 73 ? "73.9" : std::to_string(k) + ".25");
+    for (int k = 45; k <= 107; ++k) v.push_back(k == 73 ? "73" : std::to_string(k) + ".25");
     return v;
 }
 
@@ -187,7 +187,10 @@ TEST_P(EpcReadError, UnreadableValuePrintsItsMessageAndStops)
     // value 73 is the only int after value 17
     const bool is_int = c.value <= 12 || (c.value >= 15 && c.value <= 17) || c.value == 73;
     std::string scan = is_int ? "Error reading int value from test.epc \n" : "Error reading double value from test.epc\n";
-    EXPECT_EQ(printed_, scan + c.message + "\n");
+    // The value is on line value + 1 (the keyword line comes first).
+    std::string place = "Error in test.epc, line " + std::to_string(c.value + 1) + ": \"none\" is not " +
+                        (is_int ? "an integer\n" : "a number\n");
+    EXPECT_EQ(printed_, scan + c.message + "\n" + place);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -219,25 +222,47 @@ TEST_F(EpcInit, FileEndingAfterValue106FailsOnTheLastValue)
     std::vector<std::string> v = base_values();
     v.pop_back();
     EXPECT_EQ(run(v), 1);
-    EXPECT_EQ(printed_, "Error reading double value from test.epc\nError reading C_pTS: epc_init()\n");
+    EXPECT_EQ(printed_, "Error reading double value from test.epc\nError reading C_pTS: epc_init()\n"
+                        "Error in test.epc: end of file after line 107, where a value is expected\n");
+}
+
+// After the last value only blank lines and text may follow: a further line
+// starting with a number is a value line too many (a doubled line).
+TEST_F(EpcInit, AValueLineAfterTheLastValueIsRefused)
+{
+    const std::string text = epc_text(base_values());
+    EXPECT_EQ(run_text(text + "\n\n-----\nnotes: 2 things to say\n"), 0) << printed_;
+    EXPECT_EQ(printed_, "");
+
+    for (const char* extra : {"0.5", "7 days", "-.5e1", "1st"}) {
+        EXPECT_EQ(run_text(text + "\nnotes\n" + extra + "\n"), 1) << extra;
+        EXPECT_EQ(printed_, std::string("Error in EPC file test.epc: a value line after the last of the 107 values, "
+                                        "epc_init()\nError in test.epc, line 111: \"") +
+                                std::string(extra).substr(0, std::string(extra).find(' ')) + "\" after the last value\n")
+            << extra;
+    }
 }
 
 TEST_F(EpcInit, KeywordAndFileErrors)
 {
     EXPECT_EQ(run_text(epc_text(base_values()), ""), 1);
-    EXPECT_EQ(printed_, "Error reading string value from test.ini\nError reading keyword for control data\n");
+    EXPECT_EQ(printed_, "Error reading string value from test.ini\nError reading keyword for control data\n"
+                        "Error in test.ini: end of file after line 1, where a value is expected\n");
 
     EXPECT_EQ(run_text(epc_text(base_values()), "EPC_FILES\ntest.epc\n"), 1);
-    EXPECT_EQ(printed_, "Expecting keyword --> EPC_FILE in file test.ini\n");
+    EXPECT_EQ(printed_, "Expecting keyword --> EPC_FILE in file test.ini\n"
+                        "Error in test.ini, line 1: \"EPC_FILES\" where the keyword EPC_FILE is expected\n");
 
     EXPECT_EQ(run_text(epc_text(base_values()), "EPC_FILE\nmissing.epc\n"), 1);
     EXPECT_EQ(printed_, "Can't open missing.epc for ascii read\nError opening epconst file, epc_init()\n");
 
     EXPECT_EQ(run_text("\n\nECOPHYSICS\n1\n"), 1);
-    EXPECT_EQ(printed_, "Expecting keyword --> ECOPHYS in test.epc\n");
+    EXPECT_EQ(printed_, "Expecting keyword --> ECOPHYS in test.epc\n"
+                        "Error in test.epc, line 3: \"ECOPHYSICS\" where the keyword ECOPHYS is expected\n");
 
     EXPECT_EQ(run_text("   \n"), 1);
-    EXPECT_EQ(printed_, "Error reading string value from test.epc\nError reading keyword, epc_init()\n");
+    EXPECT_EQ(printed_, "Error reading string value from test.epc\nError reading keyword, epc_init()\n"
+                        "Error in test.epc: end of file after line 1, where a value is expected\n");
 }
 
 TEST_F(EpcInit, DeciduousPlantShedsEveryLeaf)
@@ -258,7 +283,8 @@ TEST_F(EpcInit, WoodyPlantNeedsLiveWoodTurnover)
     v[18] = "0";
     EXPECT_EQ(run(v), 1);
     EXPECT_EQ(printed_,
-              "Error in epc_init(): livewood turnover must be above 0 for a woody plant (EPC file test.epc)\n");
+              "Error in epc_init(): livewood turnover must be above 0 for a woody plant (EPC file test.epc)\n"
+              "Error in test.epc, line 20: value 19 of the file\n");
 
     v[0] = "0";  // a non-woody plant has no live wood
     EXPECT_EQ(run(v), 0) << printed_;
@@ -271,7 +297,7 @@ TEST_F(EpcInit, SpecificLeafAreaMustBePositive)
     EXPECT_EQ(run(v), 1);
     EXPECT_EQ(printed_,
               "Error in epc_init(): canopy average projected specific leaf area must be above 0, not 0 (EPC file "
-              "test.epc)\n");
+              "test.epc)\nError in test.epc, line 49: value 48 of the file\n");
 }
 
 struct CnCase {
@@ -293,7 +319,10 @@ TEST_P(EpcCnOrder, RatiosMustNotFallBelowTheirReference)
         EXPECT_EQ(printed_, "");
     } else {
         EXPECT_EQ(rc, 1);
-        EXPECT_EQ(printed_, c.message);
+        // The check follows the last value set; its line is named after the message.
+        const int pos = c.set.back().first;
+        EXPECT_EQ(printed_, std::string(c.message) + "Error in test.epc, line " + std::to_string(pos + 1) + ": value " +
+                                std::to_string(pos) + " of the file\n");
     }
 }
 
@@ -381,7 +410,7 @@ TEST_F(EpcInit, LitterFractionsAboveOneAreRefused)
               "Error in fractions: 0.60 0.50 -0.10 1.000\n"
               "froot proportions of labile, cellulose, and lignin\n"
               "must each be between 0.0 and 1.0 (labile + cellulose at most 1.0). Check initialization file and "
-              "try again.\n");
+              "try again.\nError in test.epc, line 40: value 39 of the file\n");
 
     v = base_values();
     v[43] = "1.2";  // dead wood cellulose
@@ -389,7 +418,8 @@ TEST_F(EpcInit, LitterFractionsAboveOneAreRefused)
     EXPECT_EQ(printed_,
               "Error in fractions: 1.20 -0.20 1.000\n"
               "leaf litter proportions of cellulose, and lignin\n"
-              "must each be between 0.0 and 1.0. Check initialization file and try again.\n");
+              "must each be between 0.0 and 1.0. Check initialization file and try again.\n"
+              "Error in test.epc, line 45: value 44 of the file\n");
 
     v = base_values();
     v[35] = "-0.1";  // negative leaf labile fraction
@@ -402,13 +432,15 @@ TEST_F(EpcInit, RootingDepthMustBePositive)
     std::vector<std::string> v = base_values();
     v[73] = "0";
     EXPECT_EQ(run(v), 1);
-    EXPECT_EQ(printed_, "Error in epc data in EPC file: negative or zero rootzone_depth, epc_init()\n");
+    const std::string rootzone = "Error in epc data in EPC file: negative or zero rootzone_depth, epc_init()\n"
+                                 "Error in test.epc, line 75: value 74 of the file\n";
+    EXPECT_EQ(printed_, rootzone);
 
     // Tested also when a later value fails.
     v[90] = "x";  // value 91
     EXPECT_EQ(run(v), 1);
     EXPECT_EQ(printed_, "Error reading double value from test.epc\nError reading ks3_base: epc_init()\n"
-                        "Error in epc data in EPC file: negative or zero rootzone_depth, epc_init()\n");
+                        "Error in test.epc, line 92: \"x\" is not a number\n" + rootzone);
 
     v = base_values();
     v[73] = "0.01";
@@ -439,7 +471,9 @@ TEST_P(EpcDayRange, DaysOutsideTheYearAreRefusedWhereTheyAreUsed)
         EXPECT_EQ(rc, 0) << printed_;
     } else {
         EXPECT_EQ(rc, 1);
-        EXPECT_EQ(printed_, c.message);
+        const bool onday = std::string(c.message).find("onday") != std::string::npos;
+        EXPECT_EQ(printed_, std::string(c.message) + (onday ? "Error in test.epc, line 12: value 11 of the file\n"
+                                                            : "Error in test.epc, line 13: value 12 of the file\n"));
     }
 }
 
@@ -544,23 +578,25 @@ INSTANTIATE_TEST_SUITE_P(
         YearlyErrorCase{"too_short", "mortality_normal.txt", "2000 0.1\n2001 0.1\n",
                         "Error reading annual WPM array, epc_init()\n"
                         "Note: file must contain a pair of values for each\nsimyear: year and WPM.\n"
-                        "Error in annual WPM file mortality_normal.txt: end of file in record 3, 3 records expected\n"},
+                        "Error in annual WPM file mortality_normal.txt: end of file in record 3 after line 2, 3 records "
+                        "expected\n"},
         YearlyErrorCase{"value_unreadable", "conductance_normal.txt", "2000 0.004\n2001 high\n2002 0.004\n",
                         "Error reading annual MSC array, epc_init()\n"
-                        "Error in annual MSC file conductance_normal.txt: record 2: the value \"high\" is not a "
+                        "Error in annual MSC file conductance_normal.txt: record 2 (line 2): the value \"high\" is not a "
                         "number\n"},
         YearlyErrorCase{"negative_mortality", "mortality_normal.txt", "2000 0.1\n2001 -0.1\n2002 0.1\n",
                         "Error in epc_init(): wpm must be positive\n"
-                        "Error in annual WPM file mortality_normal.txt: record 2 holds the negative value -0.1\n"},
+                        "Error in annual WPM file mortality_normal.txt: record 2 (line 2) holds the negative value -0.1\n"},
         YearlyErrorCase{"negative_conductance", "conductance_normal.txt", "2000 -0.004\n2001 0\n2002 0\n",
                         "Error in epc_init(): msc must be positive\n"
-                        "Error in annual MSC file conductance_normal.txt: record 1 holds the negative value -0.004\n"},
+                        "Error in annual MSC file conductance_normal.txt: record 1 (line 1) holds the negative value "
+                        "-0.004\n"},
         YearlyErrorCase{"negative_onset", "onday_normal.txt", "2000 100\n2001 100\n2002 -1\n",
                         "Error in epc_init(): sgs must be positive\n"
-                        "Error in annual SGS file onday_normal.txt: record 3 holds the negative value -1\n"},
+                        "Error in annual SGS file onday_normal.txt: record 3 (line 3) holds the negative value -1\n"},
         YearlyErrorCase{"offset_after_the_year", "offday_normal.txt", "2000 300\n2001 365\n2002 300\n",
-                        "Error in epc_init(): offset day 365 of simulation year 1 (record 2) in offday_normal.txt is "
-                        "outside the year (0 to 364)\n"}),
+                        "Error in epc_init(): offset day 365 of simulation year 1 (record 2, line 2) in offday_normal.txt "
+                        "is outside the year (0 to 364)\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EpcInit, YearlyDaysOfAnEvergreenPlantAreNotChecked)

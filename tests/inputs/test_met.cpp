@@ -111,15 +111,21 @@ TEST(MetInit, Failures)
         std::string ini;
         std::string expect;
     } cases[] = {
-        {"", "Error reading string value from %I\nError reading keyword for met file: met_init()\n"},
-        {"MET_INPUTS\n", "Expecting keyword --> MET_INPUT in file %I\n"},
+        {"", "Error reading string value from %I\nError reading keyword for met file: met_init()\n"
+             "Error in %I: end of file after line 1, where a value is expected\n"},
+        {"MET_INPUTS\n", "Expecting keyword --> MET_INPUT in file %I\n"
+                         "Error in %I, line 1: \"MET_INPUTS\" where the keyword MET_INPUT is expected\n"},
         {"MET_INPUT\n" + missing + "\n1\n",
          "Can't open " + missing + " for ascii read\nError opening met data file: met_init()\n"},
         {"MET_INPUT\n" + met + "\nfour\n",
-         "Error reading int value from %I \nError reading number of met file header lines: met_init()\n"},
+         "Error reading int value from %I \nError reading number of met file header lines: met_init()\n"
+         "Error in %I, line 3: \"four\" is not an integer\n"},
         // Two header lines exist; blank lines do not count as the third.
         {"MET_INPUT\n" + met + "\n3\n",
          "Error reading string value from " + met + "\nError reading met file header line #3\n"},
+        // A file without line ends (a device named by mistake) is not read for ever.
+        {"MET_INPUT\n/dev/zero\n1\n",
+         "Header line #1 of /dev/zero is longer than 1048576 characters\nError reading met file header line #1\n"},
     };
     for (const Case& c : cases) {
         file init = text_fixture(dir.file("ini.txt"), c.ini);
@@ -161,22 +167,28 @@ TEST(SccInit, Failures)
         const char* expect;
         climchange_struct before;
     } cases[] = {
-        {"CLIM_CHANGES\n0\n0\n1\n1\n1\n", "Expecting keyword --> CLIM_CHANGE in %I\n", NEUTRAL},
-        // Negative offsets are fine; each negative factor is reported.
-        {"CLIM_CHANGE\n-3\n-3\n-0.5\n1\n-1\n",
-         "Error in scc_init(): prcp scalar must be positive\nError in scc_init(): swavgfd scalar must be positive\n",
+        {"CLIM_CHANGES\n0\n0\n1\n1\n1\n",
+         "Expecting keyword --> CLIM_CHANGE in %I\n"
+         "Error in %I, line 1: \"CLIM_CHANGES\" where the keyword CLIM_CHANGE is expected\n",
          NEUTRAL},
-        // A failed read stops the reading; the factor checks still run.
+        // Negative offsets are fine; each negative factor is reported with its line.
+        {"CLIM_CHANGE\n-3\n-3\n-0.5\n1\n\n-1 swavgfd\n",
+         "Error in scc_init(): prcp scalar must be positive\nError in %I, line 4: negative factor\n"
+         "Error in scc_init(): swavgfd scalar must be positive\nError in %I, line 7: negative factor\n",
+         NEUTRAL},
+        // A failed read stops the reading; the factor checks still run (a
+        // value never read has no line to name).
         {"CLIM_CHANGE\n0\n0\nmore\n",
          "Error reading double value from %I\nError reading scalar for prcp, scc_init()\n"
+         "Error in %I, line 4: \"more\" is not a number\n"
          "Error in scc_init(): vpd scalar must be positive\n",
          {0, 0, 1, -1, 1}},  // vpd left negative in the record by an earlier use
     };
     for (const Case& c : cases) {
         file init = text_fixture(dir.file("ini.txt"), c.ini);
         std::string expect = c.expect;
-        auto pos = expect.find("%I");
-        if (pos != std::string::npos) expect.replace(pos, 2, init.name);
+        for (auto pos = expect.find("%I"); pos != std::string::npos; pos = expect.find("%I"))
+            expect.replace(pos, 2, init.name);
         climchange_struct scc = c.before;
         Stdout out;
         EXPECT_EQ(scc_init(init, &scc), 1) << c.ini;
@@ -314,23 +326,32 @@ TEST(MetarrInit, BadRecordsAreRefusedNamingFileAndRecord)
         {"end where day length is due", records(0, 364) + "2001 365 4 -2 3 0.1 500 200",
          {"Error reading met file, metv_init()\n", "record 365 (dayl)"}},
         {"word in tmin", good + "2001 11 4 n/a 3 0.1 500 200 40000\n" + rest,
-         {"Error reading met file, metarr_init()\n", "record 11 is not a number: tmin \"n/a\""}},
+         {"Error reading met file, metarr_init()\n", "record 11 (line 11) is not a number: tmin \"n/a\""}},
         {"number run into a word", good + "2001 11 4 -2 3 0.1mm 500 200 40000\n" + rest,
-         {"Error reading met file, metarr_init()\n", "record 11 is not a number: prcp \"0.1mm\""}},
+         {"Error reading met file, metarr_init()\n", "record 11 (line 11) is not a number: prcp \"0.1mm\""}},
         {"not-a-number in day length", good + "2001 11 4 -2 3 0.1 500 200 nan\n" + rest,
-         {"Error reading met file, metv_init()\n", "record 11 is not a number: dayl \"nan\""}},
+         {"Error reading met file, metv_init()\n", "record 11 (line 11) is not a number: dayl \"nan\""}},
         {"word in the year", good + "year 11 4 -2 3 0.1 500 200 40000\n" + rest,
-         {"Error reading year field: metarr_init()\n", "record 11 is not a number: year \"year\""}},
+         {"Error reading year field: metarr_init()\n", "record 11 (line 11) is not a number: year \"year\""}},
         {"overflowing number", good + "2001 11 4 -2 3 0.1 1e999 200 40000\n" + rest,
-         {"record 11 is not a number: vpd \"1e999\""}},
+         {"record 11 (line 11) is not a number: vpd \"1e999\""}},
         {"negative prcp", good + "2001 11 4 -2 3 -0.1 500 200 40000\n" + rest,
-         {"Error in met file: negative prcp/vpd/swavgfd/dayl, metv_init()\n", "record 11 holds a negative value\n"}},
+         {"Error in met file: negative prcp/vpd/swavgfd/dayl, metv_init()\n", "record 11 (line 11) holds a negative value\n"}},
         {"negative vpd", good + "2001 11 4 -2 3 0.1 -5 200 40000\n" + rest,
-         {"Error in met file: negative prcp/vpd/swavgfd/dayl, metv_init()\n", "record 11 holds a negative value\n"}},
+         {"Error in met file: negative prcp/vpd/swavgfd/dayl, metv_init()\n", "record 11 (line 11) holds a negative value\n"}},
         {"negative swavgfd", good + "2001 11 4 -2 3 0.1 500 -1 40000\n" + rest,
-         {"Error in met file: negative prcp/vpd/swavgfd/dayl, metv_init()\n", "record 11 holds a negative value\n"}},
+         {"Error in met file: negative prcp/vpd/swavgfd/dayl, metv_init()\n", "record 11 (line 11) holds a negative value\n"}},
         {"negative dayl", good + "2001 11 4 -2 3 0.1 500 200 -40000\n" + rest,
-         {"Error in met file: negative prcp/vpd/swavgfd/dayl, metv_init()\n", "record 11 holds a negative value\n"}},
+         {"Error in met file: negative prcp/vpd/swavgfd/dayl, metv_init()\n", "record 11 (line 11) holds a negative value\n"}},
+        // Values no site on Earth has.
+        {"tmax of 366 degC", good + "2001 11 366 -2 3 0.1 500 200 40000\n" + rest,
+         {"record 11 (line 11): tmax 366 is outside -90 to 70 degC"}},
+        {"tmin below -90 degC", good + "2001 11 4 -95 3 0.1 500 200 40000\n" + rest,
+         {"record 11 (line 11): tmin -95 is outside -90 to 70 degC"}},
+        {"shortwave above 1500 W m-2", good + "2001 11 4 -2 3 0.1 500 1e6 40000\n" + rest,
+         {"record 11 (line 11): swavgfd 1e+06 is outside 0 to 1500 W m-2"}},
+        {"day longer than a day", good + "2001 11 4 -2 3 0.1 500 200 86401\n" + rest,
+         {"record 11 (line 11): dayl 86401 is outside 0 to 86400 s"}},
     };
     for (const Case& c : cases) {
         metarr_struct m;
@@ -344,6 +365,29 @@ TEST(MetarrInit, BadRecordsAreRefusedNamingFileAndRecord)
         }
         EXPECT_NE(printed.find(dir.file("met.txt")), std::string::npos) << c.name;
     }
+}
+
+// The day-of-year column is not used, but where it stops advancing by one
+// within a year the file is probably shifted against the calendar: a
+// warning names the first such record, and the records are read as they
+// stand.
+TEST(MetarrInit, DayOfYearNotAdvancingByOneIsWarnedAboutOnce)
+{
+    TempDir dir;
+    metarr_struct m;
+    std::string printed;
+    // Two records too few at the start, as when two extra header lines
+    // are skipped: the first year ends with days 1 and 2 of the next.
+    ASSERT_EQ(read_met(dir, records(2, 730), 2, &m, &printed), 0) << printed;
+    EXPECT_EQ(printed, "WARNING: the day-of-year column of met file " + dir.file("met.txt") +
+                           " does not advance by one at record 364 (line 364): 1 after 365. Records are taken in "
+                           "file order, 365 a year; check the header line count and that every year holds 365 "
+                           "records.\n");
+    EXPECT_DOUBLE_EQ(m.tmax[0], make_day(2).tmax);
+
+    // A new year may start with any day; within it the days follow on.
+    ASSERT_EQ(read_met(dir, records(0, 730), 2, &m, &printed), 0);
+    EXPECT_EQ(printed, "");
 }
 
 TEST(MetarrInit, RefusesANumberOfYearsBelowOne)

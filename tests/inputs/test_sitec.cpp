@@ -263,40 +263,47 @@ TEST(SitecInit, Failures)
         "rules: VWC_sat > VWC_fc; VWC_fc > VWC_wp; VWC_wp > VWC_hw; VWC_sat <1.0, VWC_hw>0.01\n";
     const std::string texture =
         "Error in site data in INI file: sand/silt/clay/vwc data, sitec_init()\nCheck values in initialization file.\n";
+    // Each refusal names the line of the value (the keyword is line 1).
     struct Case {
         const char* name;
         void (*edit)(Site&);
         std::string expect;
+        const char* place;  // after "Error in <ini>, line "
     } cases[] = {
-        {"top layer partly measured", [](Site& s) { s.bd[0] = 1.3; }, all_or_none},
+        {"top layer partly measured", [](Site& s) { s.bd[0] = 1.3; }, all_or_none,
+         "10: measured soil data of layer 0 (this line and the next four)"},
         {"top layer without field capacity",
          [](Site& s) {
              s.measure_all();
              s.fc[0] = -9999;
          },
-         all_or_none},
+         all_or_none, "10: measured soil data of layer 0 (this line and the next four)"},
         {"hygroscopic content below 0.01",
          [](Site& s) {
              s.measure_all();
              s.hw[2] = 0.005;
          },
-         ordering},
+         ordering, "11: measured water contents of layer 2 (this line and the next three)"},
         {"saturation above 1", [](Site& s) {
              s.measure_all();
              s.sat[5] = 1.01;
          },
-         ordering},
+         ordering, "11: measured water contents of layer 5 (this line and the next three)"},
         {"field capacity within 0.01 of saturation",
          [](Site& s) {
              s.measure_all();
              s.fc[1] = 0.495;
          },
-         ordering},
-        {"negative clay", [](Site& s) { s.sand[2] = 70; s.silt[2] = 40; }, texture},
-        {"negative sand", [](Site& s) { s.sand[6] = -1; s.silt[6] = 60; }, texture},
+         ordering, "11: measured water contents of layer 1 (this line and the next three)"},
+        {"negative clay", [](Site& s) { s.sand[2] = 70; s.silt[2] = 40; }, texture,
+         "2: sand and silt of layer 2 (this line and the next)"},
+        {"negative sand", [](Site& s) { s.sand[6] = -1; s.silt[6] = 60; }, texture,
+         "2: sand and silt of layer 6 (this line and the next)"},
         {"no texture class", [](Site& s) { s.sand[4] = 85; s.silt[4] = 15; },
-         "Error in soiltype founding\nError: soilb_estimation() for sitec_init \n"},
-        {"negative albedo", [](Site& s) { s.alb = -0.1; }, "Error in site data in INI file: swalb, sitec_init()\n"},
+         "Error in soiltype founding\nError: soilb_estimation() for sitec_init \n",
+         "2: sand and silt of layer 4 (this line and the next)"},
+        {"negative albedo", [](Site& s) { s.alb = -0.1; }, "Error in site data in INI file: swalb, sitec_init()\n",
+         "6: shortwave albedo"},
         // A deeper measured layer needs its whole set too: -9999 must not
         // pass for a bulk density.
         {"measured layer without bulk density",
@@ -304,14 +311,16 @@ TEST(SitecInit, Failures)
              s.measure_all();
              s.bd[2] = -9999;
          },
-         all_or_none + "Layer 2: vwc_sat_mes is given but BD_mes, vwc_fc_mes, vwc_wp_mes or vwc_hw_mes is -9999\n"},
+         all_or_none + "Layer 2: vwc_sat_mes is given but BD_mes, vwc_fc_mes, vwc_wp_mes or vwc_hw_mes is -9999\n",
+         "10: measured soil data of layer 2"},
         {"measured bulk density of zero",
          [](Site& s) {
              s.measure_all();
              s.bd[5] = 0;
          },
          "Error in measured soil data in INI file: BD_mes of layer 5 is 0 g cm-3; it must lie above 0 and below "
-         "2.47\n"},
+         "2.47\n",
+         "10: BD_mes of layer 5"},
         // Where 0.356 - 0.144 x BD is no longer positive the damped-wave
         // soil temperature has no moisture term.
         {"measured bulk density at the limit",
@@ -320,14 +329,23 @@ TEST(SitecInit, Failures)
              s.bd[3] = 2.47;
          },
          "Error in measured soil data in INI file: BD_mes of layer 3 is 2.47 g cm-3; it must lie above 0 and below "
-         "2.47\n"},
+         "2.47\n",
+         "10: BD_mes of layer 3"},
         {"measured bulk density of rock",
          [](Site& s) {
              s.measure_all();
              s.bd[0] = 2.65;
          },
          "Error in measured soil data in INI file: BD_mes of layer 0 is 2.65 g cm-3; it must lie above 0 and below "
-         "2.47\n"},
+         "2.47\n",
+         "10: BD_mes of layer 0"},
+        // A latitude off the globe; the reading stops at it.
+        {"latitude above 90", [](Site& s) { s.lat = 90.5; },
+         "Error in site data in INI file: latitude 90.5 is outside -90 to 90 degrees, sitec_init()\n",
+         "5: site latitude"},
+        {"latitude below -90", [](Site& s) { s.lat = -91; },
+         "Error in site data in INI file: latitude -91 is outside -90 to 90 degrees, sitec_init()\n",
+         "5: site latitude"},
     };
     for (const Case& c : cases) {
         Site site;
@@ -335,7 +353,7 @@ TEST(SitecInit, Failures)
         siteconst_struct s{};
         std::string printed;
         EXPECT_EQ(read_site(dir, site.text(), &s, &printed), 1) << c.name;
-        EXPECT_EQ(printed, c.expect) << c.name;
+        EXPECT_EQ(printed, c.expect + "Error in " + dir.file("ini.txt") + ", line " + c.place + "\n") << c.name;
     }
 }
 
@@ -357,15 +375,20 @@ TEST(SitecInit, ReadingFailuresNameTheValueAndLayer)
         std::string text;
         std::string expect;
     } cases[] = {
-        {"SITE_DATA\n", "Expecting keyword --> SITE in %I\n"},
+        {"SITE_DATA\n", "Expecting keyword --> SITE in %I\n"
+                        "Error in %I, line 1: \"SITE_DATA\" where the keyword SITE is expected\n"},
         // A word in the sand line at layer 3.
         {"SITE\n40 90 20 loam 40 40 40\n", "Error reading double value from %I\n"
-                                           "Error reading percent sand in layer 3, sitec_init()\n"},
+                                           "Error reading percent sand in layer 3, sitec_init()\n"
+                                           "Error in %I, line 2: \"loam\" is not a number\n"},
         // Cut after the runoff curve number: the bulk density line is missing.
         {full.substr(0, full.find("runoff curve number") + 20),
-         "Error reading double value from %I\nError reading BD_mes in layer 0, sitec_init()\n"},
-        {"SITE\n40 40 40 40 40 40 40\n40 40 40 40 40 40 40\nhigh\n",
-         "Error reading double value from %I\nError reading elevation, sitec_init()\n"},
+         "Error reading double value from %I\nError reading BD_mes in layer 0, sitec_init()\n"
+         "Error in %I: end of file after line 9, where a value is expected\n"},
+        // An elevation with a decimal comma is no number.
+        {"SITE\n40 40 40 40 40 40 40\n40 40 40 40 40 40 40\n2,79\n",
+         "Error reading double value from %I\nError reading elevation, sitec_init()\n"
+         "Error in %I, line 4: \"2,79\" is not a number\n"},
     };
     for (const Case& c : cases) {
         file init = text_fixture(dir.file("ini.txt"), c.text);

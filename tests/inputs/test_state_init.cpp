@@ -70,12 +70,16 @@ TEST_F(WstateInit, Errors)
         std::string text;
         std::string printed;
     } cases[] = {
-        {"", "Error reading string value from " + ini + "\nError reading keyword, wstate_init()\n"},
-        {"W_STATES\n0\n0.5\n", "Expexting keyword --> W_STATE in " + ini + "\n"},
-        {"W_STATE\nsnow\n", "Error reading double value from " + ini + "\nError reading snowpack, wstate_init()\n"},
-        {"W_STATE\n0\n", "Error reading double value from " + ini + "\nError reading soilwater, wstate_init()\n"},
-        {"W_STATE\n0\n1.2\n", range},
-        {"W_STATE\n0\n-0.1\n", range},
+        {"", "Error reading string value from " + ini + "\nError reading keyword, wstate_init()\nError in " + ini +
+                 ": end of file after line 1, where a value is expected\n"},
+        {"W_STATES\n0\n0.5\n", "Expexting keyword --> W_STATE in " + ini + "\nError in " + ini +
+                                     ", line 1: \"W_STATES\" where the keyword W_STATE is expected\n"},
+        {"W_STATE\nsnow\n", "Error reading double value from " + ini + "\nError reading snowpack, wstate_init()\n" +
+                                 "Error in " + ini + ", line 2: \"snow\" is not a number\n"},
+        {"W_STATE\n0\n", "Error reading double value from " + ini + "\nError reading soilwater, wstate_init()\n" +
+                              "Error in " + ini + ": end of file after line 2, where a value is expected\n"},
+        {"W_STATE\n0\n1.2\n", range + "Error in " + ini + ", line 3: initial soil water proportion\n"},
+        {"W_STATE\n0\n-0.1\n", range + "Error in " + ini + ", line 3: initial soil water proportion\n"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(run(c.text), 1) << c.text;
@@ -185,7 +189,9 @@ TEST_F(CnstateInit, ReadingStopsAtTheFirstFailure)
             pos = end + 1;
         }
         EXPECT_EQ(run(text), 1) << c.line;
-        EXPECT_EQ(printed_, "Error reading double value from " + ini_ + "\n" + c.printed) << c.line;
+        EXPECT_EQ(printed_, "Error reading double value from " + ini_ + "\n" + c.printed + "Error in " + ini_ + ", line " +
+                                std::to_string(c.line) + ": \"n/a\" is not a number\n")
+            << c.line;
     }
 
     // A failure at soil 2: soil 1 N is set, later soil N is not; litter 2-4 N always is.
@@ -200,18 +206,22 @@ TEST_F(CnstateInit, ReadingStopsAtTheFirstFailure)
 TEST_F(CnstateInit, KeywordErrors)
 {
     EXPECT_EQ(run(""), 1);
-    EXPECT_EQ(printed_, "Error reading string value from " + ini_ + "\nError reading keyword, cstate_init()\n");
+    EXPECT_EQ(printed_, "Error reading string value from " + ini_ + "\nError reading keyword, cstate_init()\nError in " +
+                            ini_ + ": end of file after line 1, where a value is expected\n");
 
     EXPECT_EQ(run("W_STATE\n0\n"), 1);
-    EXPECT_EQ(printed_, "Expecting keyword --> C_STATE in " + ini_ + "\n");
+    EXPECT_EQ(printed_, "Expecting keyword --> C_STATE in " + ini_ + "\nError in " + ini_ +
+                            ", line 1: \"W_STATE\" where the keyword C_STATE is expected\n");
 
     // A complete C_STATE block without the N_STATE section.
     EXPECT_EQ(run(kCState), 1);
-    EXPECT_EQ(printed_, "Error reading string value from " + ini_ + "\nError reading keyword, nstate_init()\n");
+    EXPECT_EQ(printed_, "Error reading string value from " + ini_ + "\nError reading keyword, nstate_init()\nError in " +
+                            ini_ + ": end of file after line 12, where a value is expected\n");
     EXPECT_DOUBLE_EQ(ns_.soil4n, 3.0);
 
     EXPECT_EQ(run(std::string(kCState) + "GROWING_SEASON\n0\n"), 1);
-    EXPECT_EQ(printed_, "Expecting keyword --> N_STATE in " + ini_ + "\n");
+    EXPECT_EQ(printed_, "Expecting keyword --> N_STATE in " + ini_ + "\nError in " + ini_ +
+                            ", line 13: \"GROWING_SEASON\" where the keyword N_STATE is expected\n");
 }
 
 }  // namespace

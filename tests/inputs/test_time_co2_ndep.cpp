@@ -75,15 +75,54 @@ TEST(TimeInit, EachMissingValueHasItsMessage)
         control_struct ctrl{};
         Stdout out;
         EXPECT_EQ(time_init(init, &ctrl), 1) << cut;
-        EXPECT_EQ(out.stop(), with_name(messages[cut], init.name)) << cut;
+        const std::string eof = "Error in %I: end of file after line " + std::to_string(cut > 0 ? cut : 1) +
+                                ", where a value is expected\n";
+        EXPECT_EQ(out.stop(), with_name(messages[cut] + eof, init.name)) << cut;
         std::fclose(init.ptr);
     }
     file init = text_fixture(dir.file("ini.txt"), "TIME\n");
     control_struct ctrl{};
     Stdout out;
     EXPECT_EQ(time_init(init, &ctrl), 1);
-    EXPECT_EQ(out.stop(), with_name("Expecting keyword --> TIME_DEFINE in file %I\n", init.name));
+    EXPECT_EQ(out.stop(), with_name("Expecting keyword --> TIME_DEFINE in file %I\n"
+                                    "Error in %I, line 1: \"TIME\" where the keyword TIME_DEFINE is expected\n",
+                                    init.name));
     std::fclose(init.ptr);
+}
+
+// Calendar years count on from the start year: the last one of the run (or
+// of the met series, which the growing-season-index file labels) must be an
+// int. A year written "2e3" is no integer.
+TEST(TimeInit, StartYearsWhoseLastYearDoesNotFitAreRefused)
+{
+    TempDir dir;
+    struct Case {
+        const char* start;
+        const char* simyears;
+        bool ok;
+        const char* printed;
+    } cases[] = {
+        {"2147483646", "2", true, ""},
+        {"2147483647", "2", false,
+         "Error in time_init(): the calendar year 2147483648 of a run of 2 years from 2147483647 is beyond "
+         "2147483647\nError in %I, line 4: first calendar year of the simulation\n"},
+        {"2147483600", "100", false,
+         "Error in time_init(): the calendar year 2147483699 of a run of 100 years from 2147483600 is beyond "
+         "2147483647\nError in %I, line 4: first calendar year of the simulation\n"},
+        {"-2147483648", "2", true, ""},
+        {"2e3", "2", false,
+         "Error reading int value from %I \nError reading simstartyear: time_init(), time_init.c\n"
+         "Error in %I, line 4: \"2e3\" is not an integer\n"},
+    };
+    for (const Case& c : cases) {
+        file init = text_fixture(dir.file("ini.txt"), std::string("TIME_DEFINE\n1\n") + c.simyears + "\n" + c.start +
+                                                          "\n0\n10\n");
+        control_struct ctrl{};
+        Stdout out;
+        EXPECT_EQ(time_init(init, &ctrl) == 0, c.ok) << c.start;
+        EXPECT_EQ(out.stop(), with_name(c.printed, init.name)) << c.start;
+        std::fclose(init.ptr);
+    }
 }
 
 // ---- the yearly files, read the same way by co2_init and ndep_init ----
@@ -155,19 +194,19 @@ TEST_P(YearlyFile, BadFilesAreRefusedNamingFileAndRecord)
     } cases[] = {
         {"one pair short", "2000 1\n2001 2\n",
          std::string(r.read_error) + "\nNote: file must contain a pair of values for each\n" + r.note_tail +
-             "\nError in %W: end of file in record 3, 3 records expected\n"},
+             "\nError in %W: end of file in record 3 after line 2, 3 records expected\n"},
         {"year without value", "2000 1\n2001 2\n2002\n",
          std::string(r.read_error) + "\nNote: file must contain a pair of values for each\n" + r.note_tail +
-             "\nError in %W: end of file in record 3, 3 records expected\n"},
+             "\nError in %W: end of file in record 3 after line 3, 3 records expected\n"},
         {"negative value", "2000 1\n2001 -1\n2002 3\n",
-         std::string(r.negative) + "\nError in %W: record 2 holds the negative value -1\n"},
+         std::string(r.negative) + "\nError in %W: record 2 (line 2) holds the negative value -1\n"},
         {"word as value", "2000 1\n2001 n.a.\n2002 3\n",
-         std::string(r.read_error) + "\nError in %W: record 2: the value \"n.a.\" is not a number\n"},
+         std::string(r.read_error) + "\nError in %W: record 2 (line 2): the value \"n.a.\" is not a number\n"},
         // A fractional year would otherwise leave ".5" to be read as the value.
         {"fractional year", "2000 1\n2001.5 2\n2002 3\n",
-         std::string(r.read_error) + "\nError in %W: record 2: the year is not an integer\n"},
+         std::string(r.read_error) + "\nError in %W: record 2 (line 2): the year is not an integer\n"},
         {"word as year", "2000 1\nyear 2\n2002 3\n",
-         std::string(r.read_error) + "\nError in %W: record 2: the year is not an integer\n"},
+         std::string(r.read_error) + "\nError in %W: record 2 (line 2): the year is not an integer\n"},
     };
     const bool is_co2 = std::string(r.keyword) == "CO2_CONTROL";
     const std::string what = std::string(is_co2 ? "annual CO2" : "annual Ndep") + " file " + dir.file("yearly.txt");
@@ -212,15 +251,21 @@ TEST(Co2Init, Failures)
         std::string ini;
         std::string expect;
     } cases[] = {
-        {"CO2\n", "Expecting keyword --> CO2_CONTROL in %I\n"},
-        {"CO2_CONTROL\nyes\n", "Error reading int value from %I \nError reading variable CO2 flag: co2_init()\n"},
-        {"CO2_CONTROL\n1\n\n", "Error reading double value from %I\nError reading constant CO2 value: co2_init()\n"},
-        {"CO2_CONTROL\n0\n380\n", "Error reading string value from %I\nError scanning annual co2 filename\n"},
+        {"CO2\n", "Expecting keyword --> CO2_CONTROL in %I\n"
+                  "Error in %I, line 1: \"CO2\" where the keyword CO2_CONTROL is expected\n"},
+        {"CO2_CONTROL\nyes\n", "Error reading int value from %I \nError reading variable CO2 flag: co2_init()\n"
+                                "Error in %I, line 2: \"yes\" is not an integer\n"},
+        {"CO2_CONTROL\n1\n\n", "Error reading double value from %I\nError reading constant CO2 value: co2_init()\n"
+                                "Error in %I: end of file after line 2, where a value is expected\n"},
+        {"CO2_CONTROL\n0\n380\n", "Error reading string value from %I\nError scanning annual co2 filename\n"
+                                   "Error in %I: end of file after line 3, where a value is expected\n"},
         {"CO2_CONTROL\n1\n380\n" + absent + "\n",
          "Can't open " + absent + " for ascii read\nError opening annual CO2 file\n"},
         // The constant is checked even when the yearly values replace it.
-        {"CO2_CONTROL\n1\n-1\n" + co2file + "\n", "Error in co2_init(): co2 (ppm) must be positive\n"},
-        {"CO2_CONTROL\n0\n-1\nnone\n", "Error in co2_init(): co2 (ppm) must be positive\n"},
+        {"CO2_CONTROL\n1\n-1\n" + co2file + "\n",
+         "Error in co2_init(): co2 (ppm) must be positive\nError in %I, line 3: constant CO2 concentration\n"},
+        {"CO2_CONTROL\n0\n-1\nnone\n",
+         "Error in co2_init(): co2 (ppm) must be positive\nError in %I, line 3: constant CO2 concentration\n"},
     };
     for (const Case& c : cases) {
         file init = text_fixture(dir.file("ini.txt"), c.ini);
@@ -250,10 +295,14 @@ TEST(NdepInit, NegativeConstantIsAcceptedAndFailures)
         std::string ini;
         std::string expect;
     } cases[] = {
-        {"NDEP\n", "Expecting keyword --> NDEP_CONTROL in %I\n"},
-        {"NDEP_CONTROL\nx\n", "Error reading int value from %I \nError reading varied Ndep flag: ndep_init()\n"},
-        {"NDEP_CONTROL\n0\nx\n", "Error reading double value from %I\nError reading N deposition, ndep_init()\n"},
-        {"NDEP_CONTROL\n0\n0.001\n", "Error reading string value from %I\nError scanning annual Ndep filename\n"},
+        {"NDEP\n", "Expecting keyword --> NDEP_CONTROL in %I\n"
+                   "Error in %I, line 1: \"NDEP\" where the keyword NDEP_CONTROL is expected\n"},
+        {"NDEP_CONTROL\nx\n", "Error reading int value from %I \nError reading varied Ndep flag: ndep_init()\n"
+                               "Error in %I, line 2: \"x\" is not an integer\n"},
+        {"NDEP_CONTROL\n0\nx\n", "Error reading double value from %I\nError reading N deposition, ndep_init()\n"
+                                  "Error in %I, line 3: \"x\" is not a number\n"},
+        {"NDEP_CONTROL\n0\n0.001\n", "Error reading string value from %I\nError scanning annual Ndep filename\n"
+                                      "Error in %I: end of file after line 3, where a value is expected\n"},
         {"NDEP_CONTROL\n1\n0.001\n" + absent + "\n",
          "Can't open " + absent + " for ascii read\nError opening annual Ndep file\n"},
     };

@@ -169,7 +169,8 @@ TEST(MgmSections, EachUnreadableArrayLineGivesItsOwnMessage)
             Stdout out;
             EXPECT_EQ(read_all(f, r), kind) << k.keyword << " array " << a;
             std::string expect = std::string("Error reading double value from ") + f.name +
-                                 "\nError reading management data (read_mgmarray.c)\n";
+                                 "\nError reading management data (read_mgmarray.c)\nError in " + f.name + ", line " +
+                                 std::to_string(key + 3 + k.value_lines + a) + ": \"x\" is not a number\n";
             if (*k.messages[a]) expect += std::string(k.messages[a]) + "\n";
             EXPECT_EQ(out.stop(), expect) << k.keyword << " array " << a;
             std::fclose(f.ptr);
@@ -185,9 +186,15 @@ TEST(MgmSections, KeywordLinesAreChecked)
         const char* expect;  // % is the INI file name
     };
     const Case cases[] = {
-        {"MANAGEMENT_SECTION", "MANAGEMENT", "Expecting keyword --> MANAGEMENT_SECTION in file %\n"},
-        {"THINNING", "THINNIG", "Expecting keyword --> THINNING in file %\n"},
-        {"IRRIGATION", "", "Error reading string value from %\nError reading keyword for control data\n"},
+        {"MANAGEMENT_SECTION", "MANAGEMENT",
+         "Expecting keyword --> MANAGEMENT_SECTION in file %\n"
+         "Error in %, line 2: \"MANAGEMENT\" where the keyword MANAGEMENT_SECTION is expected\n"},
+        {"THINNING", "THINNIG",
+         "Expecting keyword --> THINNING in file %\n"
+         "Error in %, line 10: \"THINNIG\" where the keyword THINNING is expected\n"},
+        {"IRRIGATION", "",
+         "Error reading string value from %\nError reading keyword for control data\n"
+         "Error in %: end of file after line 64, where a value is expected\n"},
     };
     const std::string base = pvtest::read_text(ALL_OFF);
     for (const Case& c : cases) {
@@ -203,7 +210,7 @@ TEST(MgmSections, KeywordLinesAreChecked)
         Stdout out;
         EXPECT_NE(read_all(f, r), -1) << c.from;
         std::string expect = c.expect;
-        expect.replace(expect.find('%'), 1, f.name);
+        for (auto pos = expect.find('%'); pos != std::string::npos; pos = expect.find('%')) expect.replace(pos, 1, f.name);
         EXPECT_EQ(out.stop(), expect) << c.from;
         std::fclose(f.ptr);
     }
@@ -256,7 +263,9 @@ const char* PLANTING_EVENTS =
 
 TEST(MgmSections, FlagLineNamingAFileReadsTheArraysYearByYear)
 {
-    // A name beginning with digits is a name too, not the flag 2001.
+    // A name beginning with digits is a name too, not the flag 2001; the
+    // int reader's line comes first, as the reading of a file name always
+    // begins with an attempt to read an int.
     for (const char* name : {"plt_events.txt", "2001_plt.txt"}) {
         TempDir dir;
         CurrentDir here(dir.path());  // event file names are relative to the working folder
@@ -267,12 +276,12 @@ TEST(MgmSections, FlagLineNamingAFileReadsTheArraysYearByYear)
         r.ctrl.onscreen = 1;
         Stdout out;
         ASSERT_EQ(planting_init(f, &r.ctrl, &r.PLT), 0) << name;
-        std::string info =
-            "But it is not a problem (it is only due to the reading of planting file)\n"
-            "INFORMATION: planting information from file\n";
-        if (name[0] != '2') info = std::string("Error reading int value from ") + f.name + " \n" + info;
+        const std::string info = std::string("Error reading int value from ") + f.name +
+                                 " \nBut it is not a problem (it is only due to the reading of planting file)\n"
+                                 "INFORMATION: planting information from file\n";
         EXPECT_EQ(out.stop(), info);
         EXPECT_EQ(r.PLT.PLT_flag, 2);
+        EXPECT_EQ(r.PLT.event_file, name);
         char next[FILE_NAME_SIZE];
         ASSERT_EQ(scan_value(f, next, 's'), 0);
         EXPECT_STREQ(next, "THINNING") << "the INI array lines must be skipped";
@@ -326,7 +335,7 @@ TEST(MgmSections, FlagValuesOtherThanZeroOrOneAreRefused)
         Stdout out;
         EXPECT_EQ(planting_init(f, &r.ctrl, &r.PLT), 1) << flag;
         EXPECT_EQ(out.stop(), std::string("Error reading planting flag: ") + flag +
-                                  " is not 0, 1 or the name of an event file (" + f.name + ")\n");
+                                  " is not 0, 1 or the name of an event file (" + f.name + ", line 5)\n");
         std::fclose(f.ptr);
     }
 }

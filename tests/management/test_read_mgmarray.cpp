@@ -63,12 +63,20 @@ TEST(ReadMgmArray, ReadFailuresNameTheirCause)
     };
     const Case cases[] = {
         // an unreadable number
-        {"1 2 x 4 5 6 7\n", 1, 1, "Error reading double value from %\nError reading management data (read_mgmarray.c)\n"},
+        {"1 2 x 4 5 6 7\n", 1, 1,
+         "Error reading double value from %\nError reading management data (read_mgmarray.c)\n"
+         "Error in %, line 1: \"x\" is not a number\n"},
         // a year line missing: the next block's header is no number
         {"H\n1 2 3 4 5 6 7\nNEXT\n", 2, 2,
-         "Error reading double value from %\nError reading management data (read_mgmarray.c)\n"},
+         "Error reading double value from %\nError reading management data (read_mgmarray.c)\n"
+         "Error in %, line 3: \"NEXT\" is not a number\n"},
+        // a number run on into the next ("30.5.3" is not 30.5 then 0.3)
+        {"1 2 30.5.3 4 5 6 7\n", 1, 1,
+         "Error reading double value from %\nError reading management data (read_mgmarray.c)\n"
+         "Error in %, line 1: \"30.5.3\" is not a number\n"},
         // a block without its header line
-        {"", 1, 2, "Error reading string value from %\nError reading header string: grazing_int.c\n"},
+        {"", 1, 2, "Error reading string value from %\nError reading header string: grazing_int.c\n"
+                   "Error in %: end of file after line 1, where a value is expected\n"},
     };
     for (const Case& c : cases) {
         TempDir dir;
@@ -77,7 +85,7 @@ TEST(ReadMgmArray, ReadFailuresNameTheirCause)
         Stdout out;
         EXPECT_EQ(read_mgmarray(c.years, c.flag, f, &a), 1) << c.text;
         std::string expect = c.lines;
-        expect.replace(expect.find('%'), 1, f.name);
+        for (auto pos = expect.find('%'); pos != std::string::npos; pos = expect.find('%')) expect.replace(pos, 1, f.name);
         EXPECT_EQ(out.stop(), expect) << c.text;
         std::fclose(f.ptr);
     }

@@ -92,9 +92,12 @@ TEST(GSIInit, EachUnreadableLineGivesItsMessageAndStops)
         Stdout out;
         EXPECT_EQ(GSI_init(f, &g), 1) << "line " << k;
         std::string printed = out.stop();
-        std::string last = std::string(MESSAGES[k - 1]) + "\n";
-        ASSERT_GE(printed.size(), last.size());
-        EXPECT_EQ(printed.substr(printed.size() - last.size()), last) << "line " << k;
+        // The reader's message, then the line naming the refused token.
+        std::string last = std::string(MESSAGES[k - 1]) + "\nError in " + f.name;
+        EXPECT_NE(printed.find(last), std::string::npos) << "line " << k << ": " << printed;
+        const std::string place = k < LINES.size() - 1 ? ", line " + std::to_string(k + 1) + ": \"OUTPUT_CONTROL\""
+                                                       : ": end of file after line " + std::to_string(k);
+        EXPECT_NE(printed.find(place, printed.find(last)), std::string::npos) << "line " << k << ": " << printed;
         std::fclose(f.ptr);
     }
 }
@@ -102,14 +105,18 @@ TEST(GSIInit, EachUnreadableLineGivesItsMessageAndStops)
 TEST(GSIInit, KeywordLine)
 {
     TempDir dir;
-    for (auto [text, expect] : {std::pair<std::string, std::string>{"", "Error reading keyword for GSI file: GSI_init()\n"},
-                                {"GROWING\n", "Expecting keyword --> GROWING_SEASON in file %\n"}}) {
+    for (auto [text, expect] :
+         {std::pair<std::string, std::string>{"", "Error reading keyword for GSI file: GSI_init()\n"
+                                                  "Error in %: end of file after line 1, where a value is expected\n"},
+          {"GROWING\n", "Expecting keyword --> GROWING_SEASON in file %\n"
+                        "Error in %, line 1: \"GROWING\" where the keyword GROWING_SEASON is expected\n"}}) {
         file f = text_fixture(dir.file("ini.txt"), text);
         GSI_struct g{};
         Stdout out;
         EXPECT_EQ(GSI_init(f, &g), 1);
-        if (expect.find('%') != std::string::npos) expect.replace(expect.find('%'), 1, f.name);
+        for (auto pos = expect.find('%'); pos != std::string::npos; pos = expect.find('%')) expect.replace(pos, 1, f.name);
         std::string printed = out.stop();
+        ASSERT_GE(printed.size(), expect.size());
         EXPECT_EQ(printed.substr(printed.size() - expect.size()), expect);
         std::fclose(f.ptr);
     }
@@ -126,7 +133,7 @@ TEST(GSIInit, WindowShorterThanOneDayIsRefused)
         Stdout out;
         EXPECT_EQ(GSI_init(f, &g), 1) << n;
         EXPECT_EQ(out.stop(), std::string("Error: n_moving_avg must be at least 1 day, not ") + n + " (" + f.name +
-                                  "): GSI_init()\n");
+                                  "): GSI_init()\nError in " + f.name + ", line 12: n_moving_avg\n");
         std::fclose(f.ptr);
     }
 }

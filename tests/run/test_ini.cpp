@@ -18,12 +18,15 @@ struct ValueCase {
     const char* text;
     char type;
     bool ok;
-    double expect;  // int and double cases
+    double expect;      // int and double cases
+    const char* place;  // failures: the line naming the place, after "Error in <file>"
 };
 
 class ValueLine : public ::testing::TestWithParam<ValueCase> {};
 
-TEST_P(ValueLine, ReadsTheFirstTokenOfTheLine)
+// A value is the whole first token of its line; a refused token is named
+// with its line by scan_failure_place.
+TEST_P(ValueLine, ReadsTheWholeFirstTokenOfTheLine)
 {
     const ValueCase& c = GetParam();
     TempDir dir;
@@ -36,37 +39,53 @@ TEST_P(ValueLine, ReadsTheFirstTokenOfTheLine)
         int v = -1;
         rc = scan_value(f, &v, 'i');
         got = v;
+        EXPECT_EQ(v, c.ok ? static_cast<int>(c.expect) : -1) << c.name;  // untouched on failure
     } else {
         double v = -1;
         rc = scan_value(f, &v, 'd');
         got = v;
     }
+    if (rc) scan_failure_place(f, c.type);
     std::string printed = out.stop();
     EXPECT_EQ(rc == 0, c.ok) << c.name;
     if (c.ok) {
         EXPECT_DOUBLE_EQ(got, c.expect) << c.name;
         EXPECT_EQ(printed, "");
-    } else if (c.type == 'i') {
-        EXPECT_EQ(printed, std::string("Error reading int value from ") + f.name + " \n");
     } else {
-        EXPECT_EQ(printed, std::string("Error reading double value from ") + f.name + "\n");
+        const std::string first = c.type == 'i' ? std::string("Error reading int value from ") + f.name + " \n"
+                                                : std::string("Error reading double value from ") + f.name + "\n";
+        EXPECT_EQ(printed, first + "Error in " + f.name + c.place + "\n") << c.name;
     }
     std::fclose(f.ptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Grammar, ValueLine,
-    ::testing::Values(ValueCase{"comment after int", "365 days of the year\n", 'i', true, 365},
-                      ValueCase{"blank lines before", "\n\n   \n  42\n", 'i', true, 42},
-                      ValueCase{"negative int", "-7 comment", 'i', true, -7},
-                      ValueCase{"int stops at the point", "5.5 ignored\n", 'i', true, 5},
-                      ValueCase{"double with exponent", "1.5e-3 rate\n", 'd', true, 1.5e-3},
-                      ValueCase{"double without leading digit", ".25\n", 'd', true, 0.25},
-                      ValueCase{"letter for int", "abc 1\n", 'i', false, 0},
-                      ValueCase{"letter for double", "x1.0\n", 'd', false, 0},
-                      ValueCase{"not-a-number is no number", "nan\n", 'd', false, 0},
-                      ValueCase{"end of file", "\n\n", 'i', false, 0},
-                      ValueCase{"int out of range", "99999999999\n", 'i', false, 0}),
+    ::testing::Values(
+        ValueCase{"comment after int", "365 days of the year\n", 'i', true, 365, ""},
+        ValueCase{"blank lines before", "\n\n   \n  42\n", 'i', true, 42, ""},
+        ValueCase{"negative int", "-7 comment", 'i', true, -7, ""},
+        ValueCase{"signed int", "+7\n", 'i', true, 7, ""},
+        ValueCase{"double with exponent", "1.5e-3 rate\n", 'd', true, 1.5e-3, ""},
+        ValueCase{"double without leading digit", ".25\n", 'd', true, 0.25, ""},
+        ValueCase{"double with trailing point", "5.\n", 'd', true, 5.0, ""},
+        ValueCase{"letter for int", "abc 1\n", 'i', false, 0, ", line 1: \"abc\" is not an integer"},
+        ValueCase{"letter for double", "\nx1.0\n", 'd', false, 0, ", line 2: \"x1.0\" is not a number"},
+        ValueCase{"not-a-number is no number", "nan\n", 'd', false, 0, ", line 1: \"nan\" is not a number"},
+        ValueCase{"end of file", "\n\n", 'i', false, 0, ": end of file after line 1, where a value is expected"},
+        ValueCase{"int out of range", "99999999999\n", 'i', false, 0,
+                  ", line 1: \"99999999999\" is outside the range of an integer"},
+        // Tokens that used to be read by their numeric beginning.
+        ValueCase{"exponent for int", "1e2 years\n", 'i', false, 0, ", line 1: \"1e2\" is not an integer"},
+        ValueCase{"huge exponent for int", "1e309\n", 'i', false, 0, ", line 1: \"1e309\" is not an integer"},
+        ValueCase{"decimal point for int", "5.5 days\n", 'i', false, 0, ", line 1: \"5.5\" is not an integer"},
+        ValueCase{"decimal comma", "2,79 m\n", 'd', false, 0, ", line 1: \"2,79\" is not a number"},
+        ValueCase{"letters O for zeros", "8OO\n", 'd', false, 0, ", line 1: \"8OO\" is not a number"},
+        ValueCase{"letter after exponent", "2e3x\n", 'd', false, 0, ", line 1: \"2e3x\" is not a number"},
+        ValueCase{"hexadecimal double", "0x117\n", 'd', false, 0, ", line 1: \"0x117\" is not a number"},
+        ValueCase{"hexadecimal int", "0x117\n", 'i', false, 0, ", line 1: \"0x117\" is not an integer"},
+        ValueCase{"two points", "30.5.3\n", 'd', false, 0, ", line 1: \"30.5.3\" is not a number"},
+        ValueCase{"double overflow", "1e309\n", 'd', false, 0, ", line 1: \"1e309\" is outside the range of a double"}),
     [](const auto& info) {
         std::string n = info.param.name;
         for (char& ch : n)
@@ -110,9 +129,9 @@ TEST(ValueLine, StringLongerThanItsBufferIsRefusedNamingTheFileAndLimit)
     char name[FILE_NAME_SIZE];
     Stdout out;
     EXPECT_EQ(scan_value(f, name, 's'), 1);
-    std::string printed = out.stop();
-    EXPECT_NE(printed.find(f.name), std::string::npos);
-    EXPECT_NE(printed.find("127"), std::string::npos);
+    scan_failure_place(f, 's');
+    EXPECT_EQ(out.stop(), std::string("Error reading string value from ") + f.name + "\nError in " + f.name +
+                              ", line 1: \"" + std::string(40, 'a') + "...\" is longer than 127 characters\n");
     std::fclose(f.ptr);
 }
 
@@ -193,7 +212,8 @@ TEST(ScanOpen, UnreadableNameAndUnopenableFile)
         Stdout out;
         EXPECT_EQ(scan_open(ini, &target, 'i'), 1);
         EXPECT_EQ(out.stop(), std::string("Error reading string value from ") + ini.name + "\nError reading filename from " +
-                                  ini.name + "... Exiting\n");
+                                  ini.name + "... Exiting\nError in " + ini.name +
+                                  ": end of file after line 1, where a value is expected\n");
     }
     std::fclose(ini.ptr);
     ini = text_fixture(dir.file("ini2.txt"), dir.file("nothere.txt") + "\n");
@@ -225,7 +245,11 @@ TEST(EndInit, WrongOrMissingKeywordPrintsTheFiveLines)
         file f = text_fixture(dir.file("ini.txt"), text);
         std::string expect = five;
         expect.replace(expect.find("%s"), 2, f.name);
-        if (std::strlen(text) == 0) expect = std::string("Error reading string value from ") + f.name + "\n" + expect;
+        if (std::strlen(text) == 0)
+            expect = std::string("Error reading string value from ") + f.name + "\n" + expect + "Error in " + f.name +
+                     ": end of file after line 1, where a value is expected\n";
+        else
+            expect += std::string("Error in ") + f.name + ", line 1: \"1\" where the keyword END_INIT is expected\n";
         Stdout out;
         EXPECT_EQ(end_init(f), 1);
         EXPECT_EQ(out.stop(), expect);
@@ -240,11 +264,13 @@ TEST(Keyword, MismatchMessagesLongAndShort)
     {
         Stdout out;
         EXPECT_EQ(scan_keyword(f, "SITE", "Error reading keyword, sitec_init()"), 1);
-        EXPECT_EQ(out.stop(), std::string("Expecting keyword --> SITE in file ") + f.name + "\n");
+        EXPECT_EQ(out.stop(), std::string("Expecting keyword --> SITE in file ") + f.name + "\nError in " + f.name +
+                                  ", line 1: \"SITES\" where the keyword SITE is expected\n");
     }
     Stdout out;
     EXPECT_EQ(scan_keyword(f, "SITE", "Error reading keyword, sitec_init()", true), 1);
-    EXPECT_EQ(out.stop(), std::string("Expecting keyword --> SITE in ") + f.name + "\n");
+    EXPECT_EQ(out.stop(), std::string("Expecting keyword --> SITE in ") + f.name + "\nError in " + f.name +
+                              ", line 2: \"SITES\" where the keyword SITE is expected\n");
     std::fclose(f.ptr);
 }
 

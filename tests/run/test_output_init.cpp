@@ -127,7 +127,8 @@ TEST(OutputInit, MissingDailyKeywordFailsBeforeAnyFileIsMade)
     int rc = 0;
     std::string printed = run(dir, text, out.get(), &rc);
     EXPECT_EQ(rc, 1);
-    EXPECT_EQ(printed, "Expecting keyword --> DAILY_OUTPUT in file " + dir.file("run.ini") + "\n");
+    EXPECT_EQ(printed, "Expecting keyword --> DAILY_OUTPUT in file " + dir.file("run.ini") + "\nError in " +
+                           dir.file("run.ini") + ", line 9: \"3\" where the keyword DAILY_OUTPUT is expected\n");
     EXPECT_STREQ(out->log_file.name, (prefix + ".log").c_str());  // the entry reports the failure there
     EXPECT_FALSE(std::filesystem::exists(prefix + ".log"));
 }
@@ -175,7 +176,7 @@ TEST(OutputInit, PrefixLongerThan99CharactersIsRefusedBeforeAnyFileIsOpened)
     EXPECT_EQ(rc, 1);
     EXPECT_EQ(printed, "Output prefix " + too_long +
                            " is longer than 99 characters\nError reading outfile prefix: output_init(), "
-                           "output_init.c\n");
+                           "output_init.c\nError in " + dir.file("run.ini") + ", line 2: the output prefix is too long\n");
     EXPECT_FALSE(std::filesystem::exists(too_long + ".log"));
 }
 

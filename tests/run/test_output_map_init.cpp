@@ -1,10 +1,15 @@
 // The output code table: which codes name a variable, and which variable.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <set>
+#include <string>
 
+#include "run/driver.h"
 #include "run/run.h"
+#include "test_util.h"
 
 namespace {
 
@@ -113,6 +118,43 @@ TEST(OutputMap, FirstAndLastCodeOfEveryRowPointAtTheirVariable)
     // A look-up yields the variable's current value.
     x.ws.soilw_SUM = 123.5;
     EXPECT_EQ(*x.map[20], 123.5);
+}
+
+// The daily check passes finite values and stops at the first variable that
+// is not a finite single-precision value, naming it.
+TEST(OutputCheck, ValuesThatAreNotFiniteFloatsAreNamedWithCodeYearAndDay)
+{
+    auto d = std::make_unique<driver_struct>();
+    d->output_map.assign(OUTPUT_MAP_SIZE, nullptr);
+    output_map_init(d->output_map.data(), &d->metv, &d->ws, &d->wf, &d->cs, &d->cf, &d->ns, &d->nf, &d->phen, &d->epv,
+                    &d->psn_sun, &d->psn_shade, &d->summary);
+    d->phase = PHASE_NORMAL;
+    d->simyr = 3;
+    d->yday = 41;
+    d->summary.daily_gpp = 3.4e38;  // just below the largest float
+    {
+        pvtest::Stdout out;
+        EXPECT_EQ(check_output_values(d.get()), 0);
+        EXPECT_EQ(out.stop(), "");
+    }
+    const struct {
+        double value;
+        const char* shown;
+    } cases[] = {{std::nan(""), "nan"}, {-std::numeric_limits<double>::infinity(), "-inf"}, {1e39, "1e+39"}};
+    for (const auto& c : cases) {
+        d->summary.daily_gpp = c.value;
+        pvtest::Stdout out;
+        EXPECT_EQ(check_output_values(d.get()), 1);
+        EXPECT_EQ(out.stop(), std::string("Error: output variable summary.daily_gpp (code 623) is ") + c.shown +
+                                  " in simulation year 3 on day 41, not a finite single-precision value\n");
+    }
+    d->summary.daily_gpp = 0;
+    d->phase = PHASE_SPINUP;
+    d->spinyears = 250;
+    d->epv.vwc[3] = std::nan("");
+    pvtest::Stdout out;
+    EXPECT_EQ(check_output_values(d.get()), 1);
+    EXPECT_NE(out.stop().find("epv.vwc[3] (code 549) is nan in spinup year 250 on day 41"), std::string::npos);
 }
 
 }  // namespace

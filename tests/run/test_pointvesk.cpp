@@ -36,13 +36,19 @@ TEST(Entry, IniFileThatCannotBeOpened)
     EXPECT_TRUE(folder_empty(dir.path()));
 }
 
-TEST(Entry, EmptyIniFileHasNoHeaderLine)
+// An INI file without a header line: the specified line, then why.
+TEST(Entry, EmptyIniFileOrFolderHasNoHeaderLine)
 {
     TempDir dir;
     pvtest::write_text(dir.file("empty.ini"), "");
+    std::filesystem::create_directory(dir.file("folder.ini"));
     std::string out;
     EXPECT_EQ(run_program(dir.path(), "empty.ini", &out), 1);
-    EXPECT_EQ(out, "Error reading header string: pointvesk.c\n");
+    EXPECT_EQ(out, "Error reading header string: pointvesk.c\nError in empty.ini, line 1: the initialization file is "
+                   "empty\n");
+    EXPECT_EQ(run_program(dir.path(), "folder.ini", &out), 1);
+    EXPECT_EQ(out, "Error reading header string: pointvesk.c\nError in folder.ini: the initialization file is a "
+                   "directory\n");
 }
 
 }  // namespace

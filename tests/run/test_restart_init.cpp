@@ -110,14 +110,19 @@ TEST(RestartInit, UnreadableLinesNameTheirValue)
         const char* last_line;
     };
     const Case cases[] = {
-        {"RESTRT\n0\n0\n0\na\nb\n", "Expecting keyword --> RESTART in file %\n"},
-        {"RESTART\nx\n0\n0\na\nb\n", "Error reading input restart flag\n"},
-        {"RESTART\n0\nx\n0\na\nb\n", "Error reading output restart flag\n"},
-        {"RESTART\n0\n0\nx\na\nb\n", "Error reading keep_metyr flag\n"},
-        {"RESTART\n0\n0\n0\na\n", "Error scanning output restart filename\n"},
+        {"RESTRT\n0\n0\n0\na\nb\n", "Expecting keyword --> RESTART in file %\n"
+                                     "Error in %, line 1: \"RESTRT\" where the keyword RESTART is expected\n"},
+        {"RESTART\nx\n0\n0\na\nb\n",
+         "Error reading input restart flag\nError in %, line 2: \"x\" is not an integer\n"},
+        {"RESTART\n0\nx\n0\na\nb\n",
+         "Error reading output restart flag\nError in %, line 3: \"x\" is not an integer\n"},
+        {"RESTART\n0\n0\nx\na\nb\n", "Error reading keep_metyr flag\nError in %, line 4: \"x\" is not an integer\n"},
+        {"RESTART\n0\n0\n0\na\n", "Error scanning output restart filename\n"
+                                   "Error in %: end of file after line 5, where a value is expected\n"},
         {"RESTART\n0\n0\n0\n",
-         "Error scanning input restart filename\nError reading string value from %\n"
-         "Error scanning output restart filename\n"},
+         "Error scanning input restart filename\nError in %: end of file after line 4, where a value is expected\n"
+         "Error reading string value from %\nError scanning output restart filename\n"
+         "Error in %: end of file after line 4, where a value is expected\n"},
     };
     for (const Case& c : cases) {
         TempDir dir;
@@ -127,7 +132,7 @@ TEST(RestartInit, UnreadableLinesNameTheirValue)
         EXPECT_EQ(restart_init(f, &r), 1) << c.text;
         std::string printed = out.stop();
         std::string expect = c.last_line;
-        if (expect.find('%') != std::string::npos) expect.replace(expect.find('%'), 1, f.name);
+        for (auto pos = expect.find('%'); pos != std::string::npos; pos = expect.find('%')) expect.replace(pos, 1, f.name);
         ASSERT_GE(printed.size(), expect.size()) << c.text;
         EXPECT_EQ(printed.substr(printed.size() - expect.size()), expect) << c.text;
         std::fclose(f.ptr);

@@ -95,16 +95,16 @@ TEST_F(GroundwaterFile, ShortUnreadableOrNegativeFilesFail)
     const std::string file = "Error in groundwater file groundwater_normal.txt: ";
     const BadFileCase cases[] = {
         {"one day short", pairs(364, 1.0, 0.0),
-         read_error + file + "end of file in record 365, 365 records expected\n"},
+         read_error + file + "end of file in record 365 after line 364, 365 records expected\n"},
         {"depth not a number", pairs(10, 1.0, 0.0) + "2001 deep\n" + pairs(354, 1.0, 0.0),
-         read_error + file + "record 11: the depth \"deep\" is not a number\n"},
+         read_error + file + "record 11 (line 11): the depth \"deep\" is not a number\n"},
         {"depth with a unit", "2001 1.5m\n" + pairs(364, 1.0, 0.0),
-         read_error + file + "record 1: the depth \"1.5m\" is not a number\n"},
+         read_error + file + "record 1 (line 1): the depth \"1.5m\" is not a number\n"},
         {"label not an integer", pairs(3, 1.0, 0.0) + "2001.5 1.0\n" + pairs(361, 1.0, 0.0),
-         read_error + file + "record 4: the label is not an integer\n"},
+         read_error + file + "record 4 (line 4): the label is not an integer\n"},
         {"negative depth", pairs(100, 1.0, 0.0) + "2001 -0.5\n" + pairs(264, 1.0, 0.0),
          "Error in groundwater_init(): gound water depth must be positive\n" + file +
-             "record 101 holds the negative depth -0.5\n"},
+             "record 101 (line 101) holds the negative depth -0.5\n"},
     };
     for (const BadFileCase& c : cases) {
         pvtest::write_text("groundwater_normal.txt", c.text);

@@ -208,6 +208,20 @@ TEST(NormalRun, AFailedReadLeavesTheOutputsOfAnEarlierRun)
          "ERROR in reading meteorological file"},
         {"final keyword", [](RunCase& r) { r.ini_text().replace(r.ini_text().find("END_INIT"), 8, "END"); },
          "ERROR in reading final line of INI file"},
+        {"groundwater file", [](RunCase& r) { pvtest::write_text(r.path("groundwater_normal.txt"), "1 0.5\n"); },
+         "ERROR in reading groundwater file"},
+        {"restart record",
+         [](RunCase& r) {
+             r.set("1: start from the restart file below", "1");
+             pvtest::write_text(r.path("deciduous_forest.restart"), "too short");
+         },
+         "ERROR in reading restart file"},
+        {"file names",
+         [](RunCase& r) {
+             r.set("1: screen messages and the control file", "1");
+             r.set("daily control file", "oakridge_2yr.mtc");
+         },
+         "ERROR in file names of INI file"},
     };
     for (Case& c : cases) {
         FreshNormal again;

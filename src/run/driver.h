@@ -12,6 +12,12 @@
 // The run phase, as the modules read it in `spinup` of the control record.
 enum run_phase { PHASE_NORMAL = 0, PHASE_SPINUP = 1, PHASE_TRANSIENT = 2 };
 
+// A run of n neighbouring doubles from first on.
+struct output_range {
+    const double* first;
+    std::size_t n;
+};
+
 // Every record a driver owns for its whole call.
 struct driver_struct {
     run_phase phase;
@@ -55,6 +61,7 @@ struct driver_struct {
 
     // Outputs.
     std::vector<double*> output_map;  // output code -> variable
+    std::vector<output_range> output_ranges;  // the map's variables as runs of neighbouring doubles
     std::vector<float> dayarr;        // today's daily output values
     std::vector<float> monavgarr;     // monthly sums, then averages
     std::vector<float> annavgarr;     // annual sums, then averages
@@ -110,6 +117,11 @@ void simulate_day(driver_struct* d, veskout_struct* veskout);
 // value: otherwise prints a line naming the variable, its code, the year and
 // the day, and returns 1.
 int check_output_values(const driver_struct* d);
+
+// The output map's variables as runs of neighbouring doubles, which the
+// daily check reads as arrays (once the map is set; without them the check
+// goes by the map alone).
+void output_check_ranges(driver_struct* d);
 
 // Start of a year: annual sums, year-to-date maxima, CO2 and N deposition.
 void start_year(driver_struct* d);

@@ -1,10 +1,21 @@
-// Daily check of every output variable: a value that is not a number, is
-// infinite or lies beyond the single-precision range of the binary outputs
-// stops the run on the day it appears, naming the variable, rather than
-// running on to a "successful" end with such values in the outputs.
+// Daily check of the outputs: a value that is not a number, is infinite or
+// lies beyond the single-precision range of the binary outputs stops the
+// run on the day it appears, naming the variable, rather than running on to
+// a "successful" end with such values in the outputs.
+//
+// Checked every day: every output code the run writes, and the records
+// every other output is made of: the water, carbon and nitrogen states
+// (every flux of the day ends in them, by the state update or by the
+// modules that change states directly), the water fluxes, the weather,
+// the plant variables and the daily summary, from which the annual text
+// file, the control file and the log's results are made. The carbon and
+// nitrogen fluxes and the photosynthesis and phenology records are checked
+// through the states they change (the trace-gas estimates change none and
+// feed no other output: they are checked when an output names them).
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "message.h"
@@ -23,9 +34,16 @@ bool float_finite(double x)
 
 void output_check_ranges(driver_struct* d)
 {
+    static constexpr const char* books[] = {"metv", "ws", "wf", "cs", "ns", "epv", "summary"};
     std::vector<const double*> vars;
-    for (const double* x : d->output_map)
-        if (x != nullptr) vars.push_back(x);
+    const int n = static_cast<int>(d->output_map.size());
+    for (int code = 0; code < n; ++code) {
+        const double* x = d->output_map[static_cast<std::size_t>(code)];
+        if (x == nullptr) continue;
+        bool checked = output_selected(d, x);
+        for (const char* rec : books) checked = checked || std::strcmp(output_code_record(code), rec) == 0;
+        if (checked) vars.push_back(x);
+    }
     std::sort(vars.begin(), vars.end());
     vars.erase(std::unique(vars.begin(), vars.end()), vars.end());
     d->output_ranges.clear();
@@ -54,7 +72,8 @@ int check_output_values(const driver_struct* d)
         if (bad == 0) return 0;
     }
 
-    // The first variable in code order that is not fine is named.
+    // The first variable in code order that is not fine is named (the
+    // search covers every variable of the map).
     const std::vector<double*>& map = d->output_map;
     const int n = static_cast<int>(map.size());
     for (int code = 0; code < n; ++code) {

@@ -136,7 +136,20 @@ TEST(OutputCheck, ValuesThatAreNotFiniteFloatsAreNamedWithCodeYearAndDay)
             output_check_ranges(d.get());
             std::size_t n = 0;
             for (const output_range& r : d->output_ranges) n += r.n;
-            EXPECT_EQ(n, 570u);  // every assigned code's variable, once
+            // Every variable of the weather, the water states and fluxes, the
+            // carbon and nitrogen states, the plant variables and the summary,
+            // once; no carbon or nitrogen flux when no output names one.
+            EXPECT_EQ(n, 267u);
+            auto checked = [&](const double* x) {
+                for (const output_range& r : d->output_ranges)
+                    if (x >= r.first && x < r.first + r.n) return true;
+                return false;
+            };
+            EXPECT_TRUE(checked(&d->cs.soil4c));
+            EXPECT_FALSE(checked(&d->cf.soil4_hr));
+            d->ctrl.daycodes = {208};  // soil4_hr: a written flux is checked every day
+            output_check_ranges(d.get());
+            EXPECT_TRUE(checked(&d->cf.soil4_hr));
         }
         d->phase = PHASE_NORMAL;
         d->simyr = 3;

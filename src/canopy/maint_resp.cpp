@@ -23,12 +23,20 @@ double n_per_area(double proj_sla, double leaf_cn)
     return proj_sla > 0 ? 1.0 / (proj_sla * leaf_cn) : 0.0;
 }
 
+// Q10 factor of each rooted layer at its own soil temperature; the fine and
+// the live coarse roots share them. Returns the number of rooted layers.
+int rooted_factors(const epvar_struct* epv, const metvar_struct* metv, double q10, double factor[N_SOILLAYERS])
+{
+    int n = 0;
+    for (; n < epv->n_rootlayers && n < N_SOILLAYERS; ++n) factor[n] = std::pow(q10, (metv->tsoil[n] - T_REF) / 10.0);
+    return n;
+}
+
 // Respiration of a root-distributed pool, each layer at its own temperature.
-double rooted_mr(double n, const epvar_struct* epv, const metvar_struct* metv, double mrpern, double q10)
+double rooted_mr(double n, const epvar_struct* epv, double mrpern, const double factor[], int nlayers)
 {
     double sum = 0.0;
-    for (int layer = 0; layer < epv->n_rootlayers && layer < N_SOILLAYERS; ++layer)
-        sum += n * epv->rootlength_prop[layer] * mrpern * std::pow(q10, (metv->tsoil[layer] - T_REF) / 10.0);
+    for (int layer = 0; layer < nlayers; ++layer) sum += n * epv->rootlength_prop[layer] * mrpern * factor[layer];
     return sum;
 }
 
@@ -56,13 +64,15 @@ int maint_resp(const cstate_struct* cs, const nstate_struct* ns, const epconst_s
         epv->dlmr_area_shade = 0.0;
     }
 
-    cf->froot_mr = cs->frootc != 0 ? rooted_mr(ns->frootn, epv, metv, mrpern, q10) : 0.0;
+    double factor[N_SOILLAYERS];
+    const int nroot = cs->frootc != 0 || epc->woody != 0 ? rooted_factors(epv, metv, q10, factor) : 0;
+    cf->froot_mr = cs->frootc != 0 ? rooted_mr(ns->frootn, epv, mrpern, factor, nroot) : 0.0;
     cf->fruit_mr = cs->fruitc != 0 ? ns->fruitn * mrpern * tavg_factor : 0.0;
 
     if (epc->woody != 0) {
         cf->softstem_mr = 0.0;
         cf->livestem_mr = ns->livestemn * mrpern * tavg_factor;
-        cf->livecroot_mr = rooted_mr(ns->livecrootn, epv, metv, mrpern, q10);
+        cf->livecroot_mr = rooted_mr(ns->livecrootn, epv, mrpern, factor, nroot);
     } else {
         cf->livestem_mr = 0.0;
         cf->livecroot_mr = 0.0;

@@ -8,9 +8,12 @@
 #pragma once
 
 #include <cmath>
+#include <cstdio>
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include "temp_file.h"
 
 // ---------------------------------------------------------------- code table
 
@@ -157,8 +160,6 @@ void add_benchmark_aliases(export_table* table);
 // under `path` as it was and removes the temporary file.
 template <class Write>
 int write_atomically(const std::string& path, Write write);
-int commit_temporary(const std::string& tmp, const std::string& path, int status);
-std::string temporary_name(const std::string& path);
 
 // CSV: a row of names, a row of units, then one row per record with the date
 // columns of its kind (daily: year, yday, date; monthly: year, month;
@@ -215,6 +216,11 @@ void write_run_description(std::ostream& out, const run_layout& run, const std::
 template <class Write>
 int write_atomically(const std::string& path, Write write)
 {
-    const std::string tmp = temporary_name(path);
-    return commit_temporary(tmp, path, write(tmp));
+    std::string tmp;
+    if (temp_file_create(path, &tmp)) return 1;
+    if (write(tmp) != 0) {
+        std::remove(tmp.c_str());
+        return 1;
+    }
+    return temp_file_commit(tmp, path);
 }

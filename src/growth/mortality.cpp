@@ -53,6 +53,8 @@ int mortality(const control_struct* ctrl, const epconst_struct* epc, cstate_stru
         mort = epc->wpm_array[static_cast<std::size_t>(simyr)] / 365.0;
     }
     const double fire = epc->daily_fire_turnover;
+    // Nothing dies today: every flux keeps the day's zero and no pool changes.
+    if (mort == 0 && fire == 0) return 0;
 
     // 2. Whole-plant mortality, carbon.
     to_litter(mort * cs->leafc, epc->leaflitr_flab, epc->leaflitr_fucel, epc->leaflitr_fscel, epc->leaflitr_flig,
@@ -232,6 +234,9 @@ int mortality(const control_struct* ctrl, const epconst_struct* epc, cstate_stru
     ns->deadstemn -= nf->m_deadstemn_to_cwdn;
     ns->livecrootn -= nf->m_livecrootn_to_cwdn + nf->m_livecrootn_to_litr1n;
     ns->deadcrootn -= nf->m_deadcrootn_to_cwdn;
+
+    // Without fire the fire fluxes keep the day's zero and nothing burns.
+    if (fire == 0) return 0;
 
     // 5-6. Fire, carbon, on the pools left by mortality.
     cf->m_leafc_to_fire = cs->leafc * fire;

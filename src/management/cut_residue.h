@@ -86,6 +86,13 @@ void cut_plant(const cut_shares& sh, double s, const cstate_struct* cs, const ns
 void remove_cut(const plant_cut& cut, cstate_struct* cs, nstate_struct* ns, wstate_struct* ws, double* snkC,
                 double* snkN, double* canopyw_snk);
 
+// True when every value is 0: residue pools with nothing left to release.
+template <typename... Pools>
+bool all_zero(Pools... pool)
+{
+    return ((pool == 0) && ...);
+}
+
 // Adds the split of today's cut to the residue pools and off-site counters.
 void add_residue(const residue_kind& k, const residue_gain& g);
 

@@ -56,6 +56,13 @@ int fertilizing(const control_struct* ctrl, fertilizing_struct* FRZ, cstate_stru
         }
     }
 
+    // No fertilizer left to dissolve: only the emission of the empty pool
+    // (0) is set, and every other flux keeps the day's zero.
+    if (!(FRZ->FRZ_pool_act > 0)) {
+        nf->N2O_flux_FRZ = FRZ->EFf_N2O_act * FRZ->FRZ_pool_act * EMISSION_SCALE;
+        if (FRZ->FRZ_pool_act == 0) return rc;
+    }
+
     double to_sminn = 0, toc[4] = {0, 0, 0, 0}, ton[4] = {0, 0, 0, 0};
     if (FRZ->FRZ_pool_act > 0) {
         double dissolved = FRZ->DC_act * FRZ->FRZ_pool_act;

@@ -57,45 +57,47 @@ int grazing(const control_struct* ctrl, const epconst_struct* epc, grazing_struc
     double share = 0, excr_c = 0, excr_n = 0, to_litter = 0;  // [-], [kgC m-2], [kgN m-2], [-]
     double n2o = 0, ch4_manure = 0, ch4_ferment = 0;
 
-    if (GRZ->mgmd >= 0) {
-        double trampling, stocking, dm_intake, dmc, excr_prop, litter_prop, exc, exn;
-        double weight, nex, ef_n2o, ef_man_ch4, ef_fer_ch4;
-        const event_value values[] = {
-            {&GRZ->trampling_effect, "trampling_effect", 0, NO_LIMIT, &trampling},
-            {&GRZ->stocking_rate_array, "stocking_rate_array", 0, NO_LIMIT, &stocking},
-            {&GRZ->DMintake_array, "DMintake_array", 0, NO_LIMIT, &dm_intake},
-            {&GRZ->DM_Ccontent_array, "DM_Ccontent_array", 0, 100, &dmc},
-            {&GRZ->prop_DMintake2excr_array, "prop_DMintake2excr_array", 0, 100, &excr_prop},
-            {&GRZ->prop_excr2litter_array, "prop_excr2litter_array", 0, 100, &litter_prop},
-            {&GRZ->EXCR_Ccontent_array, "EXCR_Ccontent_array", 0, 100, &exc},
-            {&GRZ->EXCR_Ncontent_array, "EXCR_Ncontent_array", 0, 100, &exn},
-            {&GRZ->weight_LSU, "weight_LSU", -NO_LIMIT, NO_LIMIT, &weight},
-            {&GRZ->Nexrate, "Nexrate", -NO_LIMIT, NO_LIMIT, &nex},
-            {&GRZ->EFman_N2O, "EFman_N2O", -NO_LIMIT, NO_LIMIT, &ef_n2o},
-            {&GRZ->EFman_CH4, "EFman_CH4", -NO_LIMIT, NO_LIMIT, &ef_man_ch4},
-            {&GRZ->EFfer_CH4, "EFfer_CH4", -NO_LIMIT, NO_LIMIT, &ef_fer_ch4},
-        };
-        rc = read_event_values(values, GRZ->mgmd, ny, "grazing");
-        if (rc == 0) {
-            GRZ->trampleff_act = trampling;
-            stocking /= M2_PER_HA;       // [LSU m-2]
-            dmc /= 100;                  // carbon share of the dry matter [-]
-            double intake = dm_intake * dmc * stocking;  // carbon eaten [kgC m-2 d-1]
-            if (cs->leafc - intake <= 0) {
-                // the herd would eat every leaf: none is eaten today
-                if (ctrl->onscreen) msg_printf("not enough grass for grazing on yday: %i\n", ctrl->yday);
-            } else {
-                // dry matter eaten = intake / dmc; without carbon in it nothing is eaten
-                double excrement = dmc > 0 ? intake / dmc * excr_prop / 100 : 0;  // [kg DM m-2 d-1]
-                excr_c = excrement * exc / 100;
-                excr_n = excrement * exn / 100;
-                to_litter = litter_prop / 100;
-                share = 1 - (cs->leafc - intake) / cs->leafc;
-            }
-            n2o = stocking * nex * weight / 1000 * ef_n2o * 0.015 * EMISSION_SCALE;
-            ch4_manure = ef_man_ch4 / NDAYS_OF_YEAR * stocking * C_PER_CH4 * EMISSION_SCALE;
-            ch4_ferment = ef_fer_ch4 / NDAYS_OF_YEAR * stocking * C_PER_CH4 * EMISSION_SCALE;
+    // No herd on the site today: nothing changes, and every flux keeps the
+    // day's zero.
+    if (GRZ->mgmd < 0) return 0;
+
+    double trampling, stocking, dm_intake, dmc, excr_prop, litter_prop, exc, exn;
+    double weight, nex, ef_n2o, ef_man_ch4, ef_fer_ch4;
+    const event_value values[] = {
+        {&GRZ->trampling_effect, "trampling_effect", 0, NO_LIMIT, &trampling},
+        {&GRZ->stocking_rate_array, "stocking_rate_array", 0, NO_LIMIT, &stocking},
+        {&GRZ->DMintake_array, "DMintake_array", 0, NO_LIMIT, &dm_intake},
+        {&GRZ->DM_Ccontent_array, "DM_Ccontent_array", 0, 100, &dmc},
+        {&GRZ->prop_DMintake2excr_array, "prop_DMintake2excr_array", 0, 100, &excr_prop},
+        {&GRZ->prop_excr2litter_array, "prop_excr2litter_array", 0, 100, &litter_prop},
+        {&GRZ->EXCR_Ccontent_array, "EXCR_Ccontent_array", 0, 100, &exc},
+        {&GRZ->EXCR_Ncontent_array, "EXCR_Ncontent_array", 0, 100, &exn},
+        {&GRZ->weight_LSU, "weight_LSU", -NO_LIMIT, NO_LIMIT, &weight},
+        {&GRZ->Nexrate, "Nexrate", -NO_LIMIT, NO_LIMIT, &nex},
+        {&GRZ->EFman_N2O, "EFman_N2O", -NO_LIMIT, NO_LIMIT, &ef_n2o},
+        {&GRZ->EFman_CH4, "EFman_CH4", -NO_LIMIT, NO_LIMIT, &ef_man_ch4},
+        {&GRZ->EFfer_CH4, "EFfer_CH4", -NO_LIMIT, NO_LIMIT, &ef_fer_ch4},
+    };
+    rc = read_event_values(values, GRZ->mgmd, ny, "grazing");
+    if (rc == 0) {
+        GRZ->trampleff_act = trampling;
+        stocking /= M2_PER_HA;       // [LSU m-2]
+        dmc /= 100;                  // carbon share of the dry matter [-]
+        double intake = dm_intake * dmc * stocking;  // carbon eaten [kgC m-2 d-1]
+        if (cs->leafc - intake <= 0) {
+            // the herd would eat every leaf: none is eaten today
+            if (ctrl->onscreen) msg_printf("not enough grass for grazing on yday: %i\n", ctrl->yday);
+        } else {
+            // dry matter eaten = intake / dmc; without carbon in it nothing is eaten
+            double excrement = dmc > 0 ? intake / dmc * excr_prop / 100 : 0;  // [kg DM m-2 d-1]
+            excr_c = excrement * exc / 100;
+            excr_n = excrement * exn / 100;
+            to_litter = litter_prop / 100;
+            share = 1 - (cs->leafc - intake) / cs->leafc;
         }
+        n2o = stocking * nex * weight / 1000 * ef_n2o * 0.015 * EMISSION_SCALE;
+        ch4_manure = ef_man_ch4 / NDAYS_OF_YEAR * stocking * C_PER_CH4 * EMISSION_SCALE;
+        ch4_ferment = ef_fer_ch4 / NDAYS_OF_YEAR * stocking * C_PER_CH4 * EMISSION_SCALE;
     }
 
     cut_shares sh{};

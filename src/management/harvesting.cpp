@@ -95,15 +95,12 @@ int harvesting(const control_struct* ctrl, const epconst_struct* epc, harvesting
         }
     }
 
-    cut_shares sh{};
-    sh.leaf = sh.fruit = leaf_share;
-    sh.softstem = softstem_share;
-    sh.gresp = sh.retransn = leaf_share * epc->storage_MGMmort;
-    sh.stdb = leaf_share;
-    sh.canopyw = leaf_share;
-    plant_cut cut;
-    cut_plant(sh, epc->storage_MGMmort, cs, ns, ws, &cut);
-    set_fluxes(cut, cf, nf, wf);
+    // No cut today and no residue left to release: nothing changes, and every
+    // flux keeps the day's zero.
+    if (leaf_share == 0 && softstem_share == 0 &&
+        all_zero(cs->litr1c_strg_HRV, cs->litr2c_strg_HRV, cs->litr3c_strg_HRV, cs->litr4c_strg_HRV,
+                 ns->litr1n_strg_HRV, ns->litr2n_strg_HRV, ns->litr3n_strg_HRV, ns->litr4n_strg_HRV))
+        return rc;
 
     const residue_kind kind{
         {&cs->litr1c_strg_HRV, &cs->litr2c_strg_HRV, &cs->litr3c_strg_HRV, &cs->litr4c_strg_HRV},
@@ -119,8 +116,22 @@ int harvesting(const control_struct* ctrl, const epconst_struct* epc, harvesting
         nullptr,
         nullptr,
     };
-    add_residue(kind, split(cut, epc, r));
+
+    // A cut goes to the event's sink and its residue joins the residue pools;
+    // on every day the residue releases its share to the litter.
+    if (leaf_share != 0 || softstem_share != 0) {
+        cut_shares sh{};
+        sh.leaf = sh.fruit = leaf_share;
+        sh.softstem = softstem_share;
+        sh.gresp = sh.retransn = leaf_share * epc->storage_MGMmort;
+        sh.stdb = leaf_share;
+        sh.canopyw = leaf_share;
+        plant_cut cut;
+        cut_plant(sh, epc->storage_MGMmort, cs, ns, ws, &cut);
+        set_fluxes(cut, cf, nf, wf);
+        add_residue(kind, split(cut, epc, r));
+        remove_cut(cut, cs, ns, ws, &cs->HRVsnk, &ns->HRVsnk, &ws->canopyw_HRVsnk);
+    }
     release_residue(kind, epc->mort_CnW_to_litter, cs, ns);
-    remove_cut(cut, cs, ns, ws, &cs->HRVsnk, &ns->HRVsnk, &ws->canopyw_HRVsnk);
     return rc;
 }

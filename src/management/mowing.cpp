@@ -104,14 +104,11 @@ int mowing(const control_struct* ctrl, const epconst_struct* epc, mowing_struct*
     double share = mow && lai > 0 && lai > lai_limit ? 1 - lai_limit / lai : 0;
     double r = mow ? (100 - transport) / 100 : 1;
 
-    cut_shares sh{};
-    sh.leaf = sh.fruit = sh.softstem = share;
-    sh.gresp = sh.retransn = share * epc->storage_MGMmort;
-    sh.stdb = share;
-    sh.canopyw = share;
-    plant_cut cut;
-    cut_plant(sh, epc->storage_MGMmort, cs, ns, ws, &cut);
-    set_fluxes(cut, cf, nf, wf);
+    // No cut today and no residue left to release: nothing changes, and every
+    // flux keeps the day's zero.
+    if (share == 0 && all_zero(cs->litr1c_strg_MOW, cs->litr2c_strg_MOW, cs->litr3c_strg_MOW, cs->litr4c_strg_MOW,
+                               ns->litr1n_strg_MOW, ns->litr2n_strg_MOW, ns->litr3n_strg_MOW, ns->litr4n_strg_MOW))
+        return rc;
 
     const residue_kind kind{
         {&cs->litr1c_strg_MOW, &cs->litr2c_strg_MOW, &cs->litr3c_strg_MOW, &cs->litr4c_strg_MOW},
@@ -127,8 +124,21 @@ int mowing(const control_struct* ctrl, const epconst_struct* epc, mowing_struct*
         nullptr,
         nullptr,
     };
-    add_residue(kind, split(cut, epc, r));
+
+    // A cut goes to the event's sink and its residue joins the residue pools;
+    // on every day the residue releases its share to the litter.
+    if (share != 0) {
+        cut_shares sh{};
+        sh.leaf = sh.fruit = sh.softstem = share;
+        sh.gresp = sh.retransn = share * epc->storage_MGMmort;
+        sh.stdb = share;
+        sh.canopyw = share;
+        plant_cut cut;
+        cut_plant(sh, epc->storage_MGMmort, cs, ns, ws, &cut);
+        set_fluxes(cut, cf, nf, wf);
+        add_residue(kind, split(cut, epc, r));
+        remove_cut(cut, cs, ns, ws, &cs->MOWsnk, &ns->MOWsnk, &ws->canopyw_MOWsnk);
+    }
     release_residue(kind, epc->mort_CnW_to_litter, cs, ns);
-    remove_cut(cut, cs, ns, ws, &cs->MOWsnk, &ns->MOWsnk, &ws->canopyw_MOWsnk);
     return rc;
 }

@@ -18,6 +18,9 @@ int planting(const control_struct* ctrl, const epconst_struct* epc, planting_str
 {
     int ny = PLT->PLT_flag == 2 ? ctrl->simyr : 0;
 
+    // No sowing today: nothing changes, and every flux keeps the day's zero.
+    if (PLT->mgmd < 0) return 0;
+
     cf->leafc_transfer_from_PLT = 0;
     cf->frootc_transfer_from_PLT = 0;
     cf->fruitc_transfer_from_PLT = 0;

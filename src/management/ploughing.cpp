@@ -194,45 +194,66 @@ int ploughing(const control_struct* ctrl, const epconst_struct* epc, siteconst_s
         }
     }
 
-    // Herbaceous pools only: the woody pools are not ploughed.
-    cut_shares sh{};
-    sh.leaf = sh.froot = sh.fruit = sh.softstem = p;
-    sh.gresp = p * epc->storage_MGMmort;
-    sh.retransn = p;
-    sh.stdb = p;
-    sh.canopyw = p;
-    plant_cut cut;
-    cut_plant(sh, epc->storage_MGMmort, cs, ns, ws, &cut);
-    set_fluxes(cut, cf, nf, wf);
-    plough_residue(p, cs, ns, cf, nf);
-
-    // The ploughed plant enters the ploughing pool by litter type, and so
-    // does the standing dead biomass, already split by type: both stay on
-    // the site and reach the litter day by day.
-    double gainc[4] = {reserves(cut.leafc) + reserves(cut.frootc) + reserves(cut.fruitc) +
-                           reserves(cut.softstemc) + cut.gresp_storage + cut.gresp_transfer,
-                       0, 0, 0};
-    double gainn[4] = {reserves(cut.leafn) + reserves(cut.frootn) + reserves(cut.fruitn) +
-                           reserves(cut.softstemn) + cut.retransn,
-                       0, 0, 0};
-    for (int k = 0; k < 4; ++k) {
-        gainc[k] += cut.stdbc[k];
-        gainn[k] += cut.stdbn[k];
+    // No ploughing today and nothing left in the ploughing pool: the pools
+    // stay as they are and every flux keeps the day's zero.
+    if (p == 0 && PLG->PLG_pool_litr1c == 0 && PLG->PLG_pool_litr2c == 0 && PLG->PLG_pool_litr3c == 0 &&
+        PLG->PLG_pool_litr4c == 0 && PLG->PLG_pool_litr1n == 0 && PLG->PLG_pool_litr2n == 0 &&
+        PLG->PLG_pool_litr3n == 0 && PLG->PLG_pool_litr4n == 0) {
+        cs->PLG_cpool = ns->PLG_npool = 0;
+        return rc;
     }
-    add_litter(gainc, 1, leaf_fracs(epc), cut.leafc.pool);
-    add_litter(gainc, 1, froot_fracs(epc), cut.frootc.pool);
-    add_litter(gainc, 1, fruit_fracs(epc), cut.fruitc.pool);
-    add_litter(gainc, 1, softstem_fracs(epc), cut.softstemc.pool);
-    add_litter(gainn, 1, leaf_fracs(epc), cut.leafn.pool);
-    add_litter(gainn, 1, froot_fracs(epc), cut.frootn.pool);
-    add_litter(gainn, 1, fruit_fracs(epc), cut.fruitn.pool);
-    add_litter(gainn, 1, softstem_fracs(epc), cut.softstemn.pool);
 
     double* poolc[4] = {&PLG->PLG_pool_litr1c, &PLG->PLG_pool_litr2c, &PLG->PLG_pool_litr3c, &PLG->PLG_pool_litr4c};
     double* pooln[4] = {&PLG->PLG_pool_litr1n, &PLG->PLG_pool_litr2n, &PLG->PLG_pool_litr3n, &PLG->PLG_pool_litr4n};
-    for (int k = 0; k < 4; ++k) {
-        *poolc[k] += gainc[k];
-        *pooln[k] += gainn[k];
+
+    // A ploughing day turns the plant in: it joins the ploughing pool, which
+    // releases its share to the litter on every day.
+    if (p != 0) {
+        // Herbaceous pools only: the woody pools are not ploughed.
+        cut_shares sh{};
+        sh.leaf = sh.froot = sh.fruit = sh.softstem = p;
+        sh.gresp = p * epc->storage_MGMmort;
+        sh.retransn = p;
+        sh.stdb = p;
+        sh.canopyw = p;
+        plant_cut cut;
+        cut_plant(sh, epc->storage_MGMmort, cs, ns, ws, &cut);
+        set_fluxes(cut, cf, nf, wf);
+        plough_residue(p, cs, ns, cf, nf);
+
+        // The ploughed plant enters the ploughing pool by litter type, and so
+        // does the standing dead biomass, already split by type: both stay on
+        // the site and reach the litter day by day.
+        double gainc[4] = {reserves(cut.leafc) + reserves(cut.frootc) + reserves(cut.fruitc) +
+                               reserves(cut.softstemc) + cut.gresp_storage + cut.gresp_transfer,
+                           0, 0, 0};
+        double gainn[4] = {reserves(cut.leafn) + reserves(cut.frootn) + reserves(cut.fruitn) +
+                               reserves(cut.softstemn) + cut.retransn,
+                           0, 0, 0};
+        for (int k = 0; k < 4; ++k) {
+            gainc[k] += cut.stdbc[k];
+            gainn[k] += cut.stdbn[k];
+        }
+        add_litter(gainc, 1, leaf_fracs(epc), cut.leafc.pool);
+        add_litter(gainc, 1, froot_fracs(epc), cut.frootc.pool);
+        add_litter(gainc, 1, fruit_fracs(epc), cut.fruitc.pool);
+        add_litter(gainc, 1, softstem_fracs(epc), cut.softstemc.pool);
+        add_litter(gainn, 1, leaf_fracs(epc), cut.leafn.pool);
+        add_litter(gainn, 1, froot_fracs(epc), cut.frootn.pool);
+        add_litter(gainn, 1, fruit_fracs(epc), cut.fruitn.pool);
+        add_litter(gainn, 1, softstem_fracs(epc), cut.softstemn.pool);
+
+        for (int k = 0; k < 4; ++k) {
+            *poolc[k] += gainc[k];
+            *pooln[k] += gainn[k];
+        }
+
+        // The canopy water falls onto the soil: it stays in the ecosystem.
+        remove_cut(cut, cs, ns, ws, &cs->PLGsnk, &ns->PLGsnk, nullptr);
+        ws->canopyw -= cut.canopyw;
+        ws->soilw[0] += cut.canopyw;
+        ws->soilw_SUM += cut.canopyw;
+        epv->vwc[0] = ws->soilw[0] / (sitec->soillayer_thickness[0] * 1000);
     }
 
     // Release: a fixed fraction a day, the whole pool once its labile part is negligible.
@@ -255,13 +276,6 @@ int ploughing(const control_struct* ctrl, const epconst_struct* epc, siteconst_s
     nf->PLG_to_litr2n = reln[1];
     nf->PLG_to_litr3n = reln[2];
     nf->PLG_to_litr4n = reln[3];
-
-    // The canopy water falls onto the soil: it stays in the ecosystem.
-    remove_cut(cut, cs, ns, ws, &cs->PLGsnk, &ns->PLGsnk, nullptr);
-    ws->canopyw -= cut.canopyw;
-    ws->soilw[0] += cut.canopyw;
-    ws->soilw_SUM += cut.canopyw;
-    epv->vwc[0] = ws->soilw[0] / (sitec->soillayer_thickness[0] * 1000);
 
     cs->litr1c += relc[0];
     cs->litr2c += relc[1];

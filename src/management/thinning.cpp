@@ -118,15 +118,12 @@ int thinning(const control_struct* ctrl, const epconst_struct* epc, thinning_str
         }
     }
 
-    cut_shares sh{};
-    sh.leaf = sh.froot = sh.fruit = sh.wood = share;
-    sh.gresp = share * epc->storage_MGMmort;
-    sh.retransn = share;
-    sh.stdb = share;
-    sh.canopyw = share;
-    plant_cut cut;
-    cut_plant(sh, epc->storage_MGMmort, cs, ns, ws, &cut);
-    set_fluxes(cut, cf, nf, wf);
+    // No cut today and no residue left to release: nothing changes, and every
+    // flux keeps the day's zero.
+    if (share == 0 && all_zero(cs->litr1c_strg_THN, cs->litr2c_strg_THN, cs->litr3c_strg_THN, cs->litr4c_strg_THN,
+                               ns->litr1n_strg_THN, ns->litr2n_strg_THN, ns->litr3n_strg_THN, ns->litr4n_strg_THN,
+                               cs->cwdc_strg_THN, ns->cwdn_strg_THN))
+        return rc;
 
     const residue_kind kind{
         {&cs->litr1c_strg_THN, &cs->litr2c_strg_THN, &cs->litr3c_strg_THN, &cs->litr4c_strg_THN},
@@ -142,9 +139,23 @@ int thinning(const control_struct* ctrl, const epconst_struct* epc, thinning_str
         &cf->THN_to_cwdc,
         &nf->THN_to_cwdn,
     };
-    add_residue(kind, split(cut, epc, r_nw, r_w));
+
+    // A cut goes to the event's sink and its residue joins the residue pools;
+    // on every day the residue releases its share to the litter.
+    if (share != 0) {
+        cut_shares sh{};
+        sh.leaf = sh.froot = sh.fruit = sh.wood = share;
+        sh.gresp = share * epc->storage_MGMmort;
+        sh.retransn = share;
+        sh.stdb = share;
+        sh.canopyw = share;
+        plant_cut cut;
+        cut_plant(sh, epc->storage_MGMmort, cs, ns, ws, &cut);
+        set_fluxes(cut, cf, nf, wf);
+        add_residue(kind, split(cut, epc, r_nw, r_w));
+        remove_cut(cut, cs, ns, ws, &cs->THNsnk, &ns->THNsnk, &ws->canopyw_THNsnk);
+    }
     release_residue(kind, epc->mort_CnW_to_litter, cs, ns);
-    remove_cut(cut, cs, ns, ws, &cs->THNsnk, &ns->THNsnk, &ws->canopyw_THNsnk);
 
     // What was cut is either released, taken away or still lying as residue.
     double dc = cs->THNsnk - cs->THNsrc - cs->THN_transportC - cs->litr1c_strg_THN - cs->litr2c_strg_THN -

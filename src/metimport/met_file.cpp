@@ -8,6 +8,7 @@
 #include "message.h"
 #include "metimport/csv_line.h"
 #include "metimport/metimport.h"
+#include "temp_file.h"
 
 namespace {
 

@@ -110,9 +110,6 @@ int obs_file_write(const std::string& path, const std::vector<obs_day_struct>& o
 
 int site_stats(const met_series_struct* met, site_stats_struct* stats);
 
-// Writes content to a temporary file in the folder of path, then renames it
-// to path: the final name never holds a partial file.
-int write_file_atomic(const std::string& path, const std::string& content);
 
 // The EPC text of a bundled plant type and its description ("Deciduous
 // broadleaf forest"); 1 for an unknown name. names() lists them.

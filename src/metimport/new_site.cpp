@@ -18,6 +18,7 @@
 #include "message.h"
 #include "metimport/csv_line.h"
 #include "metimport/metimport.h"
+#include "temp_file.h"
 
 namespace fs = std::filesystem;
 using metimport::short_number;

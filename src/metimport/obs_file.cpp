@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "metimport/metimport.h"
+#include "temp_file.h"
 
 namespace {
 

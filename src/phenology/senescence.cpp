@@ -38,6 +38,16 @@ int senescence(const epconst_struct* epc, const grazing_struct* GRZ, cstate_stru
     double leafphen = epv->maturity == 1 ? epc->mort_SNSC_leafphen : 0;
     if (above + leafphen > 1) leafphen = 1 - above;
 
+    // Nothing dies today and no standing dead biomass is left to fall: every
+    // flux keeps the day's zero and the pools stay as they are.
+    if (above == 0 && below == 0 && leafphen == 0 && cs->litr1c_STDB == 0 && cs->litr2c_STDB == 0 &&
+        cs->litr3c_STDB == 0 && cs->litr4c_STDB == 0 && ns->litr1n_STDB == 0 && ns->litr2n_STDB == 0 &&
+        ns->litr3n_STDB == 0 && ns->litr4n_STDB == 0) {
+        cs->STDBc = 0;
+        ns->STDBn = 0;
+        return 0;
+    }
+
     // 3. Daily share of the standing dead biomass that falls to the litter.
     double k = epc->mort_SNSC_to_litter;
     if (cf->leafc_to_GRZ > 0 && GRZ != nullptr) {

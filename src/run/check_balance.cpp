@@ -19,6 +19,14 @@ void track(double balance, int first_balance, double threshold, double* old_bala
     *old_balance = balance;
 }
 
+// True when any stock is below 0 (not-a-number is not). Every stock is
+// tested, without a branch per stock.
+template <typename... Stocks>
+bool any_negative(Stocks... stock)
+{
+    return ((stock < 0) | ...);
+}
+
 }  // namespace
 
 int check_water_balance(wstate_struct* ws, int first_balance, double* old_balance)
@@ -39,24 +47,17 @@ int check_water_balance(wstate_struct* ws, int first_balance, double* old_balanc
 
 int check_carbon_balance(cstate_struct* cs, int first_balance, double* old_balance)
 {
-    const double stocks[] = {
-        cs->leafc,          cs->leafc_storage,      cs->leafc_transfer,      cs->frootc,
-        cs->frootc_storage, cs->frootc_transfer,    cs->fruitc,              cs->fruitc_storage,
-        cs->fruitc_transfer, cs->softstemc,         cs->softstemc_storage,   cs->softstemc_transfer,
-        cs->livestemc,      cs->livestemc_storage,  cs->livestemc_transfer,  cs->deadstemc,
-        cs->deadstemc_storage, cs->deadstemc_transfer, cs->livecrootc,       cs->livecrootc_storage,
-        cs->livecrootc_transfer, cs->deadcrootc,    cs->deadcrootc_storage,  cs->deadcrootc_transfer,
-        cs->gresp_storage,  cs->gresp_transfer,     cs->cwdc,                cs->litr1c,
-        cs->litr2c,         cs->litr3c,             cs->litr4c,              cs->soil1c,
-        cs->soil2c,         cs->soil3c,             cs->soil4c,              cs->litr_aboveground,
-    };
     int failed = 0;
-    for (double s : stocks) {
-        if (s < 0) {
-            print_line("ERROR: negative carbon stock");
-            failed = 1;
-            break;
-        }
+    if (any_negative(cs->leafc, cs->leafc_storage, cs->leafc_transfer, cs->frootc, cs->frootc_storage,
+                     cs->frootc_transfer, cs->fruitc, cs->fruitc_storage, cs->fruitc_transfer, cs->softstemc,
+                     cs->softstemc_storage, cs->softstemc_transfer, cs->livestemc, cs->livestemc_storage,
+                     cs->livestemc_transfer, cs->deadstemc, cs->deadstemc_storage, cs->deadstemc_transfer,
+                     cs->livecrootc, cs->livecrootc_storage, cs->livecrootc_transfer, cs->deadcrootc,
+                     cs->deadcrootc_storage, cs->deadcrootc_transfer, cs->gresp_storage, cs->gresp_transfer,
+                     cs->cwdc, cs->litr1c, cs->litr2c, cs->litr3c, cs->litr4c, cs->soil1c, cs->soil2c, cs->soil3c,
+                     cs->soil4c, cs->litr_aboveground)) {
+        print_line("ERROR: negative carbon stock");
+        failed = 1;
     }
 
     double in = cs->psnsun_src + cs->psnshade_src + cs->SNSCsrc + cs->PLTsrc + cs->THNsrc + cs->MOWsrc + cs->GRZsrc +
@@ -81,25 +82,17 @@ int check_carbon_balance(cstate_struct* cs, int first_balance, double* old_balan
 
 int check_nitrogen_balance(nstate_struct* ns, int first_balance, double* old_balance)
 {
-    const double stocks[] = {
-        ns->leafn,           ns->leafn_storage,      ns->leafn_transfer,      ns->frootn,
-        ns->frootn_storage,  ns->frootn_transfer,    ns->fruitn,              ns->fruitn_storage,
-        ns->fruitn_transfer, ns->softstemn,          ns->softstemn_storage,   ns->softstemn_transfer,
-        ns->livestemn,       ns->livestemn_storage,  ns->livestemn_transfer,  ns->deadstemn,
-        ns->deadstemn_storage, ns->deadstemn_transfer, ns->livecrootn,        ns->livecrootn_storage,
-        ns->livecrootn_transfer, ns->deadcrootn,     ns->deadcrootn_storage,  ns->deadcrootn_transfer,
-        ns->cwdn,            ns->sminn[0],           ns->sminn[1],            ns->sminn[2],
-        ns->sminn[3],        ns->sminn[4],           ns->sminn[5],            ns->sminn[6],
-        ns->litr1n,          ns->litr2n,             ns->litr3n,              ns->litr4n,
-        ns->soil1n,          ns->soil2n,             ns->soil3n,              ns->soil4n,
-    };
     int failed = 0;
-    for (double s : stocks) {
-        if (s < 0) {
-            print_line("ERROR: negative nitrogen stock");
-            failed = 1;
-            break;
-        }
+    if (any_negative(ns->leafn, ns->leafn_storage, ns->leafn_transfer, ns->frootn, ns->frootn_storage,
+                     ns->frootn_transfer, ns->fruitn, ns->fruitn_storage, ns->fruitn_transfer, ns->softstemn,
+                     ns->softstemn_storage, ns->softstemn_transfer, ns->livestemn, ns->livestemn_storage,
+                     ns->livestemn_transfer, ns->deadstemn, ns->deadstemn_storage, ns->deadstemn_transfer,
+                     ns->livecrootn, ns->livecrootn_storage, ns->livecrootn_transfer, ns->deadcrootn,
+                     ns->deadcrootn_storage, ns->deadcrootn_transfer, ns->cwdn, ns->sminn[0], ns->sminn[1],
+                     ns->sminn[2], ns->sminn[3], ns->sminn[4], ns->sminn[5], ns->sminn[6], ns->litr1n, ns->litr2n,
+                     ns->litr3n, ns->litr4n, ns->soil1n, ns->soil2n, ns->soil3n, ns->soil4n)) {
+        print_line("ERROR: negative nitrogen stock");
+        failed = 1;
     }
 
     double in = ns->nfix_src + ns->ndep_src + ns->BNDRYsrc + ns->SNSCsrc + ns->PLTsrc + ns->THNsrc + ns->MOWsrc +

@@ -5,11 +5,18 @@
 
 #include <vector>
 
+#include "soil/soil.h"
 #include "vesk_io.h"
 #include "vesk_struct.h"
 
 // The run phase, as the modules read it in `spinup` of the control record.
 enum run_phase { PHASE_NORMAL = 0, PHASE_SPINUP = 1, PHASE_TRANSIENT = 2 };
+
+// A run of n neighbouring doubles from first on.
+struct output_range {
+    const double* first;
+    std::size_t n;
+};
 
 // Every record a driver owns for its whole call.
 struct driver_struct {
@@ -54,13 +61,25 @@ struct driver_struct {
 
     // Outputs.
     std::vector<double*> output_map;  // output code -> variable
+    std::vector<output_range> output_ranges;  // the map's variables as runs of neighbouring doubles
     std::vector<float> dayarr;        // today's daily output values
     std::vector<float> monavgarr;     // monthly sums, then averages
     std::vector<float> annavgarr;     // annual sums, then averages
     std::vector<float> annarr;        // annual output values
     std::vector<unsigned char> outbytes;  // encoding buffer of one binary record
     std::vector<float> collected;     // today's values of the in-process collector
+    std::vector<int> collected_codes; // the collector's codes (none without one)
     int dayout;                       // any of the daily, monthly or annual-average outputs
+    // Diagnostics that only outputs read, computed on the days only when an
+    // output code of the run (a file's or the collector's) names them: the soil water potential (and its
+    // profile average) and the soil N2O and CH4 fluxes.
+    bool soil_potential_out;
+    bool trace_gas_out;
+    // Management events can happen in the run (an event flag is set, or the
+    // leaf-area mowing mode is on, which mows whatever the mowing flag says).
+    // Without them every event module leaves every day as it found it.
+    bool events;
+    column_consts column;  // soil column values worked out once for the run
 
     // Counters.
     int ok;             // cleared by the first failing module; no module is called after it
@@ -101,11 +120,20 @@ void simulate_day(driver_struct* d, veskout_struct* veskout);
 // the day, and returns 1.
 int check_output_values(const driver_struct* d);
 
+// The output map's variables as runs of neighbouring doubles, which the
+// daily check reads as arrays (once the map is set; without them the check
+// goes by the map alone).
+void output_check_ranges(driver_struct* d);
+
 // Start of a year: annual sums, year-to-date maxima, CO2 and N deposition.
 void start_year(driver_struct* d);
 
 // Daily, monthly-average and annual-average binary records of the day.
 void daily_outputs(driver_struct* d, veskout_struct* veskout);
+
+// Whether an output code of the run (daily or annual, written in this phase
+// or not, or collected in-process) names the variable; needs the output map.
+bool output_selected(const driver_struct* d, const double* var);
 
 // The day's line of the control file.
 void control_line(const driver_struct* d, const veskout_struct* veskout);

@@ -221,12 +221,21 @@ void driver_setup(driver_struct* d, veskin_struct* veskin, veskout_struct* vesko
         d->dayout = 0;
     }
     d->output_map.assign(OUTPUT_MAP_SIZE, nullptr);
+    d->collected_codes.clear();
+    if (veskout->collector != nullptr)
+        d->collected_codes.assign(veskout->collector->codes, veskout->collector->codes + veskout->collector->ncodes);
 
     // Once-per-run modules.
     call(d,
          output_map_init(d->output_map.data(), &d->metv, &d->ws, &d->wf, &d->cs, &d->cf, &d->ns, &d->nf, &d->phen,
                          &d->epv, &d->psn_sun, &d->psn_shade, &d->summary),
          "Error in call to output_map_init() from vesk()");
+    if (d->ok) output_check_ranges(d);
+    column_constants(&d->sitec, &d->column);
+    d->events = d->FRZ.FRZ_flag || d->GRZ.GRZ_flag || d->MOW.MOW_flag || d->THN.THN_flag || d->PLG.PLG_flag ||
+                d->PLT.PLT_flag || d->HRV.HRV_flag || (d->MOW.fixday_or_fixLAI_flag != 0 && d->MOW.MOW_flag != 2);
+    d->soil_potential_out = d->ok && output_selected(d, &d->epv.psi_avg);
+    d->trace_gas_out = d->ok && (output_selected(d, &d->nf.N2O_flux_soil) || output_selected(d, &d->cf.CH4_flux_soil));
     if (d->ok)
         call(d, make_zero_flux_struct(&d->zero_wf, &d->zero_cf, &d->zero_nf),
              "Error in call to make_zero_flux_struct() from vesk()");

@@ -1,8 +1,10 @@
 // Binary output records, the control-file line and the annual text line.
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 
 #include "message.h"
 #include "run/driver.h"
@@ -10,9 +12,15 @@
 
 namespace {
 
-// Little-endian IEEE 754 single precision, byte by byte.
+// Little-endian IEEE 754 single precision, byte by byte (on a little-endian
+// machine the floats' own bytes are those bytes).
 void encode_floats(const std::vector<float>& v, std::vector<unsigned char>& bytes)
 {
+    static_assert(std::numeric_limits<float>::is_iec559);
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(bytes.data(), v.data(), v.size() * sizeof(float));
+        return;
+    }
     for (std::size_t i = 0; i < v.size(); ++i) {
         std::uint32_t u;
         static_assert(sizeof u == sizeof(float));
@@ -84,6 +92,15 @@ void daily_outputs(driver_struct* d, veskout_struct* out)
             for (int i = 0; i < c.ndayout; ++i) d->annavgarr[i] = 0.0f;
         }
     }
+}
+
+bool output_selected(const driver_struct* d, const double* var)
+{
+    const control_struct& c = d->ctrl;
+    for (const std::vector<int>* codes : {&c.daycodes, &c.anncodes, &d->collected_codes})
+        for (int code : *codes)
+            if (d->output_map[static_cast<std::size_t>(code)] == var) return true;
+    return false;
 }
 
 // Daily diagnostics line of the control file.

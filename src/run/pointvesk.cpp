@@ -1,8 +1,6 @@
 // Program entry: reads the INI file section by section, loads the weather,
 // hands every input to a run driver, writes the simulation status and the
 // restart file, and closes every file.
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -10,9 +8,7 @@
 #include <ctime>
 #include <filesystem>
 #include <memory>
-#include <random>
 #include <string>
-#include <system_error>
 
 #include "growth/growth.h"
 #include "inputs/inputs.h"
@@ -22,6 +18,7 @@
 #include "run/entry.h"
 #include "run/run.h"
 #include "soil/soil.h"
+#include "temp_file.h"
 
 namespace {
 
@@ -115,42 +112,6 @@ void log_read_failure(entry_records& r)
     }
 }
 
-// Creates, for writing, a new file beside `name` with a name no file has
-// yet (`name`.tmp-<random hexadecimal digits>), so that writing it can
-// destroy nothing. Returns 1 with a message when no such file can be made.
-int create_unique_temp(const char* name, std::string* tmpname, std::FILE** fp)
-{
-    unsigned seed = static_cast<unsigned>(::getpid());
-    try {
-        std::random_device rd;
-        seed ^= rd();
-    } catch (const std::exception&) {
-        seed ^= static_cast<unsigned>(std::time(nullptr));
-    }
-    std::minstd_rand gen(seed);
-    int err = 0;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        char suffix[32];
-        std::snprintf(suffix, sizeof suffix, ".tmp-%08x", static_cast<unsigned>(gen()));
-        *tmpname = std::string(name) + suffix;
-        const int fd = ::open(tmpname->c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
-        if (fd >= 0) {
-            *fp = ::fdopen(fd, "wb");
-            if (*fp != nullptr) return 0;
-            err = errno;
-            ::close(fd);
-            std::remove(tmpname->c_str());
-            break;
-        }
-        err = errno;
-        if (err != EEXIST) break;
-    }
-    msg_printf("Error: no temporary file can be created beside the restart file %s (%s)\n", name,
-               std::error_code(err, std::generic_category()).message().c_str());
-    tmpname->clear();
-    return 1;
-}
-
 // The restart record goes to a new temporary file beside the output restart
 // file; it replaces the output file only after a successful run, so a run
 // that fails never destroys an earlier restart file.
@@ -158,7 +119,7 @@ int write_restart_temp(const file& out, const restart_data_struct* rec, std::str
 {
     file tmp{};
     std::snprintf(tmp.name, sizeof tmp.name, "%s", out.name);  // named by its final name in messages
-    if (create_unique_temp(out.name, tmpname, &tmp.ptr)) return 1;
+    if (temp_file_create(out.name, tmpname, &tmp.ptr)) return 1;
     int rc = restart_write_record(&tmp, rec);
     if (file_close(&tmp) != 0) rc = 1;
     if (rc) {
@@ -254,13 +215,10 @@ int entry_read_inputs(const char* ini_name, entry_records* rec)
     // It goes first to a temporary file beside it: check that one can be made.
     if (!r.read_only && r.restart.write_restart) {
         std::string tmpname;
-        std::FILE* tmp = nullptr;
-        if (file_probe_write(&r.restart.out_restart, 'w') ||
-            create_unique_temp(r.restart.out_restart.name, &tmpname, &tmp)) {
+        if (file_probe_write(&r.restart.out_restart, 'w') || temp_file_create(r.restart.out_restart.name, &tmpname)) {
             print_line("Error opening output restart file");
             return fail_early(r, "Error in call to restart_init() from pointvesk.c... Exiting");
         }
-        std::fclose(tmp);
         std::remove(tmpname.c_str());
     }
     if (time_init(r.init, &in.ctrl)) return fail_early(r, "Error in call to time_init() from pointvesk.c... Exiting");

@@ -130,7 +130,11 @@ void simulate_day(driver_struct* d, veskout_struct* veskout)
     c.yday = d->yday;
     c.spinyears = d->phase == PHASE_SPINUP ? d->spinyears : 0;
 
-    RUN(precision_control(&d->ws, &d->cs, &d->ns), "Error in call to precision_control() from vesk()");
+    // Precision control repeated on an unchanged state changes nothing, and
+    // no pool changes between the evening's call and the next morning: the
+    // morning call matters on a driver's first day only, after its set-up.
+    if (d->first_balance)
+        RUN(precision_control(&d->ws, &d->cs, &d->ns), "Error in call to precision_control() from vesk()");
     d->metday = d->metyr * NDAYS_OF_YEAR + d->yday;
     d->wf = d->zero_wf;
     d->cf = d->zero_cf;
@@ -139,10 +143,12 @@ void simulate_day(driver_struct* d, veskout_struct* veskout)
     if (managed)
         RUN(management(&c, &d->FRZ, &d->GRZ, &d->HRV, &d->MOW, &d->PLT, &d->PLG, &d->THN, &d->IRG),
             "Error in management days() from vesk()");
-    RUN(multilayer_hydrolparams(&d->sitec, &d->ws, &v, &m), "Error in multilayer_hydrolparams() from vesk()");
+    RUN(multilayer_hydrolparams(&d->sitec, &d->ws, &v, &m, d->soil_potential_out),
+        "Error in multilayer_hydrolparams() from vesk()");
     RUN(daymet(&c, d->metarr, &d->sitec, &d->epc, &d->PLT, &d->HRV, &d->ws, &v, &m, &d->tair_annavg, d->metday),
         "Error in daymet() from vesk()");
-    RUN(multilayer_tsoil(d->yday, &d->epc, &d->sitec, &d->ws, &m, &v), "Error in multilayer_tsoil() from vesk()");
+    RUN(multilayer_tsoil(d->yday, &d->epc, &d->sitec, &d->ws, &m, &v, &d->column),
+        "Error in multilayer_tsoil() from vesk()");
     RUN(dayphen(&d->phenarr, &d->phen, d->metday, d->metyr), "Error in dayphen() from vesk()");
     d->annual_alloc = d->phen.remdays_litfall == 1 ? 1 : 0;
 
@@ -181,7 +187,8 @@ void simulate_day(driver_struct* d, veskout_struct* veskout)
     d->nf.ndep_to_sminn = d->daily_ndep;
     d->nf.nfix_to_sminn = d->epc.nfix / NDAYS_OF_YEAR;
 
-    RUN(decomp(&m, &d->epc, &v, &d->sitec, &d->cs, &d->cf, &d->ns, &d->nf, &d->nt), "Error in decomp() from vesk.c");
+    RUN(decomp(&m, &d->epc, &v, &d->sitec, &d->cs, &d->cf, &d->ns, &d->nf, &d->nt, d->trace_gas_out),
+        "Error in decomp() from vesk.c");
     if (d->phase == PHASE_SPINUP && d->spinup_nadd)
         RUN(spinup_daily_allocation(&d->epc, &d->sitec, &d->cf, &d->cs, &d->nf, &d->ns, &v, &d->nt, d->naddfrac),
             "Error in daily_allocation() from vesk.c");
@@ -195,7 +202,7 @@ void simulate_day(driver_struct* d, veskout_struct* veskout)
     if (d->phase == PHASE_TRANSIENT)
         RUN(groundwater(&c, &d->sitec, &v, &d->ws, &d->wf), "Error in groundwater() from vesk()");
     if (managed) RUN(irrigation(&c, &d->IRG, &d->ws, &d->wf), "Error in irrigation() from vesk()");
-    RUN(multilayer_hydrolprocess(&c, &d->sitec, &d->epc, &v, &d->ws, &d->wf),
+    RUN(multilayer_hydrolprocess(&c, &d->sitec, &d->epc, &v, &d->ws, &d->wf, &d->column),
         "Error in multilayer_hydrolprocess() from vesk()");
     if (d->phase != PHASE_TRANSIENT)
         RUN(groundwater(&c, &d->sitec, &v, &d->ws, &d->wf), "Error in groundwater() from vesk()");
@@ -206,7 +213,7 @@ void simulate_day(driver_struct* d, veskout_struct* veskout)
     RUN(daily_nitrogen_state_update(&d->epc, &d->nf, &d->ns, d->annual_alloc, d->epc.woody, d->epc.evergreen),
         "Error in daily_nitrogen_state_update() from vesk()");
 
-    if (managed) {
+    if (managed && d->events) {
         RUN(planting(&c, &d->epc, &d->PLT, &d->cf, &d->nf, &d->cs, &d->ns), "Error in planting() from vesk()");
         RUN(thinning(&c, &d->epc, &d->THN, &d->cf, &d->nf, &d->wf, &d->cs, &d->ns, &d->ws),
             "Error in thinning() from vesk()");
@@ -218,7 +225,8 @@ void simulate_day(driver_struct* d, veskout_struct* veskout)
         RUN(ploughing(&c, &d->epc, &d->sitec, &m, &v, &d->PLG, &d->cf, &d->nf, &d->wf, &d->cs, &d->ns, &d->ws),
             "Error in ploughing() from vesk()");
         RUN(fertilizing(&c, &d->FRZ, &d->cs, &d->ns, &d->cf, &d->nf), "Error in fertilizing() from vesk()");
-
+    }
+    if (managed) {
         // Cut-down non-woody biomass still lying on the site.
         const cstate_struct& s = d->cs;
         d->cs.CTDBc = s.litr1c_strg_HRV + s.litr1c_strg_MOW + s.litr1c_strg_THN + s.litr2c_strg_HRV +

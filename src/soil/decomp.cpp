@@ -52,7 +52,7 @@ double litter_mnf(double closs, double rf, double cn_receiver, double donor_c, d
 }  // namespace
 
 int decomp(const metvar_struct* metv, const epconst_struct* epc, epvar_struct* epv, const siteconst_struct* sitec,
-           cstate_struct* cs, cflux_struct* cf, nstate_struct* ns, nflux_struct* nf, ntemp_struct* nt)
+           cstate_struct* cs, cflux_struct* cf, nstate_struct* ns, nflux_struct* nf, ntemp_struct* nt, bool trace_gases)
 {
     int errflag = 0;
 
@@ -144,7 +144,7 @@ int decomp(const metvar_struct* metv, const epconst_struct* epc, epvar_struct* e
     // has an infinite C:N ratio.
     double n2o = 0.0;
     double ch4 = 0.0;
-    if (!errflag) {
+    if (!errflag && trace_gases) {
         const double soilc = cs->soil1c + cs->soil2c + cs->soil3c + cs->soil4c;
         const double soiln = ns->soil1n + ns->soil2n + ns->soil3n + ns->soil4n;
         const double cnr = (soiln > 0) ? soilc / soiln : HUGE_VAL;

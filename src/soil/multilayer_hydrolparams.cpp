@@ -1,14 +1,17 @@
 // Hydraulic state of the soil layers from their stored water: volumetric
 // water content, water potential (Clapp-Hornberger retention curve) and pF,
 // the thickness-weighted averages of the profile, and the clamp of layers
-// slightly above saturation.
+// slightly above saturation. No module reads the potential or pF: the day
+// step asks for them only when an output names their average.
 #include <cmath>
 #include <cstdio>
+#include <numbers>
 
 #include "message.h"
 #include "soil/soil.h"
 
-int multilayer_hydrolparams(const siteconst_struct* sitec, wstate_struct* ws, epvar_struct* epv, metvar_struct* metv)
+int multilayer_hydrolparams(const siteconst_struct* sitec, wstate_struct* ws, epvar_struct* epv, metvar_struct* metv,
+                            bool potential)
 {
     int ok = 1;
     double tsoil_avg = 0;
@@ -32,10 +35,15 @@ int multilayer_hydrolparams(const siteconst_struct* sitec, wstate_struct* ws, ep
             continue;
         }
 
-        const double psi = sitec->psi_sat[l] * std::pow(vwc / sitec->vwc_sat[l], -sitec->soil_b[l]);
         epv->vwc[l] = vwc;
-        epv->psi[l] = psi;
-        epv->pF[l] = std::log10(std::fabs(psi * 10000.));  // 1 MPa = 10000 cm water head
+        double psi = 0;
+        if (potential) {
+            psi = sitec->psi_sat[l] * std::pow(vwc / sitec->vwc_sat[l], -sitec->soil_b[l]);
+            epv->psi[l] = psi;
+            // 1 MPa = 10000 cm water head. The base-10 logarithm as the natural
+            // one times log10(e): equal to within rounding, at half the cost.
+            epv->pF[l] = std::log(std::fabs(psi * 10000.)) * std::numbers::log10e;
+        }
 
         if (l < N_SOILLAYERS - 1) {
             const double w = thick / profile_depth;
@@ -63,7 +71,7 @@ int multilayer_hydrolparams(const siteconst_struct* sitec, wstate_struct* ws, ep
     }
 
     epv->vwc_avg = vwc_avg;
-    epv->psi_avg = psi_avg;
+    if (potential) epv->psi_avg = psi_avg;
     metv->tsoil_avg = tsoil_avg;
     return ok ? 0 : 1;
 }

@@ -10,7 +10,7 @@
 #include "soil/soil.h"
 
 int multilayer_hydrolprocess(const control_struct* ctrl, const siteconst_struct* sitec, const epconst_struct* epc,
-                             epvar_struct* epv, wstate_struct* ws, wflux_struct* wf)
+                             epvar_struct* epv, wstate_struct* ws, wflux_struct* wf, const column_consts* k)
 {
     int ok = 1;
 
@@ -36,7 +36,7 @@ int multilayer_hydrolprocess(const control_struct* ctrl, const siteconst_struct*
             msg_printf("Error in richards() from vesk()\n");
             ok = 0;
         }
-    } else if (tipping(sitec, epc, epv, ws, wf)) {
+    } else if (tipping(sitec, epc, epv, ws, wf, k)) {
         msg_printf("Error in tipping() from vesk()\n");
         ok = 0;
     }

@@ -40,7 +40,7 @@ double damped_wave(int yday, double bd, double midpoint, const epconst_struct* e
 }  // namespace
 
 int multilayer_tsoil(int yday, const epconst_struct* epc, const siteconst_struct* sitec, const wstate_struct* ws,
-                     metvar_struct* metv, epvar_struct* epv)
+                     metvar_struct* metv, epvar_struct* epv, const column_consts* k)
 {
     // snow insulates the surface
     const double heating_coef = (ws->snoww == 0) ? 0.25 : 0.1;
@@ -55,8 +55,9 @@ int multilayer_tsoil(int yday, const epconst_struct* epc, const siteconst_struct
     for (int l = 0; l < N_SOILLAYERS; ++l) {
         const double mid = sitec->soillayer_midpoint[l];
         if (epc->STCM_flag == 0) {
-            metv->tsoil[l] = metv->tsoil_surface +
-                             (0.6667 + 0.1448 * std::log(mid)) * (sitec->tair_annavg - metv->tsoil_surface);
+            const double log_mid = k ? k->log_midpoint[l] : std::log(mid);
+            metv->tsoil[l] =
+                metv->tsoil_surface + (0.6667 + 0.1448 * log_mid) * (sitec->tair_annavg - metv->tsoil_surface);
         } else {
             metv->tsoil[l] = damped_wave(yday, sitec->BD[l], mid, epc, sitec, metv, epv);
         }

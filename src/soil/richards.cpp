@@ -12,36 +12,61 @@ namespace {
 constexpr int SECONDS_PER_DAY = 86400;
 constexpr double POND_MAX = 20.;  // largest pond kept on the surface [mm]
 
-// Diffusivity of layer i (Clapp-Hornberger) [m2/s]; the
-// potential at saturation in MPa is taken as -100 x psi_sat m of head.
-double layer_diffusivity(const siteconst_struct* sitec, int i, double vwc)
+// 10^n seconds for the step exponents n = 0-4 (larger ones exceed a day).
+constexpr int POW10_SECONDS[5] = {1, 10, 100, 1000, 10000};
+
+// What every step needs of a layer and that stays the same all day.
+struct layer_consts {
+    double hw, fc, sat;  // hygroscopic water, field capacity, saturation [kg/m2]
+    double conduct_exp;  // exponent of the conductivity, 2 b + 3
+    double diffus_coef;  // b Ksat (-100 psi_sat) / vwc_sat [m2/s]
+    double diffus_exp;   // exponent of the diffusivity, b + 2
+};
+
+void layer_constants(const siteconst_struct* sitec, layer_consts c[N_SOILLAYERS])
 {
-    return sitec->soil_b[i] * sitec->hydr_conduct_sat[i] * (-100. * sitec->psi_sat[i]) / sitec->vwc_sat[i] *
-           std::pow(vwc / sitec->vwc_sat[i], sitec->soil_b[i] + 2.);
+    for (int l = 0; l < N_SOILLAYERS; ++l) {
+        const double dz = sitec->soillayer_thickness[l];
+        c[l].hw = sitec->vwc_hw[l] * dz * 1000.;
+        c[l].fc = sitec->vwc_fc[l] * dz * 1000.;
+        c[l].sat = sitec->vwc_sat[l] * dz * 1000.;
+        c[l].conduct_exp = 2. * sitec->soil_b[l] + 3.;
+        // Clapp-Hornberger diffusivity; the potential at saturation in MPa
+        // is taken as -100 x psi_sat m of head.
+        c[l].diffus_coef =
+            sitec->soil_b[l] * sitec->hydr_conduct_sat[l] * (-100. * sitec->psi_sat[l]) / sitec->vwc_sat[l];
+        c[l].diffus_exp = sitec->soil_b[l] + 2.;
+    }
 }
 
-}  // namespace
+// Diffusivity of layer i at water content vwc [m2/s].
+double layer_diffusivity(const siteconst_struct* sitec, const layer_consts& c, int i, double vwc)
+{
+    return c.diffus_coef * std::pow(vwc / sitec->vwc_sat[i], c.diffus_exp);
+}
 
-double richards_step(const siteconst_struct* sitec, int n_sec, double* soilw_act, double* vwc_act, double* hydr_conduct,
-                     double* hydr_diffus, wflux_struct* wf, double* into_boundary)
+double exchange_step(const siteconst_struct* sitec, const layer_consts* lc, int n_sec, double* soilw_act,
+                     double* vwc_act, double* hydr_conduct, double* hydr_diffus, wflux_struct* wf,
+                     double* into_boundary)
 {
     const double* thick = sitec->soillayer_thickness;
     double vwc_diff_max = 0;
     for (int l = 0; l < N_SOILLAYERS - 1; ++l) {
         const double dz0 = thick[l];
         const double dz1 = thick[l + 1];
-        const double hw0 = sitec->vwc_hw[l] * dz0 * 1000.;
-        const double fc0 = sitec->vwc_fc[l] * dz0 * 1000.;
-        const double sat0 = sitec->vwc_sat[l] * dz0 * 1000.;
-        const double hw1 = sitec->vwc_hw[l + 1] * dz1 * 1000.;
-        const double fc1 = sitec->vwc_fc[l + 1] * dz1 * 1000.;
-        const double sat1 = sitec->vwc_sat[l + 1] * dz1 * 1000.;
+        const layer_consts& c0l = lc[l];
+        const layer_consts& c1l = lc[l + 1];
 
-        hydr_conduct[l] = sitec->hydr_conduct_sat[l] *
-                          std::pow(vwc_act[l] / sitec->vwc_sat[l], 2. * sitec->soil_b[l] + 3.);
+        // One power of the relative water content of layer l serves its
+        // conductivity, (vwc / sat)^(2b + 3), and its diffusivity: (vwc /
+        // sat)^(b + 2) is the square root of that power times vwc / sat
+        // (equal to within a unit in the last place).
+        const double rel0 = vwc_act[l] / sitec->vwc_sat[l];
+        const double conduct_rel = std::pow(rel0, c0l.conduct_exp);
+        hydr_conduct[l] = sitec->hydr_conduct_sat[l] * conduct_rel;
         double percol = hydr_conduct[l] * 1000.;
-        const double D0 = layer_diffusivity(sitec, l, vwc_act[l]);
-        const double D1 = layer_diffusivity(sitec, l + 1, vwc_act[l + 1]);
+        const double D0 = c0l.diffus_coef * std::sqrt(conduct_rel * rel0);
+        const double D1 = layer_diffusivity(sitec, c1l, l + 1, vwc_act[l + 1]);
         hydr_diffus[l] = (D0 * dz0 + D1 * dz1) / (dz0 + dz1);
         double diffus = hydr_diffus[l] * (vwc_act[l] - vwc_act[l + 1]) * 1000.;  // positive downward
 
@@ -49,16 +74,16 @@ double richards_step(const siteconst_struct* sitec, int n_sec, double* soilw_act
         if (wflux > 0) {
             // The upper layer gives down to field capacity (to hygroscopic
             // water once below it); the lower one takes up to saturation.
-            const double give = soilw_act[l] > fc0 ? soilw_act[l] - fc0 : soilw_act[l] - hw0;
-            const double limit = std::min(give, sat1 - soilw_act[l + 1]);
+            const double give = soilw_act[l] > c0l.fc ? soilw_act[l] - c0l.fc : soilw_act[l] - c0l.hw;
+            const double limit = std::min(give, c1l.sat - soilw_act[l + 1]);
             if (wflux > limit) {
                 wflux = limit;
                 percol = limit / n_sec;
                 diffus = 0;
             }
         } else {
-            const double give = soilw_act[l + 1] > fc1 ? soilw_act[l + 1] - fc1 : soilw_act[l + 1] - hw1;
-            const double limit = std::min(give, sat0 - soilw_act[l]);
+            const double give = soilw_act[l + 1] > c1l.fc ? soilw_act[l + 1] - c1l.fc : soilw_act[l + 1] - c1l.hw;
+            const double limit = std::min(give, c0l.sat - soilw_act[l]);
             if (limit < std::fabs(wflux)) {
                 wflux = -limit;
                 diffus = wflux / n_sec;
@@ -85,6 +110,16 @@ double richards_step(const siteconst_struct* sitec, int n_sec, double* soilw_act
     return vwc_diff_max;
 }
 
+}  // namespace
+
+double richards_step(const siteconst_struct* sitec, int n_sec, double* soilw_act, double* vwc_act, double* hydr_conduct,
+                     double* hydr_diffus, wflux_struct* wf, double* into_boundary)
+{
+    layer_consts lc[N_SOILLAYERS];
+    layer_constants(sitec, lc);
+    return exchange_step(sitec, lc, n_sec, soilw_act, vwc_act, hydr_conduct, hydr_diffus, wf, into_boundary);
+}
+
 int richards(const siteconst_struct* sitec, const epconst_struct* epc, epvar_struct* epv, wstate_struct* ws,
              wflux_struct* wf)
 {
@@ -109,6 +144,8 @@ int richards(const siteconst_struct* sitec, const epconst_struct* epc, epvar_str
     double INFILT = wf->pondw_to_soilw + wf->IRG_to_prcp + wf->snoww_to_soilw + wf->prcp_to_soilw +
                     wf->canopyw_to_soilw - wf->prcp_to_runoff;
 
+    layer_consts lc[N_SOILLAYERS];
+    layer_constants(sitec, lc);
     const double sat_top = sitec->vwc_sat[0] * thick[0] * 1000.;
     int n_second = 0;
     int n_sec = 1;
@@ -121,7 +158,7 @@ int richards(const siteconst_struct* sitec, const epconst_struct* epc, epvar_str
         INFILT -= DRAIN;
 
         const double vwc_diff_max =
-            richards_step(sitec, n_sec, soilw_act, vwc_act, hydr_conduct, hydr_diffus, wf, &into_boundary);
+            exchange_step(sitec, lc, n_sec, soilw_act, vwc_act, hydr_conduct, hydr_diffus, wf, &into_boundary);
 
         // The step just computed lasted n_sec seconds.
         n_second += n_sec;
@@ -133,7 +170,7 @@ int richards(const siteconst_struct* sitec, const epconst_struct* epc, epvar_str
         if (vwc_diff_max > 0) {
             const double x = discretlevel + std::floor(std::log10(vwc_diff_max));
             const double exponent = x < 0 ? -x : 0.;
-            n_sec_new = exponent >= 5 ? SECONDS_PER_DAY : static_cast<int>(std::pow(10., exponent) + 0.5);
+            n_sec_new = exponent >= 5 ? SECONDS_PER_DAY : POW10_SECONDS[static_cast<int>(exponent)];
         }
 
         if (step == 0) {

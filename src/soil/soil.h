@@ -5,11 +5,27 @@
 
 #include "vesk_struct.h"
 
-int multilayer_hydrolparams(const siteconst_struct* sitec, wstate_struct* ws, epvar_struct* epv, metvar_struct* metv);
+// With potential false the water potential, pF and their profile average,
+// which only outputs read, are left as they were.
+// Values of the soil column that stay the same for a whole run and that
+// the day's modules would otherwise work out again every day.
+struct column_consts {
+    double log_midpoint[N_SOILLAYERS];    // ln of the layer's midpoint depth (temperature profile) [ln m]
+    double drain_coef_sat[N_SOILLAYERS];  // tipping-bucket drainage coefficient at the saturated conductivity [d-1]
+};
+void column_constants(const siteconst_struct* sitec, column_consts* k);
+// Tipping-bucket drainage coefficient [d-1] of a layer passing on at most
+// Ksat [cm d-1]: 0.1122 Ksat^0.339.
+double tipping_drain_coef(double Ksat);
+
+int multilayer_hydrolparams(const siteconst_struct* sitec, wstate_struct* ws, epvar_struct* epv, metvar_struct* metv,
+                            bool potential = true);
+// With the run's column constants k the tipping bucket takes its drainage
+// coefficients from them (the same values); without, it computes them.
 int multilayer_hydrolprocess(const control_struct* ctrl, const siteconst_struct* sitec, const epconst_struct* epc,
-                             epvar_struct* epv, wstate_struct* ws, wflux_struct* wf);
+                             epvar_struct* epv, wstate_struct* ws, wflux_struct* wf, const column_consts* k = nullptr);
 int tipping(const siteconst_struct* sitec, const epconst_struct* epc, epvar_struct* epv, wstate_struct* ws,
-            wflux_struct* wf);
+            wflux_struct* wf, const column_consts* k = nullptr);
 int richards(const siteconst_struct* sitec, const epconst_struct* epc, epvar_struct* epv, wstate_struct* ws,
              wflux_struct* wf);
 // One step of n_sec seconds of the Richards exchange between layers 0-6 on
@@ -27,10 +43,15 @@ int multilayer_rootdepth(const control_struct* ctrl, const epconst_struct* epc, 
                          nstate_struct* ns);
 int multilayer_transpiration(const control_struct* ctrl, const siteconst_struct* sitec, epvar_struct* epv,
                              wstate_struct* ws, wflux_struct* wf);
+// With the run's column constants k the logarithmic profile takes the
+// layers' ln midpoints from them (the same values).
 int multilayer_tsoil(int yday, const epconst_struct* epc, const siteconst_struct* sitec, const wstate_struct* ws,
-                     metvar_struct* metv, epvar_struct* epv);
+                     metvar_struct* metv, epvar_struct* epv, const column_consts* k = nullptr);
+// With trace_gases false the soil N2O and CH4 fluxes, which only outputs
+// read, are not estimated (they stay 0).
 int decomp(const metvar_struct* metv, const epconst_struct* epc, epvar_struct* epv, const siteconst_struct* sitec,
-           cstate_struct* cs, cflux_struct* cf, nstate_struct* ns, nflux_struct* nf, ntemp_struct* nt);
+           cstate_struct* cs, cflux_struct* cf, nstate_struct* ns, nflux_struct* nf, ntemp_struct* nt,
+           bool trace_gases = true);
 int otherGHGflux_estimation(const epconst_struct* epc, double CNR, double BD, double VWC, double T, double* N2O_flux,
                             double* CH4_flux);
 int multilayer_sminn(const epconst_struct* epc, const siteconst_struct* sitec, const epvar_struct* epv,

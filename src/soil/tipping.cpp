@@ -14,10 +14,44 @@ namespace {
 constexpr int N_PROFILE = N_SOILLAYERS - 1;  // layers moved by the method (0-5)
 constexpr double POND_MAX = 20.;             // largest pond kept on the surface [mm]
 
+// Drainage coefficient [d-1] and hydraulic conductivity [cm d-1] of layer
+// l that may pass on at most Ksat [cm d-1] (0 or its saturated
+// conductivity); both are 0 for a layer that passes nothing on, which spares
+// the two powers on most dry days.
+double drainage_coef(double Ksat, const column_consts* k, int l)
+{
+    if (Ksat == 0) return 0.;
+    return k ? k->drain_coef_sat[l] : tipping_drain_coef(Ksat);
+}
+
+double conductivity(double Ksat, double vwc, double vwc_sat, double soil_b)
+{
+    return Ksat == 0 ? 0. : Ksat * std::pow(vwc / vwc_sat, 2. * soil_b + 3.);
+}
+
+// Saturated conductivity of layer l [cm d-1].
+double ksat_cm_day(const siteconst_struct* sitec, int l)
+{
+    return sitec->hydr_conduct_sat[l] * 100. * 86400.;
+}
+
 }  // namespace
 
+double tipping_drain_coef(double Ksat)
+{
+    return 0.1122 * std::pow(Ksat, 0.339);
+}
+
+void column_constants(const siteconst_struct* sitec, column_consts* k)
+{
+    for (int l = 0; l < N_SOILLAYERS; ++l) {
+        k->log_midpoint[l] = std::log(sitec->soillayer_midpoint[l]);
+        k->drain_coef_sat[l] = tipping_drain_coef(ksat_cm_day(sitec, l));
+    }
+}
+
 int tipping(const siteconst_struct* sitec, const epconst_struct* epc, epvar_struct* epv, wstate_struct* ws,
-            wflux_struct* wf)
+            wflux_struct* wf, const column_consts* k)
 {
     double* vwc = epv->vwc;
     double* soilw = ws->soilw;
@@ -38,9 +72,9 @@ int tipping(const siteconst_struct* sitec, const epconst_struct* epc, epvar_stru
             const double dz = sitec->soillayer_thickness[l] * 100.;
             // A saturated layer below takes no drainage.
             const bool below_full = !(sitec->vwc_sat[l + 1] - vwc[l + 1] > 1e-10);
-            const double Ksat = below_full ? 0. : sitec->hydr_conduct_sat[l] * 100. * 86400.;
-            const double SWCON = 0.1122 * std::pow(Ksat, 0.339);
-            const double K = Ksat * std::pow(vwc[l] / sitec->vwc_sat[l], 2. * sitec->soil_b[l] + 3.);
+            const double Ksat = below_full ? 0. : ksat_cm_day(sitec, l);
+            const double SWCON = drainage_coef(Ksat, k, l);
+            const double K = conductivity(Ksat, vwc[l], sitec->vwc_sat[l], sitec->soil_b[l]);
             double theta = vwc[l];
             const double HOLD = (sitec->vwc_sat[l] - theta) * dz;
 
@@ -104,9 +138,9 @@ int tipping(const siteconst_struct* sitec, const epconst_struct* epc, epvar_stru
         for (int l = 0; l < N_PROFILE; ++l) {
             const double dz = sitec->soillayer_thickness[l] * 100.;
             const bool below_full = sitec->vwc_sat[l + 1] - vwc[l + 1] < 1e-10;
-            const double Ksat = below_full ? sitec->hydr_conduct_sat[l] * 100. * 86400. : 0.;
-            const double SWCON = 0.1122 * std::pow(Ksat, 0.339);
-            const double K = Ksat * std::pow(vwc[l] / sitec->vwc_sat[l], 2. * sitec->soil_b[l] + 3.);
+            const double Ksat = below_full ? ksat_cm_day(sitec, l) : 0.;
+            const double SWCON = drainage_coef(Ksat, k, l);
+            const double K = conductivity(Ksat, vwc[l], sitec->vwc_sat[l], sitec->soil_b[l]);
             const double theta = vwc[l];
             double DRMX = 0;
             if (theta - sitec->vwc_fc[l] > 1e-10) DRMX = std::max((theta - sitec->vwc_fc[l]) * SWCON * dz, 0.);

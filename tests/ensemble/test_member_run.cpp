@@ -94,7 +94,9 @@ TEST(MemberRun, InProcessMembersMatchTheProgramOnTheirOwnFiles)
         message_capture capture(&m);
         ASSERT_EQ(ensemble_base_read(c.ini(), "", &base), 0) << m;
     }
-    const member_plan plan = plan_of("623,34:sum,509:max,20,3:max", {34, 623});
+    // The soil N2O flux and the root-zone water potential are computed only
+    // on request: a member that collects them must ask for them.
+    const member_plan plan = plan_of("623,34:sum,509:max,20,3:max,461:sum,515", {34, 623, 461, 515});
 
     // EPC values, one of them checked and derived (the mortality's daily
     // rate); an INI value of the weather's scenario, which the member must

@@ -164,6 +164,29 @@ TEST(Mortality, LitterFireNitrogenIsLimitedByTheCarbonFluxTimesCN)
     EXPECT_EQ(s->cf.m_leafc_to_litr1c, 0);                               // no mortality
 }
 
+TEST(Mortality, WithoutFireNothingBurnsAndWithoutEitherRateNothingChanges)
+{
+    struct Case {
+        double mort, fire;
+    } cases[] = {{0.01, 0}, {0, 0}};
+    for (const Case& c : cases) {
+        auto s = std::make_unique<Stand>(true);
+        s->epc.daily_mortality_turnover = c.mort;
+        s->epc.daily_fire_turnover = c.fire;
+        const cstate_struct cs0 = s->cs;
+        const nstate_struct ns0 = s->ns;
+        ASSERT_EQ(s->run(), 0);
+        EXPECT_EQ(s->cs.fire_snk, cs0.fire_snk) << c.mort;
+        EXPECT_EQ(s->ns.fire_snk, ns0.fire_snk) << c.mort;
+        EXPECT_EQ(s->cf.m_leafc_to_fire, 0) << c.mort;
+        EXPECT_EQ(s->nf.m_cwdn_to_fire, 0) << c.mort;
+        // Dead stem and debris change by the whole-plant mortality alone.
+        EXPECT_NEAR(s->cs.deadstemc, cs0.deadstemc * (1 - c.mort), EPS) << c.mort;
+        EXPECT_NEAR(s->cs.cwdc, cs0.cwdc + c.mort * (2.0 + 10.0 + 0.6 + 3.0), EPS) << c.mort;
+        EXPECT_NEAR(s->ns.leafn, ns0.leafn - c.mort * 1.0 / 25, EPS) << c.mort;
+    }
+}
+
 TEST(Mortality, YearlyRatesOutsideSpinupEpcRateInSpinup)
 {
     struct Case {

@@ -22,6 +22,15 @@ struct KindCase {
 
 class ResidueRelease : public ::testing::TestWithParam<KindCase> {};
 
+// A day without an event, on the fluxes the day step zeroes every morning.
+int next_day(const KindCase& k, const control_struct* ctrl, const epconst_struct* epc, mgmtest::stand* s)
+{
+    s->cf = cflux_struct{};
+    s->nf = nflux_struct{};
+    s->wf = wflux_struct{};
+    return k.day_without_event(ctrl, epc, s);
+}
+
 TEST_P(ResidueRelease, GeometricDecayThenFlushIntoTheLitter)
 {
     const KindCase& k = GetParam();
@@ -42,7 +51,7 @@ TEST_P(ResidueRelease, GeometricDecayThenFlushIntoTheLitter)
 
     // the labile pool 1e-9 x 0.9^d stays at or above 1e-10 up to day 21
     for (int d = 1; d <= 21; ++d) {
-        ASSERT_EQ(k.day_without_event(&ctrl, &epc, &s), 0);
+        ASSERT_EQ(next_day(k, &ctrl, &epc, &s), 0);
         double left = std::pow(0.9, d);
         for (int i = 0; i < 4; ++i) {
             EXPECT_NEAR(s.cs.*k.c[i], R[i] * left, R[i] * 1e-12) << d << " " << i;
@@ -54,7 +63,7 @@ TEST_P(ResidueRelease, GeometricDecayThenFlushIntoTheLitter)
         EXPECT_NEAR(s.cs.*k.srcC, total * (1 - left), total * 1e-12) << d;
     }
     // day 22: 0.9^22 = 0.098 leaves less than 1e-10: everything goes
-    ASSERT_EQ(k.day_without_event(&ctrl, &epc, &s), 0);
+    ASSERT_EQ(next_day(k, &ctrl, &epc, &s), 0);
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(s.cs.*k.c[i], 0) << i;
         EXPECT_EQ(s.ns.*k.n[i], 0) << i;
@@ -66,7 +75,7 @@ TEST_P(ResidueRelease, GeometricDecayThenFlushIntoTheLitter)
     EXPECT_NEAR(s.ns.*k.srcN, total / 20, total * 1e-12);
 
     // nothing left: later days release nothing
-    ASSERT_EQ(k.day_without_event(&ctrl, &epc, &s), 0);
+    ASSERT_EQ(next_day(k, &ctrl, &epc, &s), 0);
     EXPECT_EQ(s.cf.*k.to_c[0], 0);
     EXPECT_NEAR(s.cs.*k.srcC, total, total * 1e-12);
 }

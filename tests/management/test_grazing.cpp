@@ -161,7 +161,6 @@ TEST(Grazing, OutsideThePeriodAndRefusedValues)
     GRZ.mgmd = -1;
     GRZ.trampleff_act = 3;  // of the last period
     pasture p(0.1);
-    p.nf.N2O_flux_GRZ = 1;  // yesterday's
     ASSERT_EQ(grazing(&ctrl, &epc, &GRZ, &p.cf, &p.nf, &p.wf, &p.cs, &p.ns, &p.ws), 0);
     EXPECT_EQ(p.cs.leafc, 0.1);
     EXPECT_EQ(p.nf.N2O_flux_GRZ, 0);

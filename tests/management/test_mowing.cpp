@@ -96,7 +96,6 @@ TEST(Mowing, NothingIsCutAtOrBelowTheLimitOrOffTheEventDays)
         mowing_struct MOW = event_mowing(k.limit, 40);
         MOW.mgmd = k.mgmd;
         grass g(k.leafc);
-        g.cf.leafc_to_MOW = 9;  // yesterday's value must not survive
         ASSERT_EQ(mowing(&ctrl, &epc, &MOW, &g.cf, &g.nf, &g.wf, &g.cs, &g.ns, &g.ws), 0) << k.name;
         EXPECT_EQ(g.cf.leafc_to_MOW, 0) << k.name;
         EXPECT_EQ(g.cf.STDBc_to_MOW, 0) << k.name;

@@ -89,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
         PlantCase{"no_utilisation", 20, 45, 0, 0.5, 0.3, 0.2, 25, 50, 40, 60, 0, 0, 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(Planting, DayWithoutPlantingClearsTheFluxesAndLeavesThePools)
+TEST(Planting, DayWithoutPlantingLeavesTheDaysZeroFluxesAndThePools)
 {
     control_struct ctrl{};
     epconst_struct epc{};
@@ -99,8 +99,6 @@ TEST(Planting, DayWithoutPlantingClearsTheFluxesAndLeavesThePools)
     PLT.mgmd = -1;
     cflux_struct cf{};
     nflux_struct nf{};
-    cf.leafc_transfer_from_PLT = 0.3;  // yesterday's planting
-    nf.leafn_transfer_from_PLT = 0.012;
     cstate_struct cs{};
     nstate_struct ns{};
     cs.leafc_transfer = 0.3;

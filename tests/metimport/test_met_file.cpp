@@ -8,6 +8,7 @@
 
 #include "message.h"
 #include "metimport/metimport.h"
+#include "temp_file.h"
 #include "test_util.h"
 
 namespace {
@@ -111,7 +112,7 @@ TEST(MetFile, AFailedWriteLeavesTheOldFileAndNoTemporaryFile)
         message_capture capture(&messages);
         EXPECT_EQ(write_file_atomic(dir.file("missing/x.txt"), "new"), 1);
     }
-    EXPECT_NE(messages.find(dir.file("missing/x.txt") + ": cannot create a file there"), std::string::npos);
+    EXPECT_NE(messages.find("no temporary file can be created beside " + dir.file("missing/x.txt")), std::string::npos);
     // a folder in the way of the rename: the content is not lost half-way
     std::filesystem::create_directory(dir.file("busy"));
     pvtest::write_text(dir.file("busy/inside"), "x");

@@ -129,6 +129,25 @@ TEST(Senescence, NoStressDaysMeansNoDroughtMortality)
     EXPECT_NEAR(s->cf.m_STDBc_to_SNSC, 0.1 * 0.1, EPS);  // standing dead still falls
 }
 
+TEST(Senescence, NoStressAndNoStandingDeadChangesNothing)
+{
+    auto s = std::make_unique<Crop>();
+    s->epv.dsws = 0;
+    for (double* p : {&s->cs.litr1c_STDB, &s->cs.litr2c_STDB, &s->cs.litr3c_STDB, &s->cs.litr4c_STDB,
+                      &s->ns.litr1n_STDB, &s->ns.litr2n_STDB, &s->ns.litr3n_STDB, &s->ns.litr4n_STDB})
+        *p = 0;
+    s->cs.STDBc = 0.5;  // stale sums are brought up to date
+    s->ns.STDBn = 0.01;
+    const cstate_struct cs0 = s->cs;
+    s->run_conserving();
+    EXPECT_EQ(s->cs.STDBc, 0);
+    EXPECT_EQ(s->ns.STDBn, 0);
+    EXPECT_EQ(s->cs.leafc, cs0.leafc);
+    EXPECT_EQ(s->cs.litr1c, cs0.litr1c);
+    EXPECT_EQ(s->cs.SNSCsrc, cs0.SNSCsrc);
+    EXPECT_EQ(s->cf.SNSC_to_litr1c, 0);
+}
+
 TEST(Senescence, MatureCropShedsAtMostTheLeavesLeft)
 {
     auto s = std::make_unique<Crop>();

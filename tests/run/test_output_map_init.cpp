@@ -124,37 +124,61 @@ TEST(OutputMap, FirstAndLastCodeOfEveryRowPointAtTheirVariable)
 // is not a finite single-precision value, naming it.
 TEST(OutputCheck, ValuesThatAreNotFiniteFloatsAreNamedWithCodeYearAndDay)
 {
-    auto d = std::make_unique<driver_struct>();
-    d->output_map.assign(OUTPUT_MAP_SIZE, nullptr);
-    output_map_init(d->output_map.data(), &d->metv, &d->ws, &d->wf, &d->cs, &d->cf, &d->ns, &d->nf, &d->phen, &d->epv,
-                    &d->psn_sun, &d->psn_shade, &d->summary);
-    d->phase = PHASE_NORMAL;
-    d->simyr = 3;
-    d->yday = 41;
-    d->summary.daily_gpp = 3.4e38;  // just below the largest float
-    {
-        pvtest::Stdout out;
-        EXPECT_EQ(check_output_values(d.get()), 0);
-        EXPECT_EQ(out.stop(), "");
-    }
-    const struct {
-        double value;
-        const char* shown;
-    } cases[] = {{std::nan(""), "nan"}, {-std::numeric_limits<double>::infinity(), "-inf"}, {1e39, "1e+39"}};
-    for (const auto& c : cases) {
-        d->summary.daily_gpp = c.value;
+    // By the map alone, and by the runs of neighbouring variables the day
+    // step's set-up finds in it.
+    for (bool ranges : {false, true}) {
+        SCOPED_TRACE(ranges ? "with the runs of neighbouring variables" : "by the map alone");
+        auto d = std::make_unique<driver_struct>();
+        d->output_map.assign(OUTPUT_MAP_SIZE, nullptr);
+        output_map_init(d->output_map.data(), &d->metv, &d->ws, &d->wf, &d->cs, &d->cf, &d->ns, &d->nf, &d->phen,
+                        &d->epv, &d->psn_sun, &d->psn_shade, &d->summary);
+        if (ranges) {
+            output_check_ranges(d.get());
+            std::size_t n = 0;
+            for (const output_range& r : d->output_ranges) n += r.n;
+            // Every variable of the weather, the water states and fluxes, the
+            // carbon and nitrogen states, the plant variables and the summary,
+            // once; no carbon or nitrogen flux when no output names one.
+            EXPECT_EQ(n, 267u);
+            auto checked = [&](const double* x) {
+                for (const output_range& r : d->output_ranges)
+                    if (x >= r.first && x < r.first + r.n) return true;
+                return false;
+            };
+            EXPECT_TRUE(checked(&d->cs.soil4c));
+            EXPECT_FALSE(checked(&d->cf.soil4_hr));
+            d->ctrl.daycodes = {208};  // soil4_hr: a written flux is checked every day
+            output_check_ranges(d.get());
+            EXPECT_TRUE(checked(&d->cf.soil4_hr));
+        }
+        d->phase = PHASE_NORMAL;
+        d->simyr = 3;
+        d->yday = 41;
+        d->summary.daily_gpp = 3.4e38;  // just below the largest float
+        {
+            pvtest::Stdout out;
+            EXPECT_EQ(check_output_values(d.get()), 0);
+            EXPECT_EQ(out.stop(), "");
+        }
+        const struct {
+            double value;
+            const char* shown;
+        } cases[] = {{std::nan(""), "nan"}, {-std::numeric_limits<double>::infinity(), "-inf"}, {1e39, "1e+39"}};
+        for (const auto& c : cases) {
+            d->summary.daily_gpp = c.value;
+            pvtest::Stdout out;
+            EXPECT_EQ(check_output_values(d.get()), 1);
+            EXPECT_EQ(out.stop(), std::string("Error: output variable summary.daily_gpp (code 623) is ") + c.shown +
+                                      " in simulation year 3 on day 41, not a finite single-precision value\n");
+        }
+        d->summary.daily_gpp = 0;
+        d->phase = PHASE_SPINUP;
+        d->spinyears = 250;
+        d->epv.vwc[3] = std::nan("");
         pvtest::Stdout out;
         EXPECT_EQ(check_output_values(d.get()), 1);
-        EXPECT_EQ(out.stop(), std::string("Error: output variable summary.daily_gpp (code 623) is ") + c.shown +
-                                  " in simulation year 3 on day 41, not a finite single-precision value\n");
+        EXPECT_NE(out.stop().find("epv.vwc[3] (code 549) is nan in spinup year 250 on day 41"), std::string::npos);
     }
-    d->summary.daily_gpp = 0;
-    d->phase = PHASE_SPINUP;
-    d->spinyears = 250;
-    d->epv.vwc[3] = std::nan("");
-    pvtest::Stdout out;
-    EXPECT_EQ(check_output_values(d.get()), 1);
-    EXPECT_NE(out.stop().find("epv.vwc[3] (code 549) is nan in spinup year 250 on day 41"), std::string::npos);
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 // Which remainders precision control clears, and where it books them.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <memory>
+#include <type_traits>
 
 #include "run/run.h"
 
@@ -84,6 +86,16 @@ TEST_P(PrecisionControl, ClearsOnlyWhatTheRuleSaysAndKeepsTheMass)
     EXPECT_NEAR(carbon_total(s->cs), ctot, 1e-14);
     EXPECT_NEAR(nitrogen_total(s->ns), ntot, 1e-14);
     EXPECT_NEAR(water_total(s->ws), wtot, 1e-13);
+
+    // A second call finds nothing left to clear (the day step relies on it
+    // to skip the morning call after the evening's).
+    static_assert(std::is_trivially_copyable_v<wstate_struct> && std::is_trivially_copyable_v<cstate_struct> &&
+                  std::is_trivially_copyable_v<nstate_struct>);
+    auto again = std::make_unique<State>(*s);
+    ASSERT_EQ(precision_control(&again->ws, &again->cs, &again->ns), 0);
+    EXPECT_EQ(std::memcmp(&again->ws, &s->ws, sizeof s->ws), 0);
+    EXPECT_EQ(std::memcmp(&again->cs, &s->cs, sizeof s->cs), 0);
+    EXPECT_EQ(std::memcmp(&again->ns, &s->ns, sizeof s->ns), 0);
 }
 
 const Case CASES[] = {

@@ -284,6 +284,32 @@ TEST(TraceGas, DecompUsesTheTopLayerAndSoilOrganicMatterCN)
     EXPECT_NEAR(f.cf.CH4_flux_soil, CH4_REF, 1e-15);
 }
 
+TEST(TraceGas, NotEstimatedWhenNoOutputNamesThem)
+{
+    // Without the trace gases the fluxes stay 0, a flux that would not be
+    // finite stops nothing, and everything else is the same.
+    DecompFixture with;
+    with.epc = ghg_params();
+    with.epc.kl1_base = 0.1;
+    with.cs.litr1c = 1.0;
+    with.ns.litr1n = 0.02;
+    with.cs.soil1c = 6.0;
+    with.ns.soil1n = 0.5;
+    DecompFixture without = with;
+    ASSERT_EQ(with.run(), 0);
+    without.epc.N_pTS = 1000.0;  // exp(1000 * 25) would overflow
+    ASSERT_EQ(decomp(&without.metv, &without.epc, &without.epv, &without.sitec, &without.cs, &without.cf,
+                     &without.ns, &without.nf, &without.nt, false),
+              0);
+    EXPECT_GT(with.nf.N2O_flux_soil, 0.0);
+    EXPECT_EQ(without.nf.N2O_flux_soil, 0.0);
+    EXPECT_EQ(without.cf.CH4_flux_soil, 0.0);
+    EXPECT_EQ(without.nt.plitr1c_loss, with.nt.plitr1c_loss);
+    EXPECT_EQ(without.nt.pmnf_s1s2, with.nt.pmnf_s1s2);
+    EXPECT_EQ(without.nt.mineralized, with.nt.mineralized);
+    EXPECT_EQ(without.epv.rate_scalar_avg, with.epv.rate_scalar_avg);
+}
+
 TEST(TraceGas, NonFiniteFluxFailsDecomp)
 {
     DecompFixture f;

@@ -50,6 +50,40 @@ TEST(MultilayerHydrolparams, StateOfEachLayerAndProfileAverages)
     EXPECT_EQ(ws.deeppercolation_snk, 0);
 }
 
+TEST(MultilayerHydrolparams, WithoutThePotentialTheRestIsTheSame)
+{
+    // The water potential, pF and their average are left as they were; the
+    // contents, the other averages and the clamp of a layer just above
+    // saturation come out the same.
+    const siteconst_struct s = uniform_site();
+    wstate_struct ws{};
+    metvar_struct metv{};
+    const double water[N_SOILLAYERS] = {25, 100.05, 75, 100, 250, 250, 3500};
+    for (int l = 0; l < N_SOILLAYERS; ++l) {
+        ws.soilw[l] = water[l];
+        metv.tsoil[l] = l + 1;
+    }
+    wstate_struct ws_without = ws;
+    metvar_struct metv_without = metv;
+    epvar_struct epv{};
+    epvar_struct epv_without{};
+    for (int l = 0; l < N_SOILLAYERS; ++l) epv_without.psi[l] = epv_without.pF[l] = 7;
+    epv_without.psi_avg = 7;
+    ASSERT_EQ(multilayer_hydrolparams(&s, &ws, &epv, &metv), 0);
+    ASSERT_EQ(multilayer_hydrolparams(&s, &ws_without, &epv_without, &metv_without, false), 0);
+    for (int l = 0; l < N_SOILLAYERS; ++l) {
+        EXPECT_EQ(epv_without.vwc[l], epv.vwc[l]) << l;
+        EXPECT_EQ(ws_without.soilw[l], ws.soilw[l]) << l;
+        EXPECT_EQ(epv_without.psi[l], 7) << l;
+        EXPECT_EQ(epv_without.pF[l], 7) << l;
+    }
+    EXPECT_EQ(epv_without.psi_avg, 7);
+    EXPECT_EQ(epv_without.vwc_avg, epv.vwc_avg);
+    EXPECT_EQ(metv_without.tsoil_avg, metv.tsoil_avg);
+    EXPECT_EQ(ws_without.deeppercolation_snk, ws.deeppercolation_snk);
+    EXPECT_GT(ws.deeppercolation_snk, 0);
+}
+
 TEST(MultilayerHydrolparams, DrierLayersHaveLowerPotentialAndLargerPF)
 {
     const siteconst_struct s = uniform_site();

@@ -84,6 +84,16 @@ TEST(Tsoil, LogarithmicProfileBetweenSurfaceAndAnnualMean)
                                          7.462444744921191, 7.098354609383751, 6.80248440809849,
                                          6.249052179138598};
     for (int l = 0; l < N_SOILLAYERS; ++l) EXPECT_NEAR(f.metv.tsoil[l], expect[l], 1e-9) << "layer " << l;
+
+    // The run's column constants give the same temperatures to the bit.
+    TsoilFixture g;
+    g.epc = f.epc;
+    g.sitec = f.sitec;
+    g.metv.tday = g.metv.tsoil_surface = g.metv.tsoil_surface_pre = 10.0;
+    column_consts k{};
+    column_constants(&g.sitec, &k);
+    ASSERT_EQ(multilayer_tsoil(100, &g.epc, &g.sitec, &g.ws, &g.metv, &g.epv, &k), 0);
+    for (int l = 0; l < N_SOILLAYERS; ++l) EXPECT_EQ(g.metv.tsoil[l], f.metv.tsoil[l]) << "layer " << l;
 }
 
 TEST(Tsoil, DampedWaveWithDepth)

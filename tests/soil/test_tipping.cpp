@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "soil/soil.h"
 #include "soil_fixture.h"
@@ -153,6 +154,26 @@ TEST(Tipping, DiffusionMovesWaterTowardsTheDrierLayerUnlessSwitchedOff)
     for (int l = 0; l < N_SOILLAYERS; ++l) {
         EXPECT_EQ(off.wf.soilw_diffused[l], 0) << l;
         EXPECT_DOUBLE_EQ(off.epv.vwc[l], vwc[l]) << l;
+    }
+}
+
+TEST(Tipping, TheRunsColumnConstantsGiveTheSameDayToTheBit)
+{
+    column_consts k{};
+    Column first({0.2, 0.2, 0.2, 0.2, 0.2, 0.2, 0.3});
+    column_constants(&first.s, &k);
+    EXPECT_NEAR(k.drain_coef_sat[0], SWCON, 1e-10);
+    // A wet day through drying layers, then a dry day, with and without them.
+    for (double rain : {40.0, 0.0}) {
+        Column with({0.45, 0.35, 0.32, 0.31, 0.5, 0.2, 0.3}, 1);
+        Column without = with;
+        with.wf.prcp_to_soilw = without.wf.prcp_to_soilw = rain;
+        ASSERT_EQ(tipping(&with.s, &with.epc, &with.epv, &with.ws, &with.wf, &k), 0);
+        ASSERT_EQ(tipping(&without.s, &without.epc, &without.epv, &without.ws, &without.wf), 0);
+        EXPECT_EQ(std::memcmp(&with.ws, &without.ws, sizeof with.ws), 0) << rain;
+        EXPECT_EQ(std::memcmp(&with.wf, &without.wf, sizeof with.wf), 0) << rain;
+        EXPECT_EQ(std::memcmp(&with.epv, &without.epv, sizeof with.epv), 0) << rain;
+        EXPECT_GT(with.epv.drcoeff_tipping[0] + with.epv.drcoeff_tipping[3], 0) << rain;
     }
 }
 

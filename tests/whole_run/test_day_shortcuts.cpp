@@ -1,0 +1,130 @@
+// What the day step leaves out because it cannot change a result: the
+// diagnostics that only outputs read (the soil water potential, the soil
+// trace gases) when no output code names them, and the management events in
+// a run that has none.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "run/driver.h"
+#include "run/entry.h"
+#include "run_case.h"
+
+namespace {
+
+struct DayRun {
+    std::unique_ptr<entry_records> r = std::make_unique<entry_records>();
+    std::unique_ptr<driver_struct> d = std::make_unique<driver_struct>();
+};
+
+// Two years of the deciduous forest in-process with the given daily codes.
+void run_two_years(const std::vector<int>& daycodes, DayRun* run)
+{
+    pvtest::RunCase rc("deciduous_forest", "normal");
+    rc.set("1: start from the restart file below", "0");
+    rc.set("simulation years", "2");
+    rc.set_codes("DAILY_OUTPUT", daycodes);
+    rc.set_codes("ANNUAL_OUTPUT", {638});
+    rc.write();
+    pvtest::InFolder here(rc.folder());
+    std::string ini = rc.ini();
+    char arg0[] = "pointvesk";
+    char* argv[] = {arg0, ini.data()};
+    ASSERT_EQ(entry_read(2, argv, run->r.get()), 0);
+    driver_struct* d = run->d.get();
+    d->phase = PHASE_NORMAL;
+    driver_setup(d, &run->r->veskin, &run->r->veskout);
+    ASSERT_TRUE(d->ok);
+    for (d->simyr = 0; d->ok && d->simyr < 2; ++d->simyr) {
+        start_year(d);
+        for (d->yday = 0; d->ok && d->yday < 365; ++d->yday) simulate_day(d, &run->r->veskout);
+        ++d->metyr;
+    }
+    ASSERT_TRUE(d->ok);
+    EXPECT_EQ(entry_finish(run->r.get(), 0), 0);
+}
+
+TEST(SelectedDiagnostics, ComputedWhenNamedAndNothingElseChanges)
+{
+    DayRun plain, named;
+    run_two_years({3, 20, 509}, &plain);
+    run_two_years({3, 20, 509, 515, 461}, &named);  // psi_avg, N2O_flux_soil
+    EXPECT_FALSE(plain.d->soil_potential_out);
+    EXPECT_FALSE(plain.d->trace_gas_out);
+    EXPECT_TRUE(named.d->soil_potential_out);
+    EXPECT_TRUE(named.d->trace_gas_out);
+    EXPECT_LT(named.d->epv.psi_avg, 0);
+    EXPECT_GT(named.d->nf.N2O_flux_soil, 0);
+    EXPECT_EQ(plain.d->nf.N2O_flux_soil, 0);
+
+    // The states of both runs are the same to the bit.
+    static_assert(std::is_trivially_copyable_v<cstate_struct> && std::is_trivially_copyable_v<nstate_struct> &&
+                  std::is_trivially_copyable_v<wstate_struct>);
+    EXPECT_EQ(std::memcmp(&plain.d->cs, &named.d->cs, sizeof(cstate_struct)), 0);
+    EXPECT_EQ(std::memcmp(&plain.d->ns, &named.d->ns, sizeof(nstate_struct)), 0);
+    EXPECT_EQ(std::memcmp(&plain.d->ws, &named.d->ws, sizeof(wstate_struct)), 0);
+    EXPECT_EQ(plain.d->summary.cum_nee, named.d->summary.cum_nee);
+}
+
+TEST(SelectedDiagnostics, AnAnnualCodeNamesThemToo)
+{
+    pvtest::RunCase rc("deciduous_forest", "normal");
+    rc.set("1: start from the restart file below", "0");
+    rc.set_codes("DAILY_OUTPUT", {3});
+    rc.set_codes("ANNUAL_OUTPUT", {249});  // CH4_flux_soil
+    rc.write();
+    pvtest::InFolder here(rc.folder());
+    auto r = std::make_unique<entry_records>();
+    std::string ini = rc.ini();
+    char arg0[] = "pointvesk";
+    char* argv[] = {arg0, ini.data()};
+    ASSERT_EQ(entry_read(2, argv, r.get()), 0);
+    auto d = std::make_unique<driver_struct>();
+    d->phase = PHASE_NORMAL;
+    driver_setup(d.get(), &r->veskin, &r->veskout);
+    ASSERT_TRUE(d->ok);
+    EXPECT_TRUE(d->trace_gas_out);
+    EXPECT_FALSE(d->soil_potential_out);
+    EXPECT_EQ(entry_finish(r.get(), 0), 0);
+}
+
+TEST(ManagementEvents, OnlyARunWithAnEventFlagOrLeafAreaMowingHasThem)
+{
+    struct Case {
+        const char* name;
+        const char* line;  // comment of the INI line set to the value
+        const char* value;
+        bool events;
+    } cases[] = {
+        {"no management", nullptr, nullptr, false},
+        {"irrigation only", "irrigation flag", "1", false},
+        {"thinning", "thinning flag", "1", true},
+        {"leaf-area mowing with the mowing flag 0", "0: mow on the event days; 1: mow whenever LAI", "1", true},
+    };
+    for (const Case& k : cases) {
+        pvtest::RunCase rc("grassland", "normal");
+        rc.set("1: start from the restart file below", "0");
+        if (k.line) rc.set(k.line, k.value);
+        rc.write();
+        pvtest::InFolder here(rc.folder());
+        auto r = std::make_unique<entry_records>();
+        std::string ini = rc.ini();
+        char arg0[] = "pointvesk";
+        char* argv[] = {arg0, ini.data()};
+        pvtest::Stdout out;
+        ASSERT_EQ(entry_read(2, argv, r.get()), 0) << k.name;
+        auto d = std::make_unique<driver_struct>();
+        d->phase = PHASE_NORMAL;
+        driver_setup(d.get(), &r->veskin, &r->veskout);
+        out.stop();
+        ASSERT_TRUE(d->ok) << k.name;
+        EXPECT_EQ(d->events, k.events) << k.name;
+        EXPECT_EQ(entry_finish(r.get(), 0), 0) << k.name;
+    }
+}
+
+}  // namespace

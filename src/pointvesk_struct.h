@@ -13,6 +13,7 @@ struct point_struct {
     char header[HEADER_SIZE];   // first line of the INI file (not interpreted)
     char systime[HEADER_SIZE];  // local start time of the run, as asctime text
     file metf;                  // the met file
+    int metf_header_lines;      // header lines of the met file
 };
 
 struct restart_ctrl_struct {

@@ -29,6 +29,17 @@ struct veskin_struct {
     GSI_struct GSI;
 };
 
+// Daily values of chosen output codes handed to an in-process run (an
+// ensemble member) instead of a file: every day the binary daily file would
+// get a record, `day` receives the values of `codes` rounded to single
+// precision exactly as that file stores them.
+struct output_collector {
+    const int* codes;  // output codes, each assigned in the output map
+    int ncodes;
+    void* context;     // handed back to `day`
+    void (*day)(void* context, int simyr, int yday, const float* values);
+};
+
 struct veskout_struct {
     restart_data_struct restart_output;  // record the driver fills for the restart file
     file dayout;                // daily binary output
@@ -41,4 +52,5 @@ struct veskout_struct {
     file log_file;              // log file
     file control_file;          // daily control file (written when onscreen is set)
     file GSI_file;              // growing-season-index file (written when onscreen is set)
+    output_collector* collector = nullptr;  // in-process collection of daily values, or null
 };

@@ -38,141 +38,145 @@ enum class Then : unsigned char {
 };
 
 // One value line of the EPC file. A value without a target field is kept
-// for its follow-up step only.
+// for its follow-up step only. The name is the field's (or, for a value
+// without a field, a name in the same style); overrides address values by it.
 struct EpcValue {
+    const char* name;
     int epconst_struct::*ival;
     double epconst_struct::*dval;
     const char* message;  // printed when the value cannot be read
     Then then;
 };
 
-constexpr EpcValue I(int epconst_struct::*target, const char* message, Then then = Then::none)
-{
-    return {target, nullptr, message, then};
-}
-constexpr EpcValue D(double epconst_struct::*target, const char* message, Then then = Then::none)
-{
-    return {nullptr, target, message, then};
-}
-constexpr EpcValue raw(const char* message, Then then)
-{
-    return {nullptr, nullptr, message, then};
-}
-
 using E = epconst_struct;
+
+constexpr EpcValue int_value(const char* name, int E::*target, const char* message, Then then = Then::none)
+{
+    return {name, target, nullptr, message, then};
+}
+constexpr EpcValue double_value(const char* name, double E::*target, const char* message, Then then = Then::none)
+{
+    return {name, nullptr, target, message, then};
+}
+constexpr EpcValue raw_value(const char* name, const char* message, Then then)
+{
+    return {name, nullptr, nullptr, message, then};
+}
+#define I(field, ...) int_value(#field, &E::field, __VA_ARGS__)
+#define D(field, ...) double_value(#field, &E::field, __VA_ARGS__)
 
 // The 107 value lines in file order.
 constexpr EpcValue kValues[] = {
-    I(&E::woody, "Error reading woody/non-woody flag, epc_init()"),
-    I(&E::evergreen, "Error reading evergreen/deciduous flag, epc_init()"),
-    I(&E::c3_flag, "Error reading C3/C4 flag, epc_init()"),
-    I(&E::phenology_flag, "Error reading phenology flag, epc_init()"),
-    I(&E::q10depend_flag, "Error reading q10depend_flag, epc_init()"),
-    I(&E::acclimation_flag, "Error reading acclimation_flag, epc_init()"),
-    I(&E::CO2conduct_flag, "Error reading CO2conduct_flag, epc_init()"),
-    I(&E::SHCM_flag, "Error reading soil hydrological calculation method flag: epc_init()"),
-    I(&E::discretlevel_Richards, "Error reading discretitaion level of SWC calculation: epc_init.c"),
-    I(&E::STCM_flag, "Error reading soil temperature calculation flag: epc_init()"),
-    I(&E::onday, "Error reading onday, epc_init()", Then::onday),
-    I(&E::offday, "Error reading offday, epc_init()", Then::offday),
-    D(&E::transfer_pdays, "Error reading transfer_pdays, epc_init()"),
-    D(&E::litfall_pdays, "Error reading litfall_pdays, epc_init()"),
-    I(&E::base_temp, "Error reading base_temp parameter: epc_init()"),
-    I(&E::GDD_fruitalloc, "Error reading GDD_fruitalloc, epc_init()"),
-    I(&E::GDD_maturity, "Error reading GDD_maturity, epc_init()"),
-    D(&E::leaf_turnover, "Error reading leaf turnover, epc_init()", Then::leaf_turnover),
-    D(&E::livewood_turnover, "Error reading livewood turnover, epc_init()", Then::livewood_turnover),
-    raw("Error reading whole-plant mortality, epc_init()", Then::mortality),
-    raw("Error reading fire mortality, epc_init()", Then::fire),
-    D(&E::alloc_frootc_leafc, "Error reading froot C:leaf C, epc_init()"),
-    D(&E::alloc_fruitc_leafc, "Error reading fruit C: leaf c, epc_init()"),
-    D(&E::alloc_softstemc_leafc, "Error reading sofstem C: leaf c, epc_init()"),
-    D(&E::alloc_newstemc_newleafc, "Error reading new stemC:new leaf C, epc_init()"),
-    D(&E::alloc_newlivewoodc_newwoodc, "Error reading new livewood C:new wood C, epc_init()"),
-    D(&E::alloc_crootc_stemc, "Error reading croot C:stem C, epc_init()"),
-    D(&E::alloc_prop_curgrowth, "Error reading new growth:storage growth, epc_init()"),
-    D(&E::leaf_cn, "Error reading average leaf C:N, epc_init()"),
-    D(&E::leaflitr_cn, "Error reading leaf litter C:N, epc_init()", Then::leaflitr_cn),
-    D(&E::froot_cn, "Error reading initial fine root C:N, epc_init()", Then::froot_cn),
-    D(&E::fruit_cn, "Error reading initial fruit C:N, epc_init()", Then::fruit_cn),
-    D(&E::softstem_cn, "Error reading initial softstem C:N, epc_init()", Then::softstem_cn),
-    D(&E::livewood_cn, "Error reading initial livewood C:N, epc_init()"),
-    D(&E::deadwood_cn, "Error reading initial deadwood C:N, epc_init()", Then::deadwood_cn),
-    D(&E::leaflitr_flab, "Error reading leaf litter labile proportion, epc_init()"),
-    raw("Error reading leaf litter cellulose proportion, epc_init()", Then::leaf_litter),
-    D(&E::frootlitr_flab, "Error reading froot litter labile proportion, epc_init()"),
-    raw("Error reading froot litter cellulose proportion, epc_init()", Then::froot_litter),
-    D(&E::fruitlitr_flab, "Error reading fruit litter labile proportion, epc_init()"),
-    raw("Error reading fruit litter cellulose proportion, epc_init()", Then::fruit_litter),
-    D(&E::softstemlitr_flab, "Error reading soft stem litter labile proportion, epc_init()"),
-    raw("Error reading soft stem  litter cellulose proportion, epc_init()", Then::softstem_litter),
-    raw("Error reading dead wood % cellulose, epc_init()", Then::deadwood_litter),
-    D(&E::int_coef, "Error reading canopy water int coef, epc_init()"),
-    D(&E::ext_coef, "Error reading canopy light ext.coef, epc_init()"),
-    D(&E::lai_ratio, "Error reading all to projected LAI ratio, epc_init()"),
-    D(&E::avg_proj_sla, "Error reading canopy average projected specific leaf area, epc_init()", Then::sla),
-    D(&E::sla_ratio, "Error reading shaded to sunlit SLA ratio, epc_init()"),
-    D(&E::flnr, "Error reading Rubisco N fraction, epc_init()"),
-    D(&E::flnp, "Error reading PeP N fraction, epc_init()"),
-    D(&E::gl_smax, "Error reading gl_smax, epc_init()", Then::conductance),
-    D(&E::gl_c, "Error reading gl_c, epc_init()"),
-    D(&E::gl_bl, "Error reading gl_bl, epc_init()"),
-    D(&E::relVWC_crit1, "Error reading relVWC_crit1, epc_init()"),
-    D(&E::relVWC_crit2, "Error reading relVWC_crit2, epc_init()"),
-    D(&E::PSI_crit1, "Error reading PSI_crit1, epc_init()"),
-    D(&E::PSI_crit2, "Error reading PSI_crit2, epc_init()"),
-    D(&E::vpd_open, "Error reading vpd_max, epc_init()"),
-    D(&E::vpd_close, "Error reading vpd_min, epc_init()"),
-    D(&E::mort_SNSC_abovebiom, "Error reading senescence mortality parameter of aboveground biomass: epc_init()"),
-    D(&E::mort_SNSC_belowbiom, "Error reading senescence mortality parameter of belowground biomass: epc_init()"),
-    D(&E::mort_SNSC_leafphen, "Error reading leaf phenology mortality parameter: epc_init()"),
-    D(&E::mort_SNSC_to_litter,
-      "Error reading turnover rate of wilted standing biomass to litter parameter: epc_init()"),
-    D(&E::mort_CnW_to_litter,
-      "Error reading turnover rate of cut-down non-woody biomass to litter parameter: epc_init()"),
-    D(&E::denitrif_prop, "Error reading denitrif_prop: epc_init()"),
-    D(&E::bulkN_denitrif_prop_WET, "Error reading denitrif_prop: epc_init()"),
-    D(&E::bulkN_denitrif_prop_DRY, "Error reading bulkN_denitrif_prop: epc_init()"),
-    D(&E::mobilen_prop, "Error reading mobilen_prop: epc_init()"),
-    D(&E::nfix, "Error reading N fixation, epc_init()"),
-    D(&E::storage_MGMmort, "Error reading storage_MGMmort: epc_init()"),
-    D(&E::m_soilstress_crit, "Error reading m_soilstress_crit: epc_init()"),
-    I(&E::n_stressdays_crit, "Error reading n_stressdays_crit: epc_init()"),
-    D(&E::max_rootzone_depth, "Error reading number of max_rootzone_depth"),
-    D(&E::rootdistrib_param, "Error reading rootdistrib_param: epc_init()"),
-    D(&E::maturity_coeff, "Error reading maturity_coeff: epc_init()"),
-    D(&E::GR_ratio, "Error reading growth resp.ratio: epc_init()"),
-    D(&E::c_param_tsoil, "Error reading c_param_tsoil: epc_init()"),
-    D(&E::mrpern, "Error reading mrpern: epc_init()"),
-    D(&E::rfl1s1, "Error reading rfl1s1: epc_init()"),
-    D(&E::rfl2s2, "Error reading rfl2s2: epc_init()"),
-    D(&E::rfl4s3, "Error reading rfl4s3: epc_init()"),
-    D(&E::rfs1s2, "Error reading rfs1s2: epc_init()"),
-    D(&E::rfs2s3, "Error reading rfs2s3: epc_init()"),
-    D(&E::rfs3s4, "Error reading rfs3s4: epc_init()"),
-    D(&E::kl1_base, "Error reading kl1_base: epc_init()"),
-    D(&E::kl2_base, "Error reading kl2_base: epc_init()"),
-    D(&E::kl4_base, "Error reading kl4_base: epc_init()"),
-    D(&E::ks1_base, "Error reading ks1_base: epc_init()"),
-    D(&E::ks2_base, "Error reading ks2_base: epc_init()"),
-    D(&E::ks3_base, "Error reading ks3_base: epc_init()"),
-    D(&E::ks4_base, "Error reading ks4_base: epc_init()"),
-    D(&E::kfrag_base, "Error reading kfrag_base: epc_init()"),
-    D(&E::N_pCNR1, "Error reading N_pCNR1: epc_init()"),
-    D(&E::N_pCNR2, "Error reading N_pCNR2: epc_init()"),
-    D(&E::N_pVWC1, "Error reading N_pVWC1: epc_init()"),
-    D(&E::N_pVWC2, "Error reading N_pVWC2: epc_init()"),
-    D(&E::N_pVWC3, "Error reading N_pVWC3: epc_init()"),
-    D(&E::N_pVWC4, "Error reading N_pVWC4: epc_init()"),
-    D(&E::N_pTS, "Error reading N_pTS: epc_init()"),
-    D(&E::C_pBD1, "Error reading C_pBD1: epc_init()"),
-    D(&E::C_pBD2, "Error reading C_pBD2: epc_init()"),
-    D(&E::C_pVWC1, "Error reading C_pVWC1: epc_init()"),
-    D(&E::C_pVWC2, "Error reading C_pVWC2: epc_init()"),
-    D(&E::C_pVWC3, "Error reading C_pVWC3: epc_init()"),
-    D(&E::C_pVWC4, "Error reading C_pVWC4: epc_init()"),
-    D(&E::C_pTS, "Error reading C_pTS: epc_init()"),
+    I(woody, "Error reading woody/non-woody flag, epc_init()"),
+    I(evergreen, "Error reading evergreen/deciduous flag, epc_init()"),
+    I(c3_flag, "Error reading C3/C4 flag, epc_init()"),
+    I(phenology_flag, "Error reading phenology flag, epc_init()"),
+    I(q10depend_flag, "Error reading q10depend_flag, epc_init()"),
+    I(acclimation_flag, "Error reading acclimation_flag, epc_init()"),
+    I(CO2conduct_flag, "Error reading CO2conduct_flag, epc_init()"),
+    I(SHCM_flag, "Error reading soil hydrological calculation method flag: epc_init()"),
+    I(discretlevel_Richards, "Error reading discretitaion level of SWC calculation: epc_init.c"),
+    I(STCM_flag, "Error reading soil temperature calculation flag: epc_init()"),
+    I(onday, "Error reading onday, epc_init()", Then::onday),
+    I(offday, "Error reading offday, epc_init()", Then::offday),
+    D(transfer_pdays, "Error reading transfer_pdays, epc_init()"),
+    D(litfall_pdays, "Error reading litfall_pdays, epc_init()"),
+    I(base_temp, "Error reading base_temp parameter: epc_init()"),
+    I(GDD_fruitalloc, "Error reading GDD_fruitalloc, epc_init()"),
+    I(GDD_maturity, "Error reading GDD_maturity, epc_init()"),
+    D(leaf_turnover, "Error reading leaf turnover, epc_init()", Then::leaf_turnover),
+    D(livewood_turnover, "Error reading livewood turnover, epc_init()", Then::livewood_turnover),
+    raw_value("annual_mortality", "Error reading whole-plant mortality, epc_init()", Then::mortality),
+    raw_value("annual_fire_mortality", "Error reading fire mortality, epc_init()", Then::fire),
+    D(alloc_frootc_leafc, "Error reading froot C:leaf C, epc_init()"),
+    D(alloc_fruitc_leafc, "Error reading fruit C: leaf c, epc_init()"),
+    D(alloc_softstemc_leafc, "Error reading sofstem C: leaf c, epc_init()"),
+    D(alloc_newstemc_newleafc, "Error reading new stemC:new leaf C, epc_init()"),
+    D(alloc_newlivewoodc_newwoodc, "Error reading new livewood C:new wood C, epc_init()"),
+    D(alloc_crootc_stemc, "Error reading croot C:stem C, epc_init()"),
+    D(alloc_prop_curgrowth, "Error reading new growth:storage growth, epc_init()"),
+    D(leaf_cn, "Error reading average leaf C:N, epc_init()"),
+    D(leaflitr_cn, "Error reading leaf litter C:N, epc_init()", Then::leaflitr_cn),
+    D(froot_cn, "Error reading initial fine root C:N, epc_init()", Then::froot_cn),
+    D(fruit_cn, "Error reading initial fruit C:N, epc_init()", Then::fruit_cn),
+    D(softstem_cn, "Error reading initial softstem C:N, epc_init()", Then::softstem_cn),
+    D(livewood_cn, "Error reading initial livewood C:N, epc_init()"),
+    D(deadwood_cn, "Error reading initial deadwood C:N, epc_init()", Then::deadwood_cn),
+    D(leaflitr_flab, "Error reading leaf litter labile proportion, epc_init()"),
+    raw_value("leaflitr_fcel", "Error reading leaf litter cellulose proportion, epc_init()", Then::leaf_litter),
+    D(frootlitr_flab, "Error reading froot litter labile proportion, epc_init()"),
+    raw_value("frootlitr_fcel", "Error reading froot litter cellulose proportion, epc_init()", Then::froot_litter),
+    D(fruitlitr_flab, "Error reading fruit litter labile proportion, epc_init()"),
+    raw_value("fruitlitr_fcel", "Error reading fruit litter cellulose proportion, epc_init()", Then::fruit_litter),
+    D(softstemlitr_flab, "Error reading soft stem litter labile proportion, epc_init()"),
+    raw_value("softstemlitr_fcel", "Error reading soft stem  litter cellulose proportion, epc_init()", Then::softstem_litter),
+    raw_value("deadwood_fcel", "Error reading dead wood % cellulose, epc_init()", Then::deadwood_litter),
+    D(int_coef, "Error reading canopy water int coef, epc_init()"),
+    D(ext_coef, "Error reading canopy light ext.coef, epc_init()"),
+    D(lai_ratio, "Error reading all to projected LAI ratio, epc_init()"),
+    D(avg_proj_sla, "Error reading canopy average projected specific leaf area, epc_init()", Then::sla),
+    D(sla_ratio, "Error reading shaded to sunlit SLA ratio, epc_init()"),
+    D(flnr, "Error reading Rubisco N fraction, epc_init()"),
+    D(flnp, "Error reading PeP N fraction, epc_init()"),
+    D(gl_smax, "Error reading gl_smax, epc_init()", Then::conductance),
+    D(gl_c, "Error reading gl_c, epc_init()"),
+    D(gl_bl, "Error reading gl_bl, epc_init()"),
+    D(relVWC_crit1, "Error reading relVWC_crit1, epc_init()"),
+    D(relVWC_crit2, "Error reading relVWC_crit2, epc_init()"),
+    D(PSI_crit1, "Error reading PSI_crit1, epc_init()"),
+    D(PSI_crit2, "Error reading PSI_crit2, epc_init()"),
+    D(vpd_open, "Error reading vpd_max, epc_init()"),
+    D(vpd_close, "Error reading vpd_min, epc_init()"),
+    D(mort_SNSC_abovebiom, "Error reading senescence mortality parameter of aboveground biomass: epc_init()"),
+    D(mort_SNSC_belowbiom, "Error reading senescence mortality parameter of belowground biomass: epc_init()"),
+    D(mort_SNSC_leafphen, "Error reading leaf phenology mortality parameter: epc_init()"),
+    D(mort_SNSC_to_litter, "Error reading turnover rate of wilted standing biomass to litter parameter: epc_init()"),
+    D(mort_CnW_to_litter, "Error reading turnover rate of cut-down non-woody biomass to litter parameter: epc_init()"),
+    D(denitrif_prop, "Error reading denitrif_prop: epc_init()"),
+    D(bulkN_denitrif_prop_WET, "Error reading denitrif_prop: epc_init()"),
+    D(bulkN_denitrif_prop_DRY, "Error reading bulkN_denitrif_prop: epc_init()"),
+    D(mobilen_prop, "Error reading mobilen_prop: epc_init()"),
+    D(nfix, "Error reading N fixation, epc_init()"),
+    D(storage_MGMmort, "Error reading storage_MGMmort: epc_init()"),
+    D(m_soilstress_crit, "Error reading m_soilstress_crit: epc_init()"),
+    I(n_stressdays_crit, "Error reading n_stressdays_crit: epc_init()"),
+    D(max_rootzone_depth, "Error reading number of max_rootzone_depth"),
+    D(rootdistrib_param, "Error reading rootdistrib_param: epc_init()"),
+    D(maturity_coeff, "Error reading maturity_coeff: epc_init()"),
+    D(GR_ratio, "Error reading growth resp.ratio: epc_init()"),
+    D(c_param_tsoil, "Error reading c_param_tsoil: epc_init()"),
+    D(mrpern, "Error reading mrpern: epc_init()"),
+    D(rfl1s1, "Error reading rfl1s1: epc_init()"),
+    D(rfl2s2, "Error reading rfl2s2: epc_init()"),
+    D(rfl4s3, "Error reading rfl4s3: epc_init()"),
+    D(rfs1s2, "Error reading rfs1s2: epc_init()"),
+    D(rfs2s3, "Error reading rfs2s3: epc_init()"),
+    D(rfs3s4, "Error reading rfs3s4: epc_init()"),
+    D(kl1_base, "Error reading kl1_base: epc_init()"),
+    D(kl2_base, "Error reading kl2_base: epc_init()"),
+    D(kl4_base, "Error reading kl4_base: epc_init()"),
+    D(ks1_base, "Error reading ks1_base: epc_init()"),
+    D(ks2_base, "Error reading ks2_base: epc_init()"),
+    D(ks3_base, "Error reading ks3_base: epc_init()"),
+    D(ks4_base, "Error reading ks4_base: epc_init()"),
+    D(kfrag_base, "Error reading kfrag_base: epc_init()"),
+    D(N_pCNR1, "Error reading N_pCNR1: epc_init()"),
+    D(N_pCNR2, "Error reading N_pCNR2: epc_init()"),
+    D(N_pVWC1, "Error reading N_pVWC1: epc_init()"),
+    D(N_pVWC2, "Error reading N_pVWC2: epc_init()"),
+    D(N_pVWC3, "Error reading N_pVWC3: epc_init()"),
+    D(N_pVWC4, "Error reading N_pVWC4: epc_init()"),
+    D(N_pTS, "Error reading N_pTS: epc_init()"),
+    D(C_pBD1, "Error reading C_pBD1: epc_init()"),
+    D(C_pBD2, "Error reading C_pBD2: epc_init()"),
+    D(C_pVWC1, "Error reading C_pVWC1: epc_init()"),
+    D(C_pVWC2, "Error reading C_pVWC2: epc_init()"),
+    D(C_pVWC3, "Error reading C_pVWC3: epc_init()"),
+    D(C_pVWC4, "Error reading C_pVWC4: epc_init()"),
+    D(C_pTS, "Error reading C_pTS: epc_init()"),
 };
+#undef I
+#undef D
 constexpr int kNValues = static_cast<int>(sizeof kValues / sizeof kValues[0]);
 static_assert(kNValues == 107, "the EPC file holds 107 values");
 
@@ -453,9 +457,61 @@ void replace_zero_cn(epconst_struct* epc)
         if (*cn == 0.0) *cn = 9999.0;
 }
 
+
+// Opens the EPC file named on the INI line: from the text of the hook when
+// it holds that file, otherwise from disk.
+int open_epc(file init, file* epcfile, const epc_hook* hook)
+{
+    if (hook == nullptr || hook->text == nullptr) return scan_open(init, epcfile, 'i');
+    if (scan_value(init, epcfile->name, 's')) {
+        msg_printf("Error reading filename from %s... Exiting\n", init.name);
+        return 1;
+    }
+    if (hook->text_name != epcfile->name) return file_open(epcfile, 'i');
+    // A read-only stream over the text; the text itself is never written.
+    epcfile->ptr = hook->text->empty() ? std::fopen("/dev/null", "r")
+                                       : fmemopen(const_cast<char*>(hook->text->data()), hook->text->size(), "r");
+    if (epcfile->ptr == nullptr) {
+        msg_printf("Can't open %s for ascii read\n", epcfile->name);
+        return 1;
+    }
+    return 0;
+}
+
+// The value of position k (from 1) replaced by the hook, if it replaces it.
+const double* replacement(const epc_hook* hook, int k)
+{
+    if (hook == nullptr) return nullptr;
+    for (const epc_value_override& o : hook->values)
+        if (o.position == k) return &o.value;
+    return nullptr;
+}
+
 }  // namespace
 
-int epc_init(file init, epconst_struct* epc, control_struct* ctrl)
+int epc_value_count()
+{
+    return kNValues;
+}
+
+int epc_value_position(const std::string& name)
+{
+    for (int k = 0; k < kNValues; ++k)
+        if (name == kValues[k].name) return k + 1;
+    return 0;
+}
+
+const char* epc_value_name(int position)
+{
+    return position >= 1 && position <= kNValues ? kValues[position - 1].name : nullptr;
+}
+
+bool epc_value_is_int(int position)
+{
+    return position >= 1 && position <= kNValues && kValues[position - 1].ival != nullptr;
+}
+
+int epc_init(file init, epconst_struct* epc, control_struct* ctrl, const epc_hook* hook)
 {
     ctrl->varSGS_flag = ctrl->varEGS_flag = ctrl->varWPM_flag = ctrl->varMSC_flag = 0;
     epc->sgs_array.clear();
@@ -468,7 +524,7 @@ int epc_init(file init, epconst_struct* epc, control_struct* ctrl)
     bool ok = scan_keyword(init, "EPC_FILE", "Error reading keyword for control data") == 0;
 
     file epcfile{};
-    if (ok && scan_open(init, &epcfile, 'i')) {
+    if (ok && open_epc(init, &epcfile, hook)) {
         print_line("Error opening epconst file, epc_init()");
         ok = false;
     }
@@ -495,6 +551,23 @@ int epc_init(file init, epconst_struct* epc, control_struct* ctrl)
             scan_failed(epcfile, type, v.message);
             ok = false;
             break;
+        }
+        // An override takes the place of the value read, before the value's
+        // own checks and derived fields.
+        if (const double* r = replacement(hook, k + 1)) {
+            value = *r;
+            if (v.ival != nullptr) {
+                if (!(value == std::trunc(value) && std::fabs(value) <= 2147483647.0)) {
+                    msg_printf("Error in epc_init(): %s must be a whole number, not %g (override of value %d of EPC "
+                               "file %s)\n",
+                               v.name, value, k + 1, epcfile.name);
+                    ok = false;
+                    break;
+                }
+                epc->*v.ival = static_cast<int>(value);
+            } else if (v.dval != nullptr) {
+                epc->*v.dval = value;
+            }
         }
         nread = k + 1;
         if (nread == kRootzoneValue) rootzone_at = std::ftell(epcfile.ptr);

@@ -2,6 +2,9 @@
 // ecophysiological constants, initial states and the daily weather.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "ini.h"
 #include "pointvesk_struct.h"
 #include "vesk_struct.h"
@@ -24,7 +27,33 @@ int sitec_init(file init, siteconst_struct* sitec);
 int soilb_estimation(double sand, double silt, double* soil_b, double* vwc_sat, double* vwc_fc, double* vwc_wp,
                      double* BD, double* RCN);
 
-int epc_init(file init, epconst_struct* epc, control_struct* ctrl);
+// One EPC value replaced by an in-process run: position in the file (from 1)
+// and the value taken in place of the one read.
+struct epc_value_override {
+    int position;
+    double value;
+};
+
+// What an in-process run changes in the reading of the EPC file, without a
+// file of its own: the file's text held in memory (used when the INI file
+// names text_name), and values replaced right after they are read, before
+// their checks and derived fields, so that those apply to the new value.
+struct epc_hook {
+    const std::string* text = nullptr;
+    std::string text_name;
+    std::vector<epc_value_override> values;
+};
+
+// Reads the EPC file named in the EPC_FILE section; hook may be null.
+int epc_init(file init, epconst_struct* epc, control_struct* ctrl, const epc_hook* hook = nullptr);
+
+// The EPC values by name: the number of values, the position (from 1) of a
+// name (0 when unknown), the name of a position (null outside the file) and
+// whether the value is an integer.
+int epc_value_count();
+int epc_value_position(const std::string& name);
+const char* epc_value_name(int position);
+bool epc_value_is_int(int position);
 
 int wstate_init(file init, const siteconst_struct* sitec, wstate_struct* ws);
 int cnstate_init(file init, const epconst_struct* epc, cstate_struct* cs, cinit_struct* cinit, nstate_struct* ns);

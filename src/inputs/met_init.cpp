@@ -40,6 +40,7 @@ int met_init(file init, point_struct* point)
     int nhead = 0;
     if (scan_value(init, &nhead, 'i'))
         return scan_failed(init, 'i', "Error reading number of met file header lines: met_init()");
+    point->metf_header_lines = nhead;
 
     for (int k = 1; k <= nhead; ++k) {
         const int rc = skip_header_line(point->metf.ptr);

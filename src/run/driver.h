@@ -67,9 +67,11 @@ struct driver_struct {
     std::vector<float> annavgarr;     // annual sums, then averages
     std::vector<float> annarr;        // annual output values
     std::vector<unsigned char> outbytes;  // encoding buffer of one binary record
+    std::vector<float> collected;     // today's values of the in-process collector
+    std::vector<int> collected_codes; // the collector's codes (none without one)
     int dayout;                       // any of the daily, monthly or annual-average outputs
     // Diagnostics that only outputs read, computed on the days only when an
-    // output code of the run names them: the soil water potential (and its
+    // output code of the run (a file's or the collector's) names them: the soil water potential (and its
     // profile average) and the soil N2O and CH4 fluxes.
     bool soil_potential_out;
     bool trace_gas_out;
@@ -130,7 +132,7 @@ void start_year(driver_struct* d);
 void daily_outputs(driver_struct* d, veskout_struct* veskout);
 
 // Whether an output code of the run (daily or annual, written in this phase
-// or not) names the variable; needs the output map.
+// or not, or collected in-process) names the variable; needs the output map.
 bool output_selected(const driver_struct* d, const double* var);
 
 // The day's line of the control file.

@@ -221,6 +221,9 @@ void driver_setup(driver_struct* d, veskin_struct* veskin, veskout_struct* vesko
         d->dayout = 0;
     }
     d->output_map.assign(OUTPUT_MAP_SIZE, nullptr);
+    d->collected_codes.clear();
+    if (veskout->collector != nullptr)
+        d->collected_codes.assign(veskout->collector->codes, veskout->collector->codes + veskout->collector->ncodes);
 
     // Once-per-run modules.
     call(d,

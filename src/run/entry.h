@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "inputs/inputs.h"
 #include "pointvesk_struct.h"
 #include "vesk_io.h"
 
@@ -25,6 +26,21 @@ struct entry_records {
     // Set when reading fails once the log's name is known: the reason line
     // the log gets before the failure status.
     const char* log_reason = nullptr;
+
+    // In-process runs (ensemble members) read a case without files of their
+    // own; each of these is optional and read-only.
+    // The INI file's text, read in place of the file; the INI name is kept
+    // for messages.
+    const std::string* ini_text = nullptr;
+    // The EPC file's text and the values that replace those of the file.
+    const epc_hook* epc = nullptr;
+    // The weather of an earlier reading of these inputs: taken in place of
+    // reading the met file again when the met file, its header lines, the
+    // climate-change scenario, the albedo and the met years are the same.
+    const entry_records* weather_from = nullptr;
+    // The record a run just made ends with, in place of the input restart
+    // file (which is then neither opened nor read).
+    const restart_data_struct* restart_record = nullptr;
 };
 
 

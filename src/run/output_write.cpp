@@ -56,12 +56,22 @@ bool write_record(driver_struct* d, const file& f, const std::vector<float>& v, 
 constexpr int ENDDAY[12] = {30, 58, 89, 119, 150, 180, 211, 242, 272, 303, 333, 364};
 constexpr int MONDAYS[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 
+// The day's values of the collector's codes, rounded as the daily file stores them.
+void collect_day(driver_struct* d, output_collector* col)
+{
+    d->collected.resize(static_cast<std::size_t>(col->ncodes));
+    for (int i = 0; i < col->ncodes; ++i) d->collected[i] = static_cast<float>(*d->output_map[col->codes[i]]);
+    col->day(col->context, d->ctrl.simyr, d->yday, d->collected.data());
+}
+
 }  // namespace
 
-// Daily, monthly-average and annual-average binary records.
+// Daily, monthly-average and annual-average binary records, and the
+// collector's values of the day.
 void daily_outputs(driver_struct* d, veskout_struct* out)
 {
     const control_struct& c = d->ctrl;
+    if (out->collector != nullptr) collect_day(d, out->collector);
     if (!d->dayout) return;
     for (int i = 0; i < c.ndayout; ++i) d->dayarr[i] = static_cast<float>(*d->output_map[c.daycodes[i]]);
     if (c.dodaily) write_record(d, out->dayout, d->dayarr, d->yday);
@@ -87,7 +97,7 @@ void daily_outputs(driver_struct* d, veskout_struct* out)
 bool output_selected(const driver_struct* d, const double* var)
 {
     const control_struct& c = d->ctrl;
-    for (const std::vector<int>* codes : {&c.daycodes, &c.anncodes})
+    for (const std::vector<int>* codes : {&c.daycodes, &c.anncodes, &d->collected_codes})
         for (int code : *codes)
             if (d->output_map[static_cast<std::size_t>(code)] == var) return true;
     return false;

@@ -130,6 +130,21 @@ int write_restart_temp(const file& out, const restart_data_struct* rec, std::str
     return rc;
 }
 
+// Whether the weather read for `other` serves `r` too: the same met file
+// and header lines, climate-change scenario, albedo and met years.
+bool same_weather(const entry_records& r, const entry_records* other)
+{
+    if (other == nullptr) return false;
+    const climchange_struct& a = r.scc;
+    const climchange_struct& b = other->scc;
+    return std::strcmp(r.point.metf.name, other->point.metf.name) == 0 &&
+           r.point.metf_header_lines == other->point.metf_header_lines && a.s_tmax == b.s_tmax &&
+           a.s_tmin == b.s_tmin && a.s_prcp == b.s_prcp && a.s_vpd == b.s_vpd && a.s_swavgfd == b.s_swavgfd &&
+           r.veskin.sitec.sw_alb == other->veskin.sitec.sw_alb &&
+           r.veskin.ctrl.metyears == other->veskin.ctrl.metyears &&
+           !other->veskin.metarr.tavg.empty();
+}
+
 // The header line of the INI file could not be read: why, by name.
 void report_header_failure(const entry_records& r)
 {
@@ -170,7 +185,16 @@ int entry_read_inputs(const char* ini_name, entry_records* rec)
         return 1;
     }
     std::snprintf(r.init.name, sizeof r.init.name, "%s", ini_name);
-    if (file_open(&r.init, 'i')) {
+    if (r.ini_text != nullptr) {
+        // A read-only stream over the text held in memory.
+        r.init.ptr = r.ini_text->empty() ? nullptr
+                                         : fmemopen(const_cast<char*>(r.ini_text->data()), r.ini_text->size(), "r");
+        if (r.init.ptr == nullptr) {
+            msg_printf("Can't open %s for ascii read\n", r.init.name);
+            msg_printf("Error opening init file, pointvesk.c\n");
+            return 1;
+        }
+    } else if (file_open(&r.init, 'i')) {
         msg_printf("Error opening init file, pointvesk.c\n");
         return 1;
     }
@@ -185,7 +209,7 @@ int entry_read_inputs(const char* ini_name, entry_records* rec)
 
     // 6. Section readers up to the output sections.
     if (met_init(r.init, &r.point)) return fail_early(r, "Error in call to met_init() from pointvesk.c... Exiting");
-    if (restart_init(r.init, &r.restart))
+    if (restart_init(r.init, &r.restart, r.restart_record == nullptr))
         return fail_early(r, "Error in call to restart_init() from pointvesk.c... Exiting");
     // The restart file is written at the end of the run: check now that it can be.
     // It goes first to a temporary file beside it: check that one can be made.
@@ -205,7 +229,7 @@ int entry_read_inputs(const char* ini_name, entry_records* rec)
         return fail_early(r, "Error in call to ndep_init() from pointvesk.c... Exiting");
     if (sitec_init(r.init, &in.sitec))
         return fail_early(r, "Error in call to sitec_init() from pointvesk.c... Exiting");
-    if (epc_init(r.init, &in.epc, &in.ctrl))
+    if (epc_init(r.init, &in.epc, &in.ctrl, r.epc))
         return fail_early(r, "Error in call to epc_init() from pointvesk.c... Exiting");
     if (wstate_init(r.init, &in.sitec, &in.ws))
         return fail_early(r, "Error in call to wstate_init() from pointvesk.c... Exiting");
@@ -269,10 +293,13 @@ int entry_read_inputs(const char* ini_name, entry_records* rec)
     // 9. The INI file is read.
     file_close(&r.init);
 
-    // 10. The whole meteorological series.
-    if (metarr_init(r.point.metf, &in.metarr, &r.scc, &in.sitec, in.ctrl.metyears))
+    // 10. The whole meteorological series, or the same series read before.
+    if (same_weather(r, r.weather_from)) {
+        in.metarr = r.weather_from->veskin.metarr;
+    } else if (metarr_init(r.point.metf, &in.metarr, &r.scc, &in.sitec, in.ctrl.metyears)) {
         return fail_logged(r, "Error in call to metarr_init() from pointvesk.c... Exiting",
                            "ERROR in reading meteorological file");
+    }
     file_close(&r.point.metf);
 
     // 11. Groundwater depths, when a groundwater file is present.
@@ -307,8 +334,11 @@ int entry_read_inputs(const char* ini_name, entry_records* rec)
     ctrl.yday = 0;
     ctrl.spinyears = 0;
 
-    // 14. The stored end state of an earlier run.
-    if (r.restart.read_restart) {
+    // 14. The stored end state of an earlier run (or the one just made in
+    // this process).
+    if (r.restart.read_restart && r.restart_record != nullptr) {
+        in.restart_input = *r.restart_record;
+    } else if (r.restart.read_restart) {
         if (restart_read_record(&r.restart.in_restart, &in.restart_input))
             return fail_logged(r, "Error in reading the restart file from pointvesk.c... Exiting",
                                "ERROR in reading restart file");

@@ -15,7 +15,7 @@ int skip_name(file init)
 
 }  // namespace
 
-int restart_init(file init, restart_ctrl_struct* restart)
+int restart_init(file init, restart_ctrl_struct* restart, bool open_input)
 {
     restart->in_restart.ptr = nullptr;
     restart->out_restart.ptr = nullptr;  // checked by the entry, written after the run
@@ -31,7 +31,13 @@ int restart_init(file init, restart_ctrl_struct* restart)
 
     // The two file-name lines are read in any case, so that a failure
     // leaves the stream after the section.
-    if (ok && restart->read_restart) {
+    if (ok && restart->read_restart && !open_input) {
+        if (scan_value(init, restart->in_restart.name, 's')) {
+            msg_printf("Error reading filename from %s... Exiting\n", init.name);
+            print_line("Error opening input restart file");
+            ok = false;
+        }
+    } else if (ok && restart->read_restart) {
         if (scan_open(init, &restart->in_restart, 'r')) {
             print_line("Error opening input restart file");
             ok = false;

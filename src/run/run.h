@@ -42,7 +42,9 @@ int output_map_init(double** output_map, metvar_struct* metv, wstate_struct* ws,
                     summary_struct* summary);
 
 // RESTART section.
-int restart_init(file init, restart_ctrl_struct* restart);
+// With open_input clear the input restart file is named but not opened (an
+// in-process run that hands the record over in memory).
+int restart_init(file init, restart_ctrl_struct* restart, bool open_input = true);
 
 // Moves a restart record into the driver's state / fills it from the state.
 int restart_input(const control_struct* ctrl, const epconst_struct* epc, wstate_struct* ws, cstate_struct* cs,

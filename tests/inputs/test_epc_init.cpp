@@ -56,12 +56,13 @@ protected:
     // Writes the INI section and the EPC file, runs epc_init; returns its
     // status and stores what it printed.
     int run(const std::vector<std::string>& values) { return run_text(epc_text(values)); }
-    int run_text(const std::string& epc, const std::string& ini = "EPC_FILE\ntest.epc\n")
+    int run_text(const std::string& epc, const std::string& ini = "EPC_FILE\ntest.epc\n",
+                 const epc_hook* hook = nullptr)
     {
         write_text("test.epc", epc);
         file init = pvtest::text_fixture("test.ini", ini);
         Stdout out;
-        int rc = epc_init(init, &epc_, &ctrl_);
+        int rc = epc_init(init, &epc_, &ctrl_, hook);
         printed_ = out.stop();
         std::fclose(init.ptr);
         return rc;
@@ -613,6 +614,84 @@ TEST_F(EpcInit, LastDayOfTheYearInAYearlyFileIsAccepted)
     write_text("offday_normal.txt", "2000 364.9\n2001 364\n2002 0\n");
     ASSERT_EQ(run(base_values()), 0) << printed_;
     EXPECT_EQ(epc_.egs_array, (std::vector<double>{364.9, 364, 0}));
+}
+
+// Values by name and overrides ----------------------------------------------
+
+TEST(EpcNames, EveryValueHasOneNameAndPosition)
+{
+    ASSERT_EQ(epc_value_count(), 107);
+    for (int k = 1; k <= 107; ++k) {
+        ASSERT_NE(epc_value_name(k), nullptr) << k;
+        EXPECT_EQ(epc_value_position(epc_value_name(k)), k) << epc_value_name(k);
+    }
+    const std::pair<const char*, int> known[] = {{"woody", 1},          {"onday", 11},           {"leaf_turnover", 18},
+                                                 {"annual_mortality", 20}, {"leaf_cn", 29},      {"leaflitr_fcel", 37},
+                                                 {"deadwood_fcel", 44}, {"avg_proj_sla", 48},    {"gl_smax", 52},
+                                                 {"gl_bl", 54},         {"n_stressdays_crit", 73}, {"C_pTS", 107}};
+    for (const auto& [name, k] : known) EXPECT_EQ(epc_value_position(name), k) << name;
+    EXPECT_EQ(epc_value_position("no_such_value"), 0);
+    EXPECT_EQ(epc_value_name(0), nullptr);
+    EXPECT_EQ(epc_value_name(108), nullptr);
+    EXPECT_TRUE(epc_value_is_int(73));
+    EXPECT_FALSE(epc_value_is_int(52));
+}
+
+TEST_F(EpcInit, OverridesReplaceValuesBeforeTheirChecksAndDerivedFields)
+{
+    epc_hook hook;
+    hook.values = {{18, 0.5},    // leaf_turnover: copied to the other soft tissues
+                   {20, 0.73},   // annual_mortality: the daily rate follows
+                   {37, 0.6},    // leaflitr_fcel: lignin and the cellulose split follow
+                   {11, 5},      // onday
+                   {52, 0.009}};  // gl_smax
+    ASSERT_EQ(run_text(epc_text(base_values()), "EPC_FILE\ntest.epc\n", &hook), 0) << printed_;
+    EXPECT_DOUBLE_EQ(epc_.leaf_turnover, 0.5);
+    EXPECT_DOUBLE_EQ(epc_.froot_turnover, 0.5);
+    EXPECT_DOUBLE_EQ(epc_.softstem_turnover, 0.5);
+    EXPECT_DOUBLE_EQ(epc_.daily_mortality_turnover, 0.002);
+    EXPECT_NEAR(epc_.leaflitr_flig, 0.2, 1e-12);
+    EXPECT_DOUBLE_EQ(epc_.leaflitr_fscel, 0.0);  // r = 0.33: no shielded cellulose
+    EXPECT_EQ(epc_.onday, 5);
+    EXPECT_DOUBLE_EQ(epc_.gl_smax, 0.009);
+}
+
+TEST_F(EpcInit, AnOverrideMeetsTheChecksOfItsValue)
+{
+    struct Case {
+        epc_value_override value;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{48, 0}, "canopy average projected specific leaf area must be above 0"},
+        {{29, 31}, "Error: leaf litter C:N must be >= leaf C:N"},  // leaf_cn above leaflitr_cn 30
+        {{74, -1}, "negative or zero rootzone_depth"},
+        {{73, 1.5}, "n_stressdays_crit must be a whole number"},
+        {{19, 0}, "livewood turnover must be above 0"},
+    };
+    for (const Case& c : cases) {
+        epc_hook hook;
+        hook.values = {c.value};
+        epc_ = epconst_struct{};
+        EXPECT_EQ(run_text(epc_text(base_values()), "EPC_FILE\ntest.epc\n", &hook), 1) << c.message;
+        EXPECT_NE(printed_.find(c.message), std::string::npos) << printed_;
+    }
+}
+
+TEST_F(EpcInit, TheTextOfTheHookServesTheFileItNames)
+{
+    std::vector<std::string> values = base_values();
+    values[51] = "0.0042";  // gl_smax in memory
+    const std::string memory = epc_text(values);
+    epc_hook hook;
+    hook.text = &memory;
+    hook.text_name = "test.epc";
+    ASSERT_EQ(run_text(epc_text(base_values()), "EPC_FILE\ntest.epc\n", &hook), 0) << printed_;
+    EXPECT_DOUBLE_EQ(epc_.gl_smax, 0.0042);
+    // Another file named in the INI file is read from disk.
+    hook.text_name = "other.epc";
+    ASSERT_EQ(run_text(epc_text(base_values()), "EPC_FILE\ntest.epc\n", &hook), 0) << printed_;
+    EXPECT_DOUBLE_EQ(epc_.gl_smax, 52.25);
 }
 
 // Example files ----------------------------------------------------------

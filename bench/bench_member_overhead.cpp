@@ -1,0 +1,101 @@
+// Per-member overhead of an ensemble: one thread runs the same 100-year
+// normal run as a bare driver call (inputs read once, records copied, no
+// output) and as an ensemble member (the INI and EPC texts read from memory
+// with an override, the weather shared, the daily values of three codes
+// collected and summarised). The overhead is the member's extra time over
+// the bare run, as a share of the bare run.
+//
+// Usage: bench_member_overhead NORMAL.ini [runs [bare|member]] (from the
+// case's folder). With a kind only that kind runs, for counting
+// instructions under valgrind --tool=callgrind: the difference of two
+// counts with different numbers of runs is the cost of the extra runs,
+// whatever else the machine is doing.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "ensemble/ensemble.h"
+#include "message.h"
+#include "run/run.h"
+
+namespace {
+
+using clock_type = std::chrono::steady_clock;
+
+double since(clock_type::time_point t0)
+{
+    return std::chrono::duration<double>(clock_type::now() - t0).count();
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s NORMAL.ini [runs]\n", argv[0]);
+        return 1;
+    }
+    const int runs = argc > 2 ? std::atoi(argv[2]) : 20;
+    const std::string only = argc > 3 ? argv[3] : "";
+    std::string messages;
+    message_capture capture(&messages);
+
+    ensemble_base base;
+    if (ensemble_base_read(argv[1], "", &base)) {
+        std::fprintf(stderr, "%s", messages.c_str());
+        return 1;
+    }
+    member_plan plan;
+    outputs_parse("34:sum,623:sum,509:max", &plan.outputs);
+    member_overrides o;
+    o.epc = {{52, 0.006}};  // gl_smax at its example value
+
+    // The bare run: the inputs of the base case, copied, driven without outputs.
+    const entry_records& in = *base.run.records;
+    auto bare_run = [&]() {
+        auto r = std::make_unique<entry_records>();
+        const auto t0 = clock_type::now();
+        r->veskin = in.veskin;
+        control_struct& c = r->veskin.ctrl;
+        c.onscreen = c.dodaily = c.domonavg = c.doannavg = c.doannual = c.write_restart = 0;
+        const int rc = vesk(&r->veskin, &r->veskout);
+        return rc ? -1.0 : since(t0);
+    };
+    auto member_once = [&](double* reading) {
+        member_outcome out;
+        const auto t0 = clock_type::now();
+        if (member_run(base, o, plan, &out)) {
+            std::fprintf(stderr, "%s", out.messages.c_str());
+            return -1.0;
+        }
+        *reading = out.read_seconds;
+        return since(t0);
+    };
+
+    std::vector<double> bare, member, reading;
+    for (int k = 0; k < runs; ++k) {
+        if (only != "member") bare.push_back(bare_run());
+        double rd = 0;
+        if (only != "bare") member.push_back(member_once(&rd));
+        reading.push_back(rd);
+        if ((!bare.empty() && bare.back() < 0) || (!member.empty() && member.back() < 0)) return 1;
+    }
+    if (!only.empty()) return 0;
+    const double b = median(bare), m = median(member), rd = median(reading);
+    std::printf("runs %d, %d years each\n", runs, in.veskin.ctrl.simyears);
+    std::printf("bare driver run        %8.4f s (median)\n", b);
+    std::printf("ensemble member        %8.4f s (median)\n", m);
+    std::printf("  of which reading     %8.4f s\n", rd);
+    std::printf("overhead per member    %8.4f s = %.2f %% of the run\n", m - b, 100.0 * (m - b) / b);
+    return 0;
+}

@@ -1,0 +1,149 @@
+// The files of one ensemble member for the program: the base case's INI
+// and EPC texts with the member's values written in, so that a member can be
+// run again on its own and checked against its in-process run.
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "ensemble/ensemble.h"
+#include "message.h"
+
+namespace {
+
+std::string base_name(const std::string& path)
+{
+    const std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string join(const std::string& dir, const std::string& name)
+{
+    if (dir.empty()) return name;
+    return dir.back() == '/' ? dir + name : dir + "/" + name;
+}
+
+// Sets the first value of an INI section line.
+int set_ini(const std::string& ini_name, const std::string& section, int line, const std::string& value,
+            std::string* text)
+{
+    param_spec p;
+    p.label = section + ":" + std::to_string(line);
+    p.kind = param_kind::ini;
+    p.section = section;
+    p.line = line;
+    return ini_override_apply(ini_name, {&p, value}, text);
+}
+
+// The EPC text with value k (from 1) of each override replaced: value lines
+// are the lines after the ECOPHYS keyword line that hold a value.
+int epc_with_values(const std::string& name, const std::string& epc, const std::vector<epc_value_override>& values,
+                    std::string* out)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(epc);
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    std::vector<std::size_t> value_line;  // index in lines of value k (from 1) at k - 1
+    bool keyword = false;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].find_first_not_of(" \t\r") == std::string::npos) continue;
+        if (!keyword) keyword = true;
+        else value_line.push_back(i);
+    }
+    for (const epc_value_override& v : values) {
+        if (v.position < 1 || static_cast<std::size_t>(v.position) > value_line.size()) {
+            msg_printf("Error: EPC file %s has no value %d\n", name.c_str(), v.position);
+            return 1;
+        }
+        std::string& l = lines[value_line[static_cast<std::size_t>(v.position) - 1]];
+        const std::size_t b = l.find_first_not_of(" \t");
+        const std::size_t e = l.find_first_of(" \t\r", b);
+        const std::string text = epc_value_is_int(v.position) ? std::to_string(static_cast<long>(v.value))
+                                                                : format_number(v.value);
+        l.replace(b, (e == std::string::npos ? l.size() : e) - b, text);
+    }
+    out->clear();
+    for (const std::string& l : lines) *out += l + "\n";
+    return 0;
+}
+
+int read_file(const std::string& path, std::string* text)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        msg_printf("Can't open %s for ascii read\n", path.c_str());
+        return 1;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    *text = ss.str();
+    return 0;
+}
+
+// Replaces the code list of DAILY_OUTPUT: its count line and code lines.
+int set_daily_codes(const std::string& ini_name, const std::vector<int>& codes, std::string* text)
+{
+    std::size_t b = 0, e = 0;
+    if (ini_value_line(*text, "DAILY_OUTPUT", 1, &b, &e)) {
+        msg_printf("Error: INI file %s has no DAILY_OUTPUT section\n", ini_name.c_str());
+        return 1;
+    }
+    const int old = std::atoi(text->substr(b, e - b).c_str());
+    std::size_t lb = 0, le = e;
+    if (old > 0 && ini_value_line(*text, "DAILY_OUTPUT", old + 1, &lb, &le)) {
+        msg_printf("Error: the DAILY_OUTPUT section of INI file %s holds fewer codes than it says\n",
+                   ini_name.c_str());
+        return 1;
+    }
+    std::string block = std::to_string(codes.size()) + "    number of variables";
+    for (int c : codes) block.append("\n").append(std::to_string(c)).append("    output code");
+    text->replace(b, le - b, block);
+    return 0;
+}
+
+}  // namespace
+
+int member_write_files(const ensemble_base& base, const member_overrides& o, const std::string& dir,
+                       const std::string& tag, const std::vector<int>& codes, std::vector<std::string>* inis)
+{
+    inis->clear();
+    const std::string restart = join(dir, tag + ".restart");
+    std::vector<const ensemble_case*> cases;
+    if (base.has_spinup) cases.push_back(&base.spinup);
+    cases.push_back(&base.run);
+    for (const ensemble_case* c : cases) {
+        const bool spinup_case = c == &base.spinup;
+        std::string text = c->ini_text;
+        for (const ini_override& v : o.ini)
+            if (ini_override_apply(c->ini_name, v, &text)) return 1;
+
+        if (!o.epc.empty()) {
+            const std::string epc_name = ini_first_value(text, "EPC_FILE", 1);
+            std::string epc;
+            if (epc_name == c->epc_name) epc = c->epc_text;
+            else if (read_file(epc_name, &epc)) return 1;
+            std::string changed;
+            if (epc_with_values(epc_name, epc, o.epc, &changed)) return 1;
+            const std::string path = join(dir, tag + "_" + base_name(epc_name));
+            if (text_write_atomic(path, changed)) return 1;
+            if (set_ini(c->ini_name, "EPC_FILE", 1, path, &text)) return 1;
+        }
+
+        const std::string prefix = ini_first_value(text, "OUTPUT_CONTROL", 1);
+        if (set_ini(c->ini_name, "OUTPUT_CONTROL", 1, join(dir, tag + "_" + base_name(prefix)), &text)) return 1;
+        if (spinup_case) {
+            if (set_ini(c->ini_name, "RESTART", 2, "1", &text) || set_ini(c->ini_name, "RESTART", 5, restart, &text))
+                return 1;
+        } else {
+            // The run writes no restart file (it might replace the base case's).
+            if (set_ini(c->ini_name, "RESTART", 2, "0", &text)) return 1;
+            if (base.has_spinup && set_ini(c->ini_name, "RESTART", 4, restart, &text)) return 1;
+            if (!codes.empty() &&
+                (set_ini(c->ini_name, "OUTPUT_CONTROL", 3, "1", &text) || set_daily_codes(c->ini_name, codes, &text)))
+                return 1;
+        }
+        const std::string path = join(dir, tag + "_" + base_name(c->ini_name));
+        if (text_write_atomic(path, text)) return 1;
+        inis->push_back(path);
+    }
+    return 0;
+}

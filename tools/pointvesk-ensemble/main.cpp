@@ -1,0 +1,167 @@
+// pointvesk-ensemble: runs many members of one case in-process, in threads
+// and, when started by mpirun, over MPI ranks; writes one results row per
+// member, and optionally sensitivity indices and a calibration against
+// observations.
+#include <CLI/CLI.hpp>
+
+#include <chrono>
+#include <cstdio>
+#include <iostream>
+#include <thread>
+#include <unistd.h>
+
+#include "ensemble/ensemble.h"
+#include "ensemble/mpi_dispatch.h"
+#include "export/export.h"
+#include "message.h"
+
+namespace {
+
+// Runs f with the library's messages collected, then writes them to
+// standard error (diagnostics never go to standard output).
+template <class F>
+int to_stderr(F f)
+{
+    std::string text;
+    int rc;
+    {
+        message_capture capture(&text);
+        rc = f();
+    }
+    std::fputs(text.c_str(), stderr);
+    return rc;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    CLI::App app{"Runs an ensemble of one pointvesk case in-process: members from a table or sampled from "
+                 "parameter ranges, summaries of daily outputs, sensitivity indices and calibration scores."};
+    app.set_version_flag("--version", std::string("pointvesk-ensemble ") + PV_VERSION);
+    ensemble_job job;
+    int threads = 0;
+    std::string method = "lhs";
+    std::string obs_columns;
+    app.add_option("ini", job.ini, "INI file of the base case (the run whose outputs are summarised)")->required();
+    app.add_option("--spinup", job.spinup_ini,
+                   "spinup INI file run first by every member; its end state starts the base case");
+    auto* members = app.add_option("--members", job.members_file,
+                                   "members table: a header of parameter names (EPC names, EPC:N, SECTION:LINE), "
+                                   "one row per member");
+    auto* sample = app.add_option("--sample", job.sample_file, "parameter ranges to sample: parameter,min,max[,scale]");
+    members->excludes(sample);
+    app.add_option("--method", method, "sampling: lhs (Latin hypercube) or sobol (Saltelli design)")
+        ->check(CLI::IsMember({"lhs", "sobol"}));
+    app.add_option("-n,--n", job.n, "points of the Latin hypercube, or base rows of the Saltelli design (members "
+                                    "N (k + 2))");
+    app.add_option("--seed", job.seed, "seed of the Latin hypercube");
+    app.add_option("--outputs", job.outputs, "outputs by code or name (docs/output-codes.md), each with :mean (default), :sum or :max")
+        ->required();
+    app.add_option("--out", job.out, "results table (one row per member); required unless --write-member");
+    app.add_option("--threads", threads, "threads per process (default: every core; 1 per rank under mpirun)");
+    app.add_option("--sensitivity", job.sensitivity, "sensitivity table: rank correlations, or Sobol' indices");
+    app.add_option("--targets", job.targets, "annual targets: output,reduction,value,sigma");
+    app.add_option("--observations", job.observations,
+                   "daily observations: year,yday,GPP,GPP_qc,NEE,NEE_qc,ET,ET_qc,GPP_unc,NEE_unc,ET_unc");
+    app.add_option("--obs-columns", obs_columns, "observation columns compared (default: GPP, NEE and ET where given)");
+    app.add_option("--rel-error", job.rel_error, "relative error of an observation given without uncertainty");
+    app.add_option("--min-qc", job.min_qc, "least share of measured records of a daily observation");
+    app.add_option("--best", job.best, "best members reported by the calibration (default 10)");
+    app.add_option("--calibration", job.calibration_out, "table of the best members");
+    app.add_option("--messages", job.messages_out, "every member's messages, in member order");
+    std::size_t write_member = 0;
+    std::string member_dir;
+    auto* wm = app.add_option("--write-member", write_member,
+                              "instead of running, write member K's INI and EPC files for the program into "
+                              "--member-dir (its daily file holds the --outputs codes)");
+    app.add_option("--member-dir", member_dir, "folder of the files of --write-member")->needs(wm);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return app.exit(e) == 0 ? 0 : 1;  // --help and --version end with 0, every error with 1
+    }
+    if (write_member == 0 && job.out.empty()) {
+        std::fprintf(stderr, "--out is required\n");
+        return 1;
+    }
+    job.method = method == "sobol" ? sample_method::sobol : sample_method::lhs;
+    // Outputs by the names of the code table, besides codes and record.variable.
+    std::vector<code_info> table;
+    if (to_stderr([&] { return output_code_table(&table); })) return 1;
+    for (const code_info& c : table) job.output_names.push_back({c.name, c.code});
+    for (std::size_t b = 0; !obs_columns.empty();) {
+        const std::size_t e = obs_columns.find(',', b);
+        job.obs_columns.push_back(obs_columns.substr(b, e == std::string::npos ? std::string::npos : e - b));
+        if (e == std::string::npos) break;
+        b = e + 1;
+    }
+    if (!job.sample_file.empty() && job.n == 0) {
+        std::fprintf(stderr, "Error: --sample needs the number of points (-n)\n");
+        return 1;
+    }
+
+    if (write_member > 0) {
+        // The member's own files, to run it with the program.
+        ensemble_prepared p;
+        std::vector<std::string> inis;
+        const int rc = to_stderr([&] {
+            if (ensemble_job_prepare(job, &p)) return 1;
+            if (write_member > p.members.text.size()) {
+                msg_printf("Error: the ensemble has %zu members, not %zu\n", p.members.text.size(), write_member);
+                return 1;
+            }
+            member_overrides o;
+            member_overrides_make(p.members, write_member - 1, &o);
+            std::vector<int> codes;
+            for (const output_spec& s : p.outputs) codes.push_back(s.code);
+            return member_write_files(p.base, o, member_dir.empty() ? "." : member_dir,
+                                      "member" + std::to_string(write_member), codes, &inis);
+        });
+        for (const std::string& ini : inis) std::printf("pointvesk %s\n", ini.c_str());
+        return rc;
+    }
+
+    int rank = 0, size = 1;
+    const bool mpi = mpi_launched();
+    if (mpi && to_stderr([&] { return mpi_start(&argc, &argv, &rank, &size); })) return 1;
+    if (threads <= 0) threads = mpi ? 1 : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+
+    // Every rank reads the job and the base case; all stop when one fails.
+    // The other ranks' messages are shown only when they fail alone.
+    ensemble_prepared p;
+    std::string read_messages;
+    int own_ok;
+    {
+        message_capture capture(&read_messages);
+        own_ok = ensemble_job_prepare(job, &p) == 0;
+    }
+    const int ok = mpi ? mpi_all_ok(own_ok) : own_ok;
+    if (rank == 0 || !own_ok) std::fputs(read_messages.c_str(), stderr);
+    if (!ok) {
+        if (mpi) mpi_stop();
+        return 1;
+    }
+
+    ensemble_options options;
+    options.threads = threads;
+    options.calib = p.calibrating ? &p.calib : nullptr;
+    const auto start = std::chrono::steady_clock::now();
+    if (rank == 0 && isatty(2)) {
+        options.progress = [start](std::size_t done, std::size_t total) {
+            const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            std::fprintf(stderr, "\r%s   ", progress_line(done, total, s).c_str());
+            if (done == total) std::fputc('\n', stderr);
+        };
+    }
+    std::vector<member_outcome> outcomes;
+    int rc = mpi && size > 1 ? to_stderr([&] { return mpi_ensemble_run(p.base, p.members, p.plan, options, &outcomes); })
+                             : to_stderr([&] { return ensemble_run(p.base, p.members, p.plan, options, &outcomes); });
+    if (rc == 0 && rank == 0) {
+        std::string report;
+        rc = to_stderr([&] { return ensemble_job_finish(job, p, outcomes, &report); });
+        std::fputs(report.c_str(), stdout);
+    }
+    if (mpi) mpi_stop();
+    return rc == 0 ? 0 : 1;
+}

@@ -1,6 +1,7 @@
 // Set-up of a run driver: copies of the inputs, the log header, the output
 // arrays, the once-per-run modules and the state of the first day.
 #include <cstdio>
+#include <memory>
 
 #include "canopy/canopy.h"
 #include "inputs/inputs.h"
@@ -277,6 +278,16 @@ void driver_setup(driver_struct* d, veskin_struct* veskin, veskout_struct* vesko
     }
     if (d->ok) call(d, zero_srcsnk(&d->cs, &d->ns, &d->ws, &d->summary), "Error in call to zero_srcsnk(), from vesk()");
     d->first_balance = 1;
+}
+
+int setup_check(veskin_struct* veskin)
+{
+    auto owned = std::make_unique<driver_struct>();
+    driver_struct* d = owned.get();
+    d->phase = veskin->ctrl.spinup ? PHASE_SPINUP : PHASE_NORMAL;
+    veskout_struct no_files{};
+    driver_setup(d, veskin, &no_files);
+    return d->ok ? 0 : 1;
 }
 
 void report_failure_day(const driver_struct* d)

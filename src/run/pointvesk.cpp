@@ -400,6 +400,24 @@ int entry_read(int argc, char** argv, entry_records* rec)
         log_read_failure(*rec);
         return 1;
     }
+    // The driver's set-up checks more of the inputs (the critical soil water
+    // limits, the phenology days, the restart record against the site); a
+    // failure there must not find the outputs of an earlier run truncated.
+    // Its messages are printed only when it fails: the run prints them again.
+    std::string setup_messages;
+    int setup_failed;
+    {
+        message_capture capture(&setup_messages);
+        setup_failed = setup_check(&rec->veskin);
+    }
+    if (setup_failed) {
+        msg_printf("%s", setup_messages.c_str());
+        msg_printf("Error in call to vesk()\n");
+        rec->log_reason = rec->veskin.ctrl.spinup ? "ERROR in spinup run" : "ERROR in normal run";
+        close_all(*rec);
+        log_read_failure(*rec);
+        return 1;
+    }
     return entry_open_outputs(rec);
 }
 

@@ -17,6 +17,11 @@ int pointvesk_main(int argc, char** argv);
 int vesk(veskin_struct* veskin, veskout_struct* veskout);
 int spinup_vesk(veskin_struct* veskin, veskout_struct* veskout);
 int transient_vesk(veskin_struct* veskin, veskout_struct* veskout);
+// The set-up of the first phase of the run (what the driver does before its
+// first day) on a copy of its state, writing to no file: checks that the
+// run's inputs pass the set-up modules before any output is opened.
+// Returns 0 when the set-up succeeds, 1 with its messages otherwise.
+int setup_check(veskin_struct* veskin);
 
 // OUTPUT_CONTROL, DAILY_OUTPUT and ANNUAL_OUTPUT sections: flags, codes and
 // the names of the output files (prefix + suffix). Opens nothing.

@@ -178,9 +178,9 @@ TEST(NormalRun, AnOutputFileThatCannotBeWrittenIsReportedByName)
 
 namespace {
 
-// A run that fails while its inputs are read leaves the outputs of the
-// earlier run of the same prefix as they were; only the log is replaced,
-// to report the failure.
+// A run that fails while its inputs are read, or in the set-up before its
+// first day, leaves the outputs of the earlier run of the same prefix as
+// they were; only the log is replaced, to report the failure.
 TEST(NormalRun, AFailedReadLeavesTheOutputsOfAnEarlierRun)
 {
     FreshNormal rc;
@@ -222,6 +222,9 @@ TEST(NormalRun, AFailedReadLeavesTheOutputsOfAnEarlierRun)
              r.set("daily control file", "oakridge_2yr.mtc");
          },
          "ERROR in file names of INI file"},
+        // Found by the driver's set-up, not by a reader.
+        {"phenology days", [](RunCase& r) { r.set_in("deciduous_forest.epc", "user-defined onset day", "320"); },
+         "ERROR in normal run"},
     };
     for (Case& c : cases) {
         FreshNormal again;

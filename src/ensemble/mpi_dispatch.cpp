@@ -117,16 +117,19 @@ int run_root(const ensemble_base& base, const member_table& members, const membe
 }
 
 // A rank other than 0: `threads` slots ask for members, run them and
-// return their outcomes until every slot is told to stop.
+// return their outcomes until every slot is told to stop. MPI is polled
+// only while a request waits for its reply; while every slot is busy the
+// calling thread sleeps until a member finishes, so a rank costs one core
+// a slot and no more.
 int run_worker(const ensemble_base& base, const member_table& members, const member_plan& plan,
                const ensemble_options& options)
 {
     const int threads = std::max(options.threads, 1);
     std::mutex mutex;
-    std::condition_variable cv;
+    std::condition_variable cv;        // a member to run, or a stop
+    std::condition_variable finished;  // an outcome to send
     std::deque<long long> todo;
     std::deque<std::string> results;
-    int stops = 0;  // slots told to stop (guarded by mutex)
 
     auto work = [&]() {
         for (;;) {
@@ -142,19 +145,23 @@ int run_worker(const ensemble_base& base, const member_table& members, const mem
             ensemble_member(base, members, plan, options.calib, static_cast<std::size_t>(m), &o);
             std::lock_guard<std::mutex> lock(mutex);
             results.push_back(result_message(static_cast<std::size_t>(m), o));
+            finished.notify_one();
         }
     };
     std::vector<std::thread> pool;
     for (int t = 0; t < threads; ++t) pool.emplace_back(work);
     for (int t = 0; t < threads; ++t) MPI_Send(nullptr, 0, MPI_BYTE, 0, TAG_READY, MPI_COMM_WORLD);
+    int waiting = threads;  // requests sent and not yet answered
+    int stops = 0;          // slots told to stop
 
     while (stops < threads) {
         bool busy = false;
         int flag = 0;
-        MPI_Iprobe(0, TAG_WORK, MPI_COMM_WORLD, &flag, MPI_STATUS_IGNORE);
+        if (waiting > 0) MPI_Iprobe(0, TAG_WORK, MPI_COMM_WORLD, &flag, MPI_STATUS_IGNORE);
         if (flag) {
             long long m = 0;
             MPI_Recv(&m, 1, MPI_LONG_LONG, 0, TAG_WORK, MPI_COMM_WORLD, MPI_STATUS_IGNORE);
+            --waiting;
             std::lock_guard<std::mutex> lock(mutex);
             todo.push_back(m);
             if (m < 0) ++stops;
@@ -163,14 +170,18 @@ int run_worker(const ensemble_base& base, const member_table& members, const mem
         }
         std::deque<std::string> out;
         {
-            std::lock_guard<std::mutex> lock(mutex);
+            std::unique_lock<std::mutex> lock(mutex);
+            // Nothing asked of rank 0: wait for a member to finish.
+            if (!busy && waiting == 0 && stops < threads)
+                finished.wait_for(lock, std::chrono::milliseconds(100), [&] { return !results.empty(); });
             out.swap(results);
         }
         for (std::string& r : out) {
             MPI_Send(r.data(), static_cast<int>(r.size()), MPI_BYTE, 0, TAG_RESULT, MPI_COMM_WORLD);
+            ++waiting;
             busy = true;
         }
-        if (!busy) std::this_thread::sleep_for(std::chrono::microseconds(200));
+        if (!busy && waiting > 0) std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     // A stop reaches a slot only after its last result was sent.
     {

@@ -90,20 +90,24 @@ int csv_parse(const std::string& text, const std::string& name, std::vector<csv_
     return 0;
 }
 
-int csv_read(const std::string& path, std::vector<csv_row>* rows)
+int text_file_read(const std::string& path, std::string* text)
 {
     std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    if (!in) return 1;
+    std::stringstream ss;
+    ss << in.rdbuf();
+    *text = ss.str();
+    return in.bad() ? 1 : 0;
+}
+
+int csv_read(const std::string& path, std::vector<csv_row>* rows)
+{
+    std::string text;
+    if (text_file_read(path, &text)) {
         msg_printf("Can't open %s for ascii read\n", path.c_str());
         return 1;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) {
-        msg_printf("Error reading %s\n", path.c_str());
-        return 1;
-    }
-    return csv_parse(ss.str(), path, rows);
+    return csv_parse(text, path, rows);
 }
 
 std::string csv_field(const std::string& text)

@@ -26,6 +26,10 @@ struct csv_row {
     std::vector<std::string> fields;
 };
 
+// Reads a whole file into text (no message); 1 when it cannot be opened or
+// read.
+int text_file_read(const std::string& path, std::string* text);
+
 // Reads a CSV file: comma-separated fields, double quotes around a field
 // that holds commas or quotes ("" inside for a quote), blanks around
 // unquoted fields dropped. Empty lines and lines starting with '#' are

@@ -2,7 +2,6 @@
 // and EPC texts with the member's values written in, so that a member can be
 // run again on its own and checked against its in-process run.
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 
 #include "ensemble/ensemble.h"
@@ -66,19 +65,6 @@ int epc_with_values(const std::string& name, const std::string& epc, const std::
     return 0;
 }
 
-int read_file(const std::string& path, std::string* text)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        msg_printf("Can't open %s for ascii read\n", path.c_str());
-        return 1;
-    }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    *text = ss.str();
-    return 0;
-}
-
 // Replaces the code list of DAILY_OUTPUT: its count line and code lines.
 int set_daily_codes(const std::string& ini_name, const std::vector<int>& codes, std::string* text)
 {
@@ -120,7 +106,10 @@ int member_write_files(const ensemble_base& base, const member_overrides& o, con
             const std::string epc_name = ini_first_value(text, "EPC_FILE", 1);
             std::string epc;
             if (epc_name == c->epc_name) epc = c->epc_text;
-            else if (read_file(epc_name, &epc)) return 1;
+            else if (text_file_read(epc_name, &epc)) {
+                msg_printf("Can't open %s for ascii read\n", epc_name.c_str());
+                return 1;
+            }
             std::string changed;
             if (epc_with_values(epc_name, epc, o.epc, &changed)) return 1;
             const std::string path = join(dir, tag + "_" + base_name(epc_name));

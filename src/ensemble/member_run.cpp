@@ -4,7 +4,6 @@
 // daily values collected and summarised. A spinup, when the base has one,
 // hands its end state to the run in memory, as its restart file would.
 #include <chrono>
-#include <fstream>
 #include <sstream>
 
 #include "ensemble/ensemble.h"
@@ -20,29 +19,19 @@ double seconds_since(clock_type::time_point t0)
     return std::chrono::duration<double>(clock_type::now() - t0).count();
 }
 
-int read_file(const std::string& path, std::string* text)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return 1;
-    std::stringstream ss;
-    ss << in.rdbuf();
-    *text = ss.str();
-    return in.bad() ? 1 : 0;
-}
-
 // Reads one INI file of the base case: its text, the EPC file it names and
 // every input, checked as the program checks them but with no output
 // touched.
 int read_case(const std::string& ini, bool restart_in_memory, ensemble_case* c)
 {
     c->ini_name = ini;
-    if (read_file(ini, &c->ini_text)) {
+    if (text_file_read(ini, &c->ini_text)) {
         msg_printf("Can't open %s for ascii read\n", ini.c_str());
         return 1;
     }
     c->epc_name = ini_first_value(c->ini_text, "EPC_FILE", 1);
     c->epc_text.clear();
-    const bool have_epc = !c->epc_name.empty() && read_file(c->epc_name, &c->epc_text) == 0;
+    const bool have_epc = !c->epc_name.empty() && text_file_read(c->epc_name, &c->epc_text) == 0;
 
     epc_hook hook;
     if (have_epc) {

@@ -3,9 +3,7 @@
 // calibration files; and the manners of a command-line tool.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
-#include <sys/wait.h>
 
 #include "ensemble/ensemble.h"
 #include "test_util.h"
@@ -16,26 +14,11 @@ using pvtest::RunCase;
 
 namespace {
 
-struct result {
-    int status;
-    std::string out;  // standard output
-    std::string err;  // standard error
-};
+using result = pvtest::ShellResult;
 
 result sh(const fs::path& dir, const std::string& command)
 {
-    pvtest::TempDir logs;
-    const std::string cmd = "cd '" + dir.string() + "' && { " + command + "; } 2>'" + logs.file("err") + "'";
-    result r{-1, "", ""};
-    std::FILE* p = ::popen(cmd.c_str(), "r");
-    if (p == nullptr) return r;
-    char buf[4096];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-    const int status = ::pclose(p);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.err = pvtest::read_text(logs.file("err"));
-    return r;
+    return pvtest::shell(dir, command);
 }
 
 const std::string kBin = std::string("'") + PV_ENSEMBLE_BINARY + "'";

@@ -6,10 +6,12 @@
 #include <cmath>
 #include <filesystem>
 #include <memory>
+#include <utility>
 
 #include "run/driver.h"
 #include "run/entry.h"
 #include "run_case.h"
+#include "whole_run/driven_run.h"
 
 namespace fs = std::filesystem;
 
@@ -44,35 +46,27 @@ std::unique_ptr<driver_struct> run_checked(pvtest::RunCase& rc, int years)
     rc.write();
     pvtest::InFolder here(rc.folder());
 
-    auto r = std::make_unique<entry_records>();
-    std::string ini = rc.ini();
-    char arg0[] = "pointvesk";
-    char* argv[] = {arg0, ini.data()};
-    EXPECT_EQ(entry_read(2, argv, r.get()), 0);
-
-    auto d = std::make_unique<driver_struct>();
-    d->phase = PHASE_NORMAL;
-    driver_setup(d.get(), &r->veskin, &r->veskout);
+    pvtest::DrivenRun run;
+    EXPECT_EQ(pvtest::driven_start(rc.ini(), &run), 0);
+    std::unique_ptr<entry_records>& r = run.r;
+    std::unique_ptr<driver_struct>& d = run.d;
     EXPECT_TRUE(d->ok);
     for (d->simyr = 0; d->ok && d->simyr < years; ++d->simyr) {
         if (d->metyr == d->ctrl.metyears) d->metyr = 0;
         start_year(d.get());
         for (d->yday = 0; d->ok && d->yday < 365; ++d->yday) {
             simulate_day(d.get(), &r->veskout);
-            for (int code = 0; code < 700; ++code) {
-                const double* v = d->output_map[code];
-                if (v && !std::isfinite(*v)) {
-                    ADD_FAILURE() << "output code " << code << " is " << *v << " on year " << d->simyr << " day "
-                                  << d->yday;
-                    d->ok = 0;
-                }
+            if (int code = pvtest::first_nonfinite_code(*d); code >= 0) {
+                ADD_FAILURE() << "output code " << code << " is " << *d->output_map[code] << " on year " << d->simyr
+                              << " day " << d->yday;
+                d->ok = 0;
             }
         }
         ++d->metyr;
     }
     EXPECT_TRUE(d->ok) << "run failed in year " << d->simyr - 1 << " day " << d->yday - 1;
     EXPECT_EQ(entry_finish(r.get(), d->ok ? 0 : 1), d->ok ? 0 : 1);
-    return d;
+    return std::move(run.d);
 }
 
 class FreshStart : public ::testing::TestWithParam<const char*> {};
@@ -87,14 +81,9 @@ TEST_P(FreshStart, RootZoneMineralNitrogenIsSpreadOverTheLayersItWasGivenFor)
     rc.set("1: start from the restart file below", "0");
     rc.write();
     pvtest::InFolder here(rc.folder());
-    auto r = std::make_unique<entry_records>();
-    std::string ini = rc.ini();
-    char arg0[] = "pointvesk";
-    char* argv[] = {arg0, ini.data()};
-    ASSERT_EQ(entry_read(2, argv, r.get()), 0);
-    auto d = std::make_unique<driver_struct>();
-    d->phase = PHASE_NORMAL;
-    driver_setup(d.get(), &r->veskin, &r->veskout);
+    pvtest::DrivenRun run;
+    ASSERT_EQ(pvtest::driven_start(rc.ini(), &run), 0);
+    const std::unique_ptr<driver_struct>& d = run.d;
     ASSERT_TRUE(d->ok);
 
     const double given = 0.001;
@@ -108,7 +97,7 @@ TEST_P(FreshStart, RootZoneMineralNitrogenIsSpreadOverTheLayersItWasGivenFor)
         top = d->sitec.soillayer_depth[l];
     }
     EXPECT_NEAR(sum, given, 1e-15);
-    EXPECT_EQ(entry_finish(r.get(), 0), 0);
+    EXPECT_EQ(entry_finish(run.r.get(), 0), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, FreshStart, ::testing::Values("deciduous_forest", "evergreen_forest", "grassland"));

@@ -13,13 +13,11 @@
 #include "run/driver.h"
 #include "run/entry.h"
 #include "run_case.h"
+#include "whole_run/driven_run.h"
 
 namespace {
 
-struct DayRun {
-    std::unique_ptr<entry_records> r = std::make_unique<entry_records>();
-    std::unique_ptr<driver_struct> d = std::make_unique<driver_struct>();
-};
+using DayRun = pvtest::DrivenRun;
 
 // Two years of the deciduous forest in-process with the given daily codes.
 void run_two_years(const std::vector<int>& daycodes, DayRun* run)
@@ -31,13 +29,8 @@ void run_two_years(const std::vector<int>& daycodes, DayRun* run)
     rc.set_codes("ANNUAL_OUTPUT", {638});
     rc.write();
     pvtest::InFolder here(rc.folder());
-    std::string ini = rc.ini();
-    char arg0[] = "pointvesk";
-    char* argv[] = {arg0, ini.data()};
-    ASSERT_EQ(entry_read(2, argv, run->r.get()), 0);
+    ASSERT_EQ(pvtest::driven_start(rc.ini(), run), 0);
     driver_struct* d = run->d.get();
-    d->phase = PHASE_NORMAL;
-    driver_setup(d, &run->r->veskin, &run->r->veskout);
     ASSERT_TRUE(d->ok);
     for (d->simyr = 0; d->ok && d->simyr < 2; ++d->simyr) {
         start_year(d);
@@ -78,18 +71,12 @@ TEST(SelectedDiagnostics, AnAnnualCodeNamesThemToo)
     rc.set_codes("ANNUAL_OUTPUT", {249});  // CH4_flux_soil
     rc.write();
     pvtest::InFolder here(rc.folder());
-    auto r = std::make_unique<entry_records>();
-    std::string ini = rc.ini();
-    char arg0[] = "pointvesk";
-    char* argv[] = {arg0, ini.data()};
-    ASSERT_EQ(entry_read(2, argv, r.get()), 0);
-    auto d = std::make_unique<driver_struct>();
-    d->phase = PHASE_NORMAL;
-    driver_setup(d.get(), &r->veskin, &r->veskout);
-    ASSERT_TRUE(d->ok);
-    EXPECT_TRUE(d->trace_gas_out);
-    EXPECT_FALSE(d->soil_potential_out);
-    EXPECT_EQ(entry_finish(r.get(), 0), 0);
+    DayRun run;
+    ASSERT_EQ(pvtest::driven_start(rc.ini(), &run), 0);
+    ASSERT_TRUE(run.d->ok);
+    EXPECT_TRUE(run.d->trace_gas_out);
+    EXPECT_FALSE(run.d->soil_potential_out);
+    EXPECT_EQ(entry_finish(run.r.get(), 0), 0);
 }
 
 TEST(ManagementEvents, OnlyARunWithAnEventFlagOrLeafAreaMowingHasThem)
@@ -111,19 +98,13 @@ TEST(ManagementEvents, OnlyARunWithAnEventFlagOrLeafAreaMowingHasThem)
         if (k.line) rc.set(k.line, k.value);
         rc.write();
         pvtest::InFolder here(rc.folder());
-        auto r = std::make_unique<entry_records>();
-        std::string ini = rc.ini();
-        char arg0[] = "pointvesk";
-        char* argv[] = {arg0, ini.data()};
+        DayRun run;
         pvtest::Stdout out;
-        ASSERT_EQ(entry_read(2, argv, r.get()), 0) << k.name;
-        auto d = std::make_unique<driver_struct>();
-        d->phase = PHASE_NORMAL;
-        driver_setup(d.get(), &r->veskin, &r->veskout);
+        ASSERT_EQ(pvtest::driven_start(rc.ini(), &run), 0) << k.name;
         out.stop();
-        ASSERT_TRUE(d->ok) << k.name;
-        EXPECT_EQ(d->events, k.events) << k.name;
-        EXPECT_EQ(entry_finish(r.get(), 0), 0) << k.name;
+        ASSERT_TRUE(run.d->ok) << k.name;
+        EXPECT_EQ(run.d->events, k.events) << k.name;
+        EXPECT_EQ(entry_finish(run.r.get(), 0), 0) << k.name;
     }
 }
 

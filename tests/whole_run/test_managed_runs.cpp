@@ -16,6 +16,7 @@
 #include "run/driver.h"
 #include "run/entry.h"
 #include "run_case.h"
+#include "whole_run/driven_run.h"
 
 namespace fs = std::filesystem;
 
@@ -108,14 +109,10 @@ RunResult run_in_process(const fs::path& folder, const std::string& ini)
 {
     InFolder here(folder);
     RunResult res;
-    auto r = std::make_unique<entry_records>();
-    std::string arg = ini;
-    char arg0[] = "pointvesk";
-    char* argv[] = {arg0, arg.data()};
-    EXPECT_EQ(entry_read(2, argv, r.get()), 0);
-    auto d = std::make_unique<driver_struct>();
-    d->phase = PHASE_NORMAL;
-    driver_setup(d.get(), &r->veskin, &r->veskout);
+    pvtest::DrivenRun run;
+    EXPECT_EQ(pvtest::driven_start(ini, &run), 0);
+    const std::unique_ptr<entry_records>& r = run.r;
+    const std::unique_ptr<driver_struct>& d = run.d;
     double old_c = 0, old_n = 0;
     bool first = true;
     for (d->simyr = 0; d->ok && d->simyr < d->ctrl.simyears; ++d->simyr) {
@@ -126,13 +123,10 @@ RunResult run_in_process(const fs::path& folder, const std::string& ini)
         for (d->yday = 0; d->ok && d->yday < NDAYS_OF_YEAR; ++d->yday) {
             simulate_day(d.get(), &r->veskout);
             npp += d->summary.daily_npp;
-            for (int code = 0; code < 700; ++code) {
-                const double* v = d->output_map[code];
-                if (v && !std::isfinite(*v)) {
-                    ADD_FAILURE() << "output code " << code << " is " << *v << " in year " << d->simyr << " day "
-                                  << d->yday;
-                    d->ok = 0;
-                }
+            if (int code = pvtest::first_nonfinite_code(*d); code >= 0) {
+                ADD_FAILURE() << "output code " << code << " is " << *d->output_map[code] << " in year " << d->simyr
+                              << " day " << d->yday;
+                d->ok = 0;
             }
             const double c = mgmtest::site_carbon_books(d->cs), n = mgmtest::site_nitrogen_books(d->ns);
             if (!first) {

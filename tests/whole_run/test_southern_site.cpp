@@ -14,6 +14,7 @@
 #include "run/driver.h"
 #include "run/entry.h"
 #include "run_case.h"
+#include "whole_run/driven_run.h"
 
 
 namespace {
@@ -83,14 +84,10 @@ std::vector<Day> run_grassland(const char* lat, int shift)
     rc.write();
     pvtest::InFolder here(rc.folder());
 
-    auto r = std::make_unique<entry_records>();
-    std::string ini = rc.ini();
-    char arg0[] = "pointvesk";
-    char* argv[] = {arg0, ini.data()};
-    EXPECT_EQ(entry_read(2, argv, r.get()), 0);
-    auto d = std::make_unique<driver_struct>();
-    d->phase = PHASE_NORMAL;
-    driver_setup(d.get(), &r->veskin, &r->veskout);
+    pvtest::DrivenRun run;
+    EXPECT_EQ(pvtest::driven_start(rc.ini(), &run), 0);
+    const std::unique_ptr<entry_records>& r = run.r;
+    const std::unique_ptr<driver_struct>& d = run.d;
     std::vector<Day> days;
     for (d->simyr = 0; d->ok && d->simyr < YEARS; ++d->simyr) {
         start_year(d.get());

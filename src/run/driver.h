@@ -68,7 +68,7 @@ struct driver_struct {
     std::vector<float> annarr;        // annual output values
     std::vector<unsigned char> outbytes;  // encoding buffer of one binary record
     std::vector<float> collected;     // today's values of the in-process collector
-    std::vector<int> collected_codes; // the collector's codes (none without one)
+    std::vector<int> collected_codes; // the collector's codes, copied at set-up (none without one)
     int dayout;                       // any of the daily, monthly or annual-average outputs
     // Diagnostics that only outputs read, computed on the days only when an
     // output code of the run (a file's or the collector's) names them: the soil water potential (and its

@@ -225,6 +225,7 @@ void driver_setup(driver_struct* d, veskin_struct* veskin, veskout_struct* vesko
     d->collected_codes.clear();
     if (veskout->collector != nullptr)
         d->collected_codes.assign(veskout->collector->codes, veskout->collector->codes + veskout->collector->ncodes);
+    d->collected.assign(d->collected_codes.size(), 0.0f);
 
     // Once-per-run modules.
     call(d,

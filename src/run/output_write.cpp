@@ -59,8 +59,8 @@ constexpr int MONDAYS[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 // The day's values of the collector's codes, rounded as the daily file stores them.
 void collect_day(driver_struct* d, output_collector* col)
 {
-    d->collected.resize(static_cast<std::size_t>(col->ncodes));
-    for (int i = 0; i < col->ncodes; ++i) d->collected[i] = static_cast<float>(*d->output_map[col->codes[i]]);
+    for (std::size_t i = 0; i < d->collected_codes.size(); ++i)
+        d->collected[i] = static_cast<float>(*d->output_map[static_cast<std::size_t>(d->collected_codes[i])]);
     col->day(col->context, d->ctrl.simyr, d->yday, d->collected.data());
 }
 

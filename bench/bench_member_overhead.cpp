@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "ensemble/ensemble.h"
-#include "message.h"
+#include "base/message.h"
 #include "run/run.h"
 
 namespace {

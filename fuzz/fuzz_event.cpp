@@ -9,7 +9,7 @@
 
 #include "fuzz_common.h"
 #include "management/management.h"
-#include "message.h"
+#include "base/message.h"
 
 namespace {
 

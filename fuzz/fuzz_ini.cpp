@@ -6,7 +6,7 @@
 #include <string>
 
 #include "fuzz_common.h"
-#include "message.h"
+#include "base/message.h"
 #include "run/entry.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)

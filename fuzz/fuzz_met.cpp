@@ -6,7 +6,7 @@
 
 #include "fuzz_common.h"
 #include "inputs/inputs.h"
-#include "message.h"
+#include "base/message.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "fuzz_common.h"
-#include "message.h"
+#include "base/message.h"
 #include "run/run.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "ini.h"
+#include "base/ini.h"
 
 constexpr std::size_t HEADER_SIZE = 100;  // INI header line: 99 characters + terminator
 constexpr std::size_t PREFIX_SIZE = 100;  // output prefix: 99 characters + terminator

@@ -2,7 +2,7 @@
 // the output files with the records the driver fills for the entry.
 #pragma once
 
-#include "ini.h"
+#include "base/ini.h"
 #include "pointvesk_struct.h"
 #include "vesk_struct.h"
 

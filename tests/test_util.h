@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "ini.h"
+#include "base/ini.h"
 
 namespace pvtest {
 

@@ -2,7 +2,7 @@
 // evaporation, conductance, evapotranspiration, photosynthesis, respiration.
 #pragma once
 
-#include "ini.h"
+#include "base/ini.h"
 #include "vesk_struct.h"
 
 int radtrans(const cstate_struct* cs, const epconst_struct* epc, metvar_struct* metv, epvar_struct* epv,

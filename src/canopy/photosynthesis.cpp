@@ -7,7 +7,7 @@
 #include <cstdio>
 
 #include "canopy/canopy.h"
-#include "message.h"
+#include "base/message.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include <numeric>
 
 #include "ensemble/ensemble.h"
-#include "message.h"
+#include "base/message.h"
 
 namespace {
 

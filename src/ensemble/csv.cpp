@@ -11,7 +11,7 @@
 
 #include "ensemble/ensemble.h"
 #include "inputs/inputs.h"
-#include "message.h"
+#include "base/message.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "ensemble/ensemble.h"
-#include "message.h"
+#include "base/message.h"
 
 int ensemble_job_prepare(const ensemble_job& job, ensemble_prepared* p)
 {

@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "ensemble/ensemble.h"
-#include "message.h"
+#include "base/message.h"
 
 void ensemble_member(const ensemble_base& base, const member_table& members, const member_plan& plan,
                      const calibration* calib, std::size_t m, member_outcome* out)

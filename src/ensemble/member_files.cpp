@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "ensemble/ensemble.h"
-#include "message.h"
+#include "base/message.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "ensemble/ensemble.h"
-#include "message.h"
+#include "base/message.h"
 #include "run/run.h"
 
 namespace {

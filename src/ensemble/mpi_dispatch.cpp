@@ -17,7 +17,7 @@
 #include <mutex>
 #include <thread>
 
-#include "message.h"
+#include "base/message.h"
 
 namespace {
 

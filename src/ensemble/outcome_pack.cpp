@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "ensemble/ensemble.h"
-#include "message.h"
+#include "base/message.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <cmath>
 
 #include "ensemble/ensemble.h"
-#include "message.h"
+#include "base/message.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include <numeric>
 
 #include "ensemble/ensemble.h"
-#include "message.h"
+#include "base/message.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <cstdint>
 
 #include "ensemble/ensemble.h"
-#include "message.h"
+#include "base/message.h"
 
 namespace {
 

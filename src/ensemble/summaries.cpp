@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "ensemble/ensemble.h"
-#include "message.h"
+#include "base/message.h"
 #include "run/run.h"
 
 const char* reduction_name(reduction r)

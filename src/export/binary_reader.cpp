@@ -7,7 +7,7 @@
 #include <system_error>
 
 #include "export/export.h"
-#include "message.h"
+#include "base/message.h"
 
 int read_binary_output(const std::string& path, int nvar, long records, std::vector<float>* values)
 {

@@ -5,7 +5,7 @@
 #include <iterator>
 
 #include "export/export.h"
-#include "message.h"
+#include "base/message.h"
 
 extern const char PV_OUTPUT_CODES_CSV[];
 

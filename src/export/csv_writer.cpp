@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "export/export.h"
-#include "message.h"
+#include "base/message.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "temp_file.h"
+#include "base/temp_file.h"
 
 // ---------------------------------------------------------------- code table
 

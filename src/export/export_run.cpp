@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "export/export.h"
-#include "message.h"
+#include "base/message.h"
 
 std::string export_file_name(const run_layout& run, output_kind kind, const std::string& ext,
                              const export_options& opt)

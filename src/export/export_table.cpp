@@ -3,7 +3,7 @@
 #include <set>
 
 #include "export/export.h"
-#include "message.h"
+#include "base/message.h"
 
 int make_export_table(const std::vector<code_info>& codes, const output_file_info& file, const run_layout& run,
                       const std::vector<float>& values, export_table* table)

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "export/export.h"
-#include "message.h"
+#include "base/message.h"
 
 namespace {
 

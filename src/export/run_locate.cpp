@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "export/export.h"
-#include "message.h"
+#include "base/message.h"
 #include "metimport/metimport.h"
 #include "run/entry.h"
 

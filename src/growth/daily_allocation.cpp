@@ -6,7 +6,7 @@
 
 #include "growth/allocation_core.h"
 #include "growth/growth.h"
-#include "message.h"
+#include "base/message.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "growth/growth.h"
-#include "message.h"
+#include "base/message.h"
 
 namespace {
 

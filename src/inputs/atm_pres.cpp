@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "inputs/inputs.h"
-#include "message.h"
+#include "base/message.h"
 
 int atm_pres(double elev, double* pa)
 {

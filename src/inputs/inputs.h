@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "ini.h"
+#include "base/ini.h"
 #include "pointvesk_struct.h"
 #include "vesk_struct.h"
 

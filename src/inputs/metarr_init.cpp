@@ -11,7 +11,7 @@
 
 #include "inputs/inputs.h"
 #include "inputs/number_tokens.h"
-#include "message.h"
+#include "base/message.h"
 
 namespace {
 

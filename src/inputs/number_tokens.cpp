@@ -1,6 +1,6 @@
 // Number readers of the met file and the yearly data files.
 #include "inputs/number_tokens.h"
-#include "message.h"
+#include "base/message.h"
 
 #include <algorithm>
 #include <cctype>

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "ini.h"
+#include "base/ini.h"
 
 enum class token_read { ok, end_of_file, not_number };
 

@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "inputs/inputs.h"
-#include "message.h"
+#include "base/message.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "inputs/inputs.h"
-#include "message.h"
+#include "base/message.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <climits>
 
 #include "inputs/inputs.h"
-#include "message.h"
+#include "base/message.h"
 
 int time_init(file init, control_struct* ctrl)
 {

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "management/management.h"
-#include "message.h"
+#include "base/message.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // daily effect of each event kind.
 #pragma once
 
-#include "ini.h"
+#include "base/ini.h"
 #include "vesk_struct.h"
 
 int planting_init(file init, const control_struct* ctrl, planting_struct* PLT);

@@ -1,6 +1,6 @@
 // Reading and range check of today's event values.
 #include "management/mgm_event.h"
-#include "message.h"
+#include "base/message.h"
 
 #include <cstdio>
 

@@ -10,7 +10,7 @@
 #include <span>
 #include <string>
 
-#include "ini.h"
+#include "base/ini.h"
 #include "vesk_struct.h"
 
 // One value line read from the INI file whatever the flag says.

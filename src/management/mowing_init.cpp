@@ -4,7 +4,7 @@
 
 #include "management/management.h"
 #include "management/mgm_section.h"
-#include "message.h"
+#include "base/message.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "management/cut_residue.h"
 #include "management/management.h"
 #include "management/mgm_event.h"
-#include "message.h"
+#include "base/message.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdarg>
 
-#include "message.h"
+#include "base/message.h"
 
 namespace metimport {
 

@@ -16,7 +16,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "message.h"
+#include "base/message.h"
 #include "metimport/csv_line.h"
 #include "metimport/metimport.h"
 

@@ -32,7 +32,7 @@
 #include <cstdio>
 #include <string>
 
-#include "message.h"
+#include "base/message.h"
 #include "metimport/csv_line.h"
 #include "metimport/metimport.h"
 

@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <sstream>
 
-#include "message.h"
+#include "base/message.h"
 #include "metimport/csv_line.h"
 #include "metimport/metimport.h"
-#include "temp_file.h"
+#include "base/temp_file.h"
 
 namespace {
 

@@ -15,10 +15,10 @@
 #include <sys/stat.h>
 
 #include "inputs/inputs.h"
-#include "message.h"
+#include "base/message.h"
 #include "metimport/csv_line.h"
 #include "metimport/metimport.h"
-#include "temp_file.h"
+#include "base/temp_file.h"
 
 namespace fs = std::filesystem;
 using metimport::short_number;

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "metimport/metimport.h"
-#include "temp_file.h"
+#include "base/temp_file.h"
 
 namespace {
 

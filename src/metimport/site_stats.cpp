@@ -7,7 +7,7 @@
 // a record in its year.
 #include <algorithm>
 
-#include "message.h"
+#include "base/message.h"
 #include "metimport/metimport.h"
 
 int site_stats(const met_series_struct* met, site_stats_struct* stats)

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "message.h"
+#include "base/message.h"
 #include "phenology/phenology.h"
 
 namespace {

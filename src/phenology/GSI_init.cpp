@@ -1,7 +1,7 @@
 // GROWING_SEASON section: parameters of the growing season index.
 #include <cstdio>
 
-#include "message.h"
+#include "base/message.h"
 #include "phenology/phenology.h"
 
 namespace {

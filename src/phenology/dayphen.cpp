@@ -1,7 +1,7 @@
 // The day's entries of the yearly phenology arrays.
 #include <cstdio>
 
-#include "message.h"
+#include "base/message.h"
 #include "phenology/phenology.h"
 
 int dayphen(const phenarray_struct* phenarr, phenology_struct* phen, int metday, int metyr)

@@ -8,7 +8,7 @@
 // that rises linearly so that the pools are empty at the end of litterfall.
 #include <cstdio>
 
-#include "message.h"
+#include "base/message.h"
 #include "phenology/phenology.h"
 
 namespace {

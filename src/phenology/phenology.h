@@ -2,7 +2,7 @@
 // phenology and litterfall, water-stress days and senescence.
 #pragma once
 
-#include "ini.h"
+#include "base/ini.h"
 #include "pointvesk_struct.h"
 #include "vesk_struct.h"
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "inputs/inputs.h"
-#include "message.h"
+#include "base/message.h"
 #include "phenology/phenology.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "canopy/canopy.h"
 #include "inputs/inputs.h"
-#include "message.h"
+#include "base/message.h"
 #include "phenology/phenology.h"
 #include "run/driver.h"
 #include "run/run.h"

@@ -9,7 +9,7 @@
 #include <system_error>
 #include <vector>
 
-#include "message.h"
+#include "base/message.h"
 #include "run/entry.h"
 
 namespace {

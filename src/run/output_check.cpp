@@ -18,7 +18,7 @@
 #include <cstring>
 #include <vector>
 
-#include "message.h"
+#include "base/message.h"
 #include "run/driver.h"
 #include "run/run.h"
 

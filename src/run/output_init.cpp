@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "message.h"
+#include "base/message.h"
 #include "run/run.h"
 
 namespace {

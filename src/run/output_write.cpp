@@ -6,7 +6,7 @@
 #include <cstring>
 #include <limits>
 
-#include "message.h"
+#include "base/message.h"
 #include "run/driver.h"
 #include "run/run.h"
 

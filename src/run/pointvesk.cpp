@@ -13,12 +13,12 @@
 #include "growth/growth.h"
 #include "inputs/inputs.h"
 #include "management/management.h"
-#include "message.h"
+#include "base/message.h"
 #include "phenology/phenology.h"
 #include "run/entry.h"
 #include "run/run.h"
 #include "soil/soil.h"
-#include "temp_file.h"
+#include "base/temp_file.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // RESTART section: restart flags and the two restart file names.
 #include <cstdio>
 
-#include "message.h"
+#include "base/message.h"
 #include "run/run.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "message.h"
+#include "base/message.h"
 #include "run/run.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // balance checks and daily summary.
 #pragma once
 
-#include "ini.h"
+#include "base/ini.h"
 #include "pointvesk_struct.h"
 #include "vesk_io.h"
 #include "vesk_struct.h"

@@ -8,7 +8,7 @@
 #include "growth/growth.h"
 #include "inputs/inputs.h"
 #include "management/management.h"
-#include "message.h"
+#include "base/message.h"
 #include "phenology/phenology.h"
 #include "run/driver.h"
 #include "run/run.h"

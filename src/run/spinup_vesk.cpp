@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "message.h"
+#include "base/message.h"
 #include "phenology/phenology.h"
 #include "run/driver.h"
 #include "run/run.h"

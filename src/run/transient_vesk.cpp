@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "message.h"
+#include "base/message.h"
 #include "run/driver.h"
 #include "run/run.h"
 

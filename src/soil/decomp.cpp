@@ -11,7 +11,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "message.h"
+#include "base/message.h"
 #include "soil/soil.h"
 
 namespace {

@@ -2,9 +2,9 @@
 // saturation of the soil below the table each day.
 #include <cstdio>
 
-#include "ini.h"
+#include "base/ini.h"
 #include "inputs/number_tokens.h"
-#include "message.h"
+#include "base/message.h"
 #include "soil/soil.h"
 
 int groundwater_init(siteconst_struct* sitec, control_struct* ctrl)

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <numbers>
 
-#include "message.h"
+#include "base/message.h"
 #include "soil/soil.h"
 
 int multilayer_hydrolparams(const siteconst_struct* sitec, wstate_struct* ws, epvar_struct* epv, metvar_struct* metv,

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "message.h"
+#include "base/message.h"
 #include "soil/soil.h"
 
 int multilayer_hydrolprocess(const control_struct* ctrl, const siteconst_struct* sitec, const epconst_struct* epc,

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "message.h"
+#include "base/message.h"
 #include "soil/soil.h"
 
 namespace {

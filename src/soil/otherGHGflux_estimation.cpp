@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "message.h"
+#include "base/message.h"
 #include "soil/soil.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "ensemble/ensemble.h"
-#include "message.h"
+#include "base/message.h"
 #include "test_util.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <set>
 
 #include "ensemble/ensemble.h"
-#include "message.h"
+#include "base/message.h"
 #include "test_util.h"
 #include "whole_run/run_case.h"
 

@@ -8,7 +8,7 @@
 #include <set>
 
 #include "ensemble/ensemble.h"
-#include "message.h"
+#include "base/message.h"
 
 namespace {
 

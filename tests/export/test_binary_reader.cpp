@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "export/export.h"
-#include "message.h"
+#include "base/message.h"
 #include "test_util.h"
 
 namespace {

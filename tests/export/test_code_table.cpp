@@ -12,7 +12,7 @@
 #include <set>
 
 #include "export/export.h"
-#include "message.h"
+#include "base/message.h"
 #include "run/run.h"
 
 namespace {

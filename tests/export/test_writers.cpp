@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "export/export.h"
-#include "message.h"
+#include "base/message.h"
 #include "test_util.h"
 
 namespace fs = std::filesystem;

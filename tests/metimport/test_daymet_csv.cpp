@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "message.h"
+#include "base/message.h"
 #include "metimport/metimport.h"
 #include "test_util.h"
 

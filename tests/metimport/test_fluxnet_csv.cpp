@@ -17,7 +17,7 @@
 #include <cmath>
 #include <sstream>
 
-#include "message.h"
+#include "base/message.h"
 #include "metimport/metimport.h"
 #include "test_util.h"
 

@@ -6,9 +6,9 @@
 #include <cmath>
 #include <filesystem>
 
-#include "message.h"
+#include "base/message.h"
 #include "metimport/metimport.h"
-#include "temp_file.h"
+#include "base/temp_file.h"
 #include "test_util.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <filesystem>
 
-#include "message.h"
+#include "base/message.h"
 #include "metimport/metimport.h"
 #include "test_util.h"
 

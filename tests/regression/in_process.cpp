@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "message.h"
+#include "base/message.h"
 #include "phenology/phenology.h"
 #include "run/entry.h"
 #include "run/run.h"

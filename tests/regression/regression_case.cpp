@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "in_process.h"
-#include "message.h"
+#include "base/message.h"
 #include "whole_run/run_case.h"
 
 namespace fs = std::filesystem;

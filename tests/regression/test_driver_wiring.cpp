@@ -11,7 +11,7 @@
 #include <sstream>
 
 #include "in_process.h"
-#include "message.h"
+#include "base/message.h"
 #include "whole_run/run_case.h"
 
 namespace {

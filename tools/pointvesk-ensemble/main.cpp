@@ -13,7 +13,7 @@
 #include "ensemble/ensemble.h"
 #include "ensemble/mpi_dispatch.h"
 #include "export/export.h"
-#include "message.h"
+#include "base/message.h"
 
 namespace {
 

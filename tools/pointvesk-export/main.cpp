@@ -12,7 +12,7 @@
 #include <system_error>
 
 #include "export/export.h"
-#include "message.h"
+#include "base/message.h"
 
 namespace fs = std::filesystem;
 

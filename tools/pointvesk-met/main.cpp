@@ -12,7 +12,7 @@
 #include <sstream>
 #include <string>
 
-#include "message.h"
+#include "base/message.h"
 #include "metimport/csv_line.h"
 #include "metimport/metimport.h"
 

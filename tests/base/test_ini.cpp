@@ -4,7 +4,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "ini.h"
+#include "base/ini.h"
 #include "test_util.h"
 
 using pvtest::Stdout;

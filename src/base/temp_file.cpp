@@ -1,6 +1,6 @@
 // Temporary files beside their final name, and the rename that puts them in
 // place.
-#include "temp_file.h"
+#include "base/temp_file.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -10,7 +10,7 @@
 #include <ctime>
 #include <random>
 
-#include "message.h"
+#include "base/message.h"
 
 int temp_file_create(const std::string& path, std::string* tmpname, std::FILE** fp)
 {

@@ -1,7 +1,7 @@
 // The message channel. The one piece of thread-local storage of the
 // library: it says where the calling thread's messages go, as standard
 // output does for a process, and holds no model state.
-#include "message.h"
+#include "base/message.h"
 
 #include <cstdarg>
 #include <cstdio>

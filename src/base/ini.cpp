@@ -1,6 +1,6 @@
 // Token readers of the INI file and of every data file it names.
-#include "ini.h"
-#include "message.h"
+#include "base/ini.h"
+#include "base/message.h"
 
 #include <cctype>
 #include <cerrno>

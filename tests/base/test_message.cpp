@@ -5,7 +5,7 @@
 #include <string>
 #include <thread>
 
-#include "message.h"
+#include "base/message.h"
 #include "test_util.h"
 
 TEST(MessageChannel, CapturesPerThreadAndRestoresTheOuterChannel)

@@ -61,7 +61,8 @@ struct driver_struct {
 
     // Outputs.
     std::vector<double*> output_map;  // output code -> variable
-    std::vector<output_range> output_ranges;  // the map's variables as runs of neighbouring doubles
+    std::vector<const double*> output_checked;  // the variables the daily check reads, in address order
+    std::vector<output_range> output_ranges;    // the same as runs of neighbouring doubles, small gaps included
     std::vector<float> dayarr;        // today's daily output values
     std::vector<float> monavgarr;     // monthly sums, then averages
     std::vector<float> annavgarr;     // annual sums, then averages

@@ -2,6 +2,8 @@
 // evaporation, conductance, evapotranspiration, photosynthesis, respiration.
 #pragma once
 
+#include <cmath>
+
 #include "base/ini.h"
 #include "vesk_struct.h"
 
@@ -16,7 +18,21 @@ int conduct_calc(const control_struct* ctrl, const metvar_struct* metv, const ep
                  const siteconst_struct* sitec, epvar_struct* epv, int simyr);
 int penmon(const pmet_struct* in, int out_flag, double* et);
 int canopy_et(const epconst_struct* epc, const metvar_struct* metv, epvar_struct* epv, wflux_struct* wf);
-int photosynthesis(const epconst_struct* epc, const metvar_struct* metv, psn_struct* psn);
+// Temperature terms of photosynthesis at the leaf temperature t [degC]:
+// the Michaelis-Menten constants of Rubisco for O2 and CO2 (Ko, Kc [Pa]), its
+// activity (act [umol CO2 kg-1 Rubisco s-1]) and, for C4 leaves, the constant
+// of PEP carboxylase for CO2 (Kp [Pa]). Both leaf classes of a day share them.
+struct psn_temperature_terms {
+    double t = NAN;  // temperature they were worked out at (NaN: none yet)
+    int c3 = 0;
+    double Ko = 0, Kc = 0, act = 0, Kp = 0;
+};
+void psn_temperature(double t, int c3, psn_temperature_terms* terms);
+// Photosynthesis of one leaf class. With `terms`, the temperature terms are
+// taken from there when they were worked out at psn->t, and worked out there
+// otherwise.
+int photosynthesis(const epconst_struct* epc, const metvar_struct* metv, psn_struct* psn,
+                   psn_temperature_terms* terms = nullptr);
 int maint_resp(const cstate_struct* cs, const nstate_struct* ns, const epconst_struct* epc, const metvar_struct* metv,
                cflux_struct* cf, epvar_struct* epv);
 int growth_resp(const epconst_struct* epc, cflux_struct* cf);

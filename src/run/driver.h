@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "canopy/canopy.h"
 #include "soil/soil.h"
 #include "vesk_io.h"
 #include "vesk_struct.h"
@@ -56,6 +57,7 @@ struct driver_struct {
     phenology_struct phen;
     psn_struct psn_sun;
     psn_struct psn_shade;
+    psn_temperature_terms psn_terms;  // of the last leaf temperature photosynthesis ran at
     ntemp_struct nt;
     summary_struct summary;
 

@@ -53,7 +53,7 @@ void leaf_class_psn(driver_struct* d, psn_struct* psn, double proj_sla, double p
     // 1.6 (diffusivity ratio) x 8.3143 (gas constant) = 13.30288
     psn->g = gl_t_wv * 1000000.0 / ((m.tday + 273.15) * 13.30288);
     psn->dlmr = dlmr;
-    if (photosynthesis(&d->epc, &d->metv, psn) != 0) {
+    if (photosynthesis(&d->epc, &d->metv, psn, &d->psn_terms) != 0) {
         msg_printf("Error in photosynthesis() from vesk()\n");
         d->ok = 0;
         return;

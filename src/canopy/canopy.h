@@ -7,17 +7,32 @@
 #include "base/ini.h"
 #include "vesk_struct.h"
 
+// Terms of the daylight air temperature t [degC] that several canopy modules
+// of a day use: the slope of the saturation vapour pressure curve
+// [Pa K-1] (Penman-Monteith) and the temperature factor of the diffusivity
+// of water vapour, ((t + 273.15) / 293.15)^1.75 [-] (boundary-layer
+// resistance and conductances).
+struct air_terms {
+    double t = NAN;  // temperature they were worked out at (NaN: none yet)
+    double svp_slope = 0;
+    double diffusivity_factor = 0;
+};
+// The terms at t: those of `cache` when it holds t, otherwise worked out
+// into it (into a local record without a cache).
+const air_terms& air_terms_at(double t, air_terms* cache);
+
 int radtrans(const cstate_struct* cs, const epconst_struct* epc, metvar_struct* metv, epvar_struct* epv,
              double albedo);
 int prcp_route(const metvar_struct* metv, double precip_int_coef, double all_lai, wflux_struct* wf);
 int snowmelt(const metvar_struct* metv, wflux_struct* wf, double snoww);
-int baresoil_evap(const metvar_struct* metv, wflux_struct* wf, double* dsr_ptr);
+int baresoil_evap(const metvar_struct* metv, wflux_struct* wf, double* dsr_ptr, air_terms* air = nullptr);
 int conduct_limit_factors(file logfile, const control_struct* ctrl, const siteconst_struct* sitec,
                           const epconst_struct* epc, epvar_struct* epv);
 int conduct_calc(const control_struct* ctrl, const metvar_struct* metv, const epconst_struct* epc,
-                 const siteconst_struct* sitec, epvar_struct* epv, int simyr);
-int penmon(const pmet_struct* in, int out_flag, double* et);
-int canopy_et(const epconst_struct* epc, const metvar_struct* metv, epvar_struct* epv, wflux_struct* wf);
+                 const siteconst_struct* sitec, epvar_struct* epv, int simyr, air_terms* air = nullptr);
+int penmon(const pmet_struct* in, int out_flag, double* et, air_terms* air = nullptr);
+int canopy_et(const epconst_struct* epc, const metvar_struct* metv, epvar_struct* epv, wflux_struct* wf,
+              air_terms* air = nullptr);
 // Temperature terms of photosynthesis at the leaf temperature t [degC]:
 // the Michaelis-Menten constants of Rubisco for O2 and CO2 (Ko, Kc [Pa]), its
 // activity (act [umol CO2 kg-1 Rubisco s-1]) and, for C4 leaves, the constant

@@ -58,6 +58,7 @@ struct driver_struct {
     psn_struct psn_sun;
     psn_struct psn_shade;
     psn_temperature_terms psn_terms;  // of the last leaf temperature photosynthesis ran at
+    air_terms air;                    // of the last daylight air temperature
     ntemp_struct nt;
     summary_struct summary;
 

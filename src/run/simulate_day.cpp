@@ -160,10 +160,10 @@ void simulate_day(driver_struct* d, veskout_struct* veskout)
 
     if (m.prcp != 0) RUN(prcp_route(&m, d->epc.int_coef, v.all_lai, &d->wf), "Error in prcp_route() from vesk()");
     if (d->ws.snoww != 0) RUN(snowmelt(&m, &d->wf, d->ws.snoww), "Error in snowmelt() from vesk()");
-    RUN(baresoil_evap(&m, &d->wf, &v.dsr), "Error in baresoil_evap() from vesk()");
-    RUN(conduct_calc(&c, &m, &d->epc, &d->sitec, &v, d->simyr), "Error in conduct_calc() from vesk()");
+    RUN(baresoil_evap(&m, &d->wf, &v.dsr, &d->air), "Error in baresoil_evap() from vesk()");
+    RUN(conduct_calc(&c, &m, &d->epc, &d->sitec, &v, d->simyr, &d->air), "Error in conduct_calc() from vesk()");
     RUN(maint_resp(&d->cs, &d->ns, &d->epc, &m, &d->cf, &v), "Error in m_resp() from vesk()");
-    if (d->cs.leafc != 0 && m.dayl != 0) RUN(canopy_et(&d->epc, &m, &v, &d->wf), "Error in canopy_et() from vesk()");
+    if (d->cs.leafc != 0 && m.dayl != 0) RUN(canopy_et(&d->epc, &m, &v, &d->wf, &d->air), "Error in canopy_et() from vesk()");
 
     // Photosynthesis of the sunlit and the shaded leaves, not under a snow
     // cover deeper than the limit (a not-a-number snow depth blocks it).

@@ -59,6 +59,7 @@ struct driver_struct {
     psn_struct psn_shade;
     psn_temperature_terms psn_terms;  // of the last leaf temperature photosynthesis ran at
     air_terms air;                    // of the last daylight air temperature
+    root_profile roots;               // of the last rooting depth
     ntemp_struct nt;
     summary_struct summary;
 

@@ -153,7 +153,7 @@ void simulate_day(driver_struct* d, veskout_struct* veskout)
     d->annual_alloc = d->phen.remdays_litfall == 1 ? 1 : 0;
 
     RUN(phenology(&c, &d->epc, &d->phen, &v, &d->cs, &d->cf, &d->ns, &d->nf), "Error in phenology() from vesk()");
-    RUN(multilayer_rootdepth(&c, &d->epc, &d->sitec, &d->phen, &d->PLT, &d->HRV, &v, &d->ns),
+    RUN(multilayer_rootdepth(&c, &d->epc, &d->sitec, &d->phen, &d->PLT, &d->HRV, &v, &d->ns, &d->roots),
         "Error in multilayer_rootdepth() from vesk()");
     RUN(radtrans(&d->cs, &d->epc, &m, &v, d->sitec.sw_alb), "Error in radtrans() from vesk()");
     if (v.proj_lai > v.ytd_maxplai) v.ytd_maxplai = v.proj_lai;

@@ -19,6 +19,12 @@ struct output_range {
     std::size_t n;
 };
 
+// A run of n neighbouring doubles that the day step writes.
+struct double_run {
+    double* first;
+    std::size_t n;
+};
+
 // Every record a driver owns for its whole call.
 struct driver_struct {
     run_phase phase;
@@ -49,9 +55,6 @@ struct driver_struct {
     wflux_struct wf;
     cflux_struct cf;
     nflux_struct nf;
-    wflux_struct zero_wf;
-    cflux_struct zero_cf;
-    nflux_struct zero_nf;
     epvar_struct epv;
     phenarray_struct phenarr;
     phenology_struct phen;
@@ -65,6 +68,7 @@ struct driver_struct {
 
     // Outputs.
     std::vector<double*> output_map;  // output code -> variable
+    std::vector<double_run> flux_clear;         // what the day step clears of the flux records each morning
     std::vector<const double*> output_checked;  // the variables the daily check reads, in address order
     std::vector<output_range> output_ranges;    // the same as runs of neighbouring doubles, small gaps included
     std::vector<float> dayarr;        // today's daily output values
@@ -119,6 +123,9 @@ void driver_setup(driver_struct* d, veskin_struct* veskin, veskout_struct* vesko
 // control-file line, the outputs and the annual sums. After a failure the
 // day still finishes the steps that are not module calls.
 void simulate_day(driver_struct* d, veskout_struct* veskout);
+
+// Sets every double of the runs to 0.
+void clear_runs(const double_run* runs, std::size_t nruns);
 
 // Every variable of the output map must be a finite single-precision
 // value: otherwise prints a line naming the variable, its code, the year and

@@ -239,8 +239,12 @@ void driver_setup(driver_struct* d, veskin_struct* veskin, veskout_struct* vesko
     d->soil_potential_out = d->ok && output_selected(d, &d->epv.psi_avg);
     d->trace_gas_out = d->ok && (output_selected(d, &d->nf.N2O_flux_soil) || output_selected(d, &d->cf.CH4_flux_soil));
     if (d->ok)
-        call(d, make_zero_flux_struct(&d->zero_wf, &d->zero_cf, &d->zero_nf),
-             "Error in call to make_zero_flux_struct() from vesk()");
+        call(d, make_zero_flux_struct(&d->wf, &d->cf, &d->nf), "Error in call to make_zero_flux_struct() from vesk()");
+    // The day's fluxes start from 0 every morning.
+    auto whole = [](auto& rec) { return double_run{reinterpret_cast<double*>(&rec), sizeof rec / sizeof(double)}; };
+    static_assert(sizeof(wflux_struct) % sizeof(double) == 0 && sizeof(cflux_struct) % sizeof(double) == 0 &&
+                  sizeof(nflux_struct) % sizeof(double) == 0);
+    d->flux_clear = {whole(d->wf), whole(d->cf), whole(d->nf)};
     if (d->ok) call(d, atm_pres(d->sitec.elev, &d->metv.pa), "Error in atm_pres() from vesk()");
     if (d->ok && c.GSI_flag)
         call(d, GSI_calculation(d->metarr, &d->ctrl, &d->sitec, &d->epc, &d->GSI, &d->phenarr),

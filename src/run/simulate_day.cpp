@@ -136,9 +136,7 @@ void simulate_day(driver_struct* d, veskout_struct* veskout)
     if (d->first_balance)
         RUN(precision_control(&d->ws, &d->cs, &d->ns), "Error in call to precision_control() from vesk()");
     d->metday = d->metyr * NDAYS_OF_YEAR + d->yday;
-    d->wf = d->zero_wf;
-    d->cf = d->zero_cf;
-    d->nf = d->zero_nf;
+    clear_runs(d->flux_clear.data(), d->flux_clear.size());
 
     if (managed)
         RUN(management(&c, &d->FRZ, &d->GRZ, &d->HRV, &d->MOW, &d->PLT, &d->PLG, &d->THN, &d->IRG),

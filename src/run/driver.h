@@ -71,6 +71,8 @@ struct driver_struct {
     std::vector<double_run> flux_clear;         // what the day step clears of the flux records each morning
     std::vector<const double*> output_checked;  // the variables the daily check reads, in address order
     std::vector<output_range> output_ranges;    // the same as runs of neighbouring doubles, small gaps included
+    std::vector<const double*> output_blocks;   // the runs as blocks of four doubles
+    std::vector<const double*> output_singles;  // and the values of runs shorter than a block
     std::vector<float> dayarr;        // today's daily output values
     std::vector<float> monavgarr;     // monthly sums, then averages
     std::vector<float> annavgarr;     // annual sums, then averages

@@ -16,7 +16,6 @@
 #include <cfloat>
 #include <cstddef>
 #include <cmath>
-#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -32,46 +31,40 @@ bool float_finite(double x)
     return std::fabs(x) <= FLT_MAX;
 }
 
-// Whether every value of the runs is fine, without a branch per value: four
-// doubles a step (one AVX instruction each where the processor has it), the
-// last step of a run overlapping the one before it rather than a loop of its
-// own.
+// Whether every value is fine, by one sum without a branch per value: a
+// value beyond the largest float (2^128 - 2^104) times 2^897 lies beyond the
+// largest double and becomes infinite, and an infinity or a NaN keeps the
+// sum from being finite. The values come as blocks of four neighbouring
+// doubles (one instruction each where the processor has AVX and FMA) and as
+// single values. A sum of fine values that overflows (values from about
+// 2^120 on) only sends the caller to the check value by value.
 using double4 = double __attribute__((vector_size(32)));
-using long4 = std::int64_t __attribute__((vector_size(32)));
 
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-__attribute__((target_clones("avx", "default")))
+__attribute__((target_clones("fma", "avx", "default")))
 #endif
-bool all_float_finite(const output_range* runs, std::size_t nruns)
+bool all_float_finite(const double* const* blocks, std::size_t nblocks, const double* const* singles,
+                      std::size_t nsingles)
 {
-    const double4 largest = {FLT_MAX, FLT_MAX, FLT_MAX, FLT_MAX};
-    const long4 magnitude = {INT64_MAX, INT64_MAX, INT64_MAX, INT64_MAX};
-    // All bits set while |x| <= FLT_MAX (false for NaN); two accumulators.
-    long4 fine_a = {-1, -1, -1, -1};
-    long4 fine_b = fine_a;
-    bool fine_short = true;
-    auto test = [&](long4& fine, const double* p) {
+    constexpr double scale = 0x1p897;
+    const double4 s4 = {scale, scale, scale, scale};
+    double4 sum_a = {0, 0, 0, 0};
+    double4 sum_b = sum_a;
+    auto add = [&](double4& to, const double* p) {
         double4 v;
         std::memcpy(&v, p, sizeof v);
-        fine &= reinterpret_cast<double4>(reinterpret_cast<long4>(v) & magnitude) <= largest;
+        to += v * s4;
     };
-    for (std::size_t r = 0; r < nruns; ++r) {
-        const double* x = runs[r].first;
-        const std::size_t n = runs[r].n;
-        if (n < 4) {
-            for (std::size_t i = 0; i < n; ++i) fine_short &= float_finite(x[i]);
-            continue;
-        }
-        std::size_t i = 0;
-        for (; i + 8 <= n; i += 8) {
-            test(fine_a, x + i);
-            test(fine_b, x + i + 4);
-        }
-        if (i + 4 <= n) test(fine_a, x + i);
-        if (n % 4 != 0) test(fine_b, x + n - 4);
+    std::size_t i = 0;
+    for (; i + 2 <= nblocks; i += 2) {
+        add(sum_a, blocks[i]);
+        add(sum_b, blocks[i + 1]);
     }
-    const long4 fine = fine_a & fine_b;
-    return fine_short && (fine[0] & fine[1] & fine[2] & fine[3]) == -1;
+    if (i < nblocks) add(sum_a, blocks[i]);
+    const double4 total = sum_a + sum_b;
+    double sum = total[0] + total[1] + total[2] + total[3];
+    for (std::size_t k = 0; k < nsingles; ++k) sum += *singles[k] * scale;
+    return std::fabs(sum) <= DBL_MAX;  // false for an infinity and a NaN
 }
 
 // Gaps of at most this many doubles where every value is a double are read
@@ -134,6 +127,19 @@ void output_check_ranges(driver_struct* d)
         }
         d->output_ranges.push_back({x, 1});
     }
+
+    // The runs as blocks of four (the last block of a run overlapping the
+    // one before it) and, of runs shorter than a block, single values.
+    d->output_blocks.clear();
+    d->output_singles.clear();
+    for (const output_range& r : d->output_ranges) {
+        if (r.n < 4) {
+            for (std::size_t i = 0; i < r.n; ++i) d->output_singles.push_back(r.first + i);
+            continue;
+        }
+        for (std::size_t i = 0; i + 4 <= r.n; i += 4) d->output_blocks.push_back(r.first + i);
+        if (r.n % 4 != 0) d->output_blocks.push_back(r.first + r.n - 4);
+    }
 }
 
 int check_output_values(const driver_struct* d)
@@ -142,7 +148,9 @@ int check_output_values(const driver_struct* d)
     // neighbouring variables (with the small gaps between them inside a
     // record of doubles), without a branch per variable, tells so.
     if (!d->output_ranges.empty()) {
-        if (all_float_finite(d->output_ranges.data(), d->output_ranges.size())) return 0;
+        if (all_float_finite(d->output_blocks.data(), d->output_blocks.size(), d->output_singles.data(),
+                             d->output_singles.size()))
+            return 0;
         // A value of a gap is no output: the checked variables decide.
         bool fine = true;
         for (const double* x : d->output_checked) fine &= float_finite(*x);

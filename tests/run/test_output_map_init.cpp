@@ -170,6 +170,17 @@ TEST(OutputCheck, ValuesThatAreNotFiniteFloatsAreNamedWithCodeYearAndDay)
             }
             *const_cast<double*>(unnamed) = 0;
 
+            // Every checked variable just below the largest float: their
+            // sum overflows the quick test, and the check value by value
+            // passes the day.
+            for (const double* x : d->output_checked) *const_cast<double*>(x) = 3.4e38;
+            {
+                pvtest::Stdout out;
+                EXPECT_EQ(check_output_values(d.get()), 0);
+                EXPECT_EQ(out.stop(), "");
+            }
+            for (const double* x : d->output_checked) *const_cast<double*>(x) = 0;
+
             // Each checked variable, wherever it lies in its run, fails the
             // day alone.
             for (const double* x : d->output_checked) {

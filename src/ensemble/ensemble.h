@@ -15,40 +15,11 @@
 #include <string>
 #include <vector>
 
+#include "base/temp_file.h"
+#include "base/text_io.h"
 #include "inputs/inputs.h"
+#include "run/output_code_table.h"
 #include "run/entry.h"
-
-// ---------------------------------------------------------------- CSV files
-
-// One row of a CSV file and the line it starts on (from 1).
-struct csv_row {
-    int line;
-    std::vector<std::string> fields;
-};
-
-// Reads a whole file into text (no message); 1 when it cannot be opened or
-// read.
-int text_file_read(const std::string& path, std::string* text);
-
-// Reads a CSV file: comma-separated fields, double quotes around a field
-// that holds commas or quotes ("" inside for a quote), blanks around
-// unquoted fields dropped. Empty lines and lines starting with '#' are
-// skipped. The first row returned is the header.
-int csv_read(const std::string& path, std::vector<csv_row>* rows);
-int csv_parse(const std::string& text, const std::string& name, std::vector<csv_row>* rows);
-
-// A field quoted when it needs it.
-std::string csv_field(const std::string& text);
-
-// The shortest text that reads back as the same double ("0.006", "1e-05").
-std::string format_number(double x);
-
-// A whole field as a number: decimal or exponent notation, nothing else.
-bool number_parse(const std::string& text, double* x);
-
-// Writes text to path through a temporary file renamed into place, so that
-// no partial file ever has the final name.
-int text_write_atomic(const std::string& path, const std::string& text);
 
 // ---------------------------------------------------------------- parameters
 
@@ -126,24 +97,12 @@ struct output_spec {
 const char* reduction_name(reduction r);
 int reduction_parse(const std::string& text, reduction* r);
 
-// A name an output code can be given by.
-struct output_name {
-    std::string name;
-    int code;
-};
-
-// The record.variable names of the output map ("summary.daily_gpp",
-// "epv.vwc[0]").
-std::vector<output_name> output_map_names();
-
-// An output by code ("623") or by name: one of `names` (the code table's
-// names, "daily_gpp"), or the record.variable of the output map. `names`
-// may be null.
-int output_code_resolve(const std::string& name, const std::vector<output_name>* names, int* code);
+// An output by code ("623"), by the code table's name ("daily_gpp") or by
+// its record.variable ("summary.daily_gpp", "epv.vwc[0]").
+int output_code_resolve(const std::vector<code_info>& table, const std::string& name, int* code);
 
 // Parses a list such as "623,34:sum,proj_lai:max".
-int outputs_parse(const std::string& list, std::vector<output_spec>* outputs,
-                  const std::vector<output_name>* names = nullptr);
+int outputs_parse(const std::string& list, std::vector<output_spec>* outputs);
 
 // Summaries of daily values as they arrive (single precision, as the daily
 // binary file holds them), in day order: a year starts on day 0.
@@ -329,8 +288,7 @@ struct calibration {
 
 // Annual targets: header output,reduction,value,sigma (the output by code
 // or name); an empty sigma takes rel_error x |value|.
-int targets_read(const std::string& path, double rel_error, std::vector<calib_target>* targets,
-                 const std::vector<output_name>* names = nullptr);
+int targets_read(const std::string& path, double rel_error, std::vector<calib_target>* targets);
 
 // Daily observations in the layout year,yday,GPP,GPP_qc,NEE,NEE_qc,ET,ET_qc,GPP_unc,NEE_unc,ET_unc
 // (yday from 1, as the met file), of the columns named; days with a quality
@@ -402,7 +360,6 @@ struct ensemble_job {
     std::size_t n = 0;         // points (Latin hypercube) or base rows (Sobol')
     std::uint64_t seed = 1;
     std::string outputs;       // "623,34:sum,509:max"
-    std::vector<output_name> output_names;  // names of output codes besides record.variable
     std::string out;           // RESULTS.csv
     std::string sensitivity;   // sensitivity table, or empty
     std::string targets;       // annual targets, or empty

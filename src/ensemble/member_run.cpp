@@ -25,13 +25,10 @@ double seconds_since(clock_type::time_point t0)
 int read_case(const std::string& ini, bool restart_in_memory, ensemble_case* c)
 {
     c->ini_name = ini;
-    if (text_file_read(ini, &c->ini_text)) {
-        msg_printf("Can't open %s for ascii read\n", ini.c_str());
-        return 1;
-    }
+    if (text_file_read(ini, &c->ini_text)) return 1;
     c->epc_name = ini_first_value(c->ini_text, "EPC_FILE", 1);
     c->epc_text.clear();
-    const bool have_epc = !c->epc_name.empty() && text_file_read(c->epc_name, &c->epc_text) == 0;
+    const bool have_epc = !c->epc_name.empty() && text_file_read(c->epc_name, &c->epc_text, true) == 0;
 
     epc_hook hook;
     if (have_epc) {

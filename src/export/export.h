@@ -14,30 +14,7 @@
 #include <vector>
 
 #include "base/temp_file.h"
-
-// ---------------------------------------------------------------- code table
-
-// One output code as described by src/run/output_codes.csv, which the build
-// embeds in the library.
-struct code_info {
-    int code;
-    std::string record;       // record the code points into: metv, ws, ..., summary
-    std::string variable;     // field of that record: prcp, vwc[0], ...
-    std::string name;         // unique name in exported files: prcp, vwc_0, psn_sun_pa, ...
-    std::string unit;         // UDUNITS syntax: kg m-2 d-1, degC, 1, ...
-    std::string element;      // carbon, nitrogen, water, or empty
-    std::string description;  // short description (names the element when there is one)
-};
-
-// The embedded table, in code order. Fails with a message when the embedded
-// text is not a well-formed table.
-int output_code_table(std::vector<code_info>* table);
-
-// Parses a table in the layout of output_codes.csv (header line included).
-int parse_code_table(const std::string& text, std::vector<code_info>* table);
-
-// The row of `code`, or null.
-const code_info* find_code(const std::vector<code_info>& table, int code);
+#include "run/output_code_table.h"
 
 // Program version written into every exported file.
 const char* export_version();
@@ -155,12 +132,6 @@ void add_benchmark_aliases(export_table* table);
 
 // ---------------------------------------------------------------- writers
 
-// Writes `path` through a temporary file in the same folder, renamed over
-// `path` only when write(tmp) succeeds; a failure leaves any earlier file
-// under `path` as it was and removes the temporary file.
-template <class Write>
-int write_atomically(const std::string& path, Write write);
-
 // CSV: a row of names, a row of units, then one row per record with the date
 // columns of its kind (daily: year, yday, date; monthly: year, month;
 // annual: year).
@@ -210,17 +181,3 @@ std::string export_file_name(const run_layout& run, output_kind kind, const std:
 // A JSON description of the run (files, variables, units, years) for the
 // Python reader.
 void write_run_description(std::ostream& out, const run_layout& run, const std::vector<code_info>& codes);
-
-// ---------------------------------------------------------------- templates
-
-template <class Write>
-int write_atomically(const std::string& path, Write write)
-{
-    std::string tmp;
-    if (temp_file_create(path, &tmp)) return 1;
-    if (write(tmp) != 0) {
-        std::remove(tmp.c_str());
-        return 1;
-    }
-    return temp_file_commit(tmp, path);
-}

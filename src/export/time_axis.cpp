@@ -1,15 +1,9 @@
-// Dates and time spans of output records in the model's calendar: every
-// year has 365 days, February 28.
+// Dates and time spans of output records in the model's calendar
+// (base/calendar.h): every year has 365 days, February 28.
 #include <cstdio>
 
+#include "base/calendar.h"
 #include "export/export.h"
-
-namespace {
-
-constexpr int MONTH_DAYS[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-constexpr int MONTH_START[13] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334, 365};
-
-}  // namespace
 
 const char* output_kind_name(output_kind kind)
 {
@@ -53,14 +47,12 @@ record_date output_record_date(output_kind kind, int first_year, long i)
     switch (kind) {
     case output_kind::daily:
         d.yday = k;
-        d.month = 1;
-        while (k >= MONTH_START[d.month]) ++d.month;
-        d.mday = k - MONTH_START[d.month - 1] + 1;
+        model_month_day(k, &d.month, &d.mday);
         break;
     case output_kind::monthly:
         d.month = k + 1;
-        d.mday = MONTH_DAYS[k];
-        d.yday = MONTH_START[k + 1] - 1;
+        d.mday = month_length(d.month);
+        d.yday = month_last_day(d.month);
         break;
     case output_kind::annual_avg:
     case output_kind::annual:

@@ -87,10 +87,6 @@ int daymet_csv_read(const std::string& path, met_series_struct* met);
 int fluxnet_read(const std::string& path, const fluxnet_options_struct* opt, met_series_struct* met,
                  std::vector<obs_day_struct>* obs);
 
-// Day of the year under the Daymet calendar (1-365), or 0 for 31 December
-// of a leap year, which has no place; -1 for a date that does not exist.
-int daymet_yday(int year, int month, int day);
-
 // The met file: four header lines (source, site, calendar, column names)
 // and one record a day. The series must hold whole years.
 int met_file_text(const met_series_struct* met, std::string* text);

@@ -10,9 +10,9 @@
 #include <thread>
 #include <unistd.h>
 
+#include "base/text_io.h"
 #include "ensemble/ensemble.h"
 #include "ensemble/mpi_dispatch.h"
-#include "export/export.h"
 #include "base/message.h"
 
 namespace {
@@ -86,16 +86,7 @@ int main(int argc, char** argv)
         return 1;
     }
     job.method = method == "sobol" ? sample_method::sobol : sample_method::lhs;
-    // Outputs by the names of the code table, besides codes and record.variable.
-    std::vector<code_info> table;
-    if (to_stderr([&] { return output_code_table(&table); })) return 1;
-    for (const code_info& c : table) job.output_names.push_back({c.name, c.code});
-    for (std::size_t b = 0; !obs_columns.empty();) {
-        const std::size_t e = obs_columns.find(',', b);
-        job.obs_columns.push_back(obs_columns.substr(b, e == std::string::npos ? std::string::npos : e - b));
-        if (e == std::string::npos) break;
-        b = e + 1;
-    }
+    if (!obs_columns.empty()) job.obs_columns = split_list(obs_columns);
     if (!job.sample_file.empty() && job.n == 0) {
         std::fprintf(stderr, "Error: --sample needs the number of points (-n)\n");
         return 1;

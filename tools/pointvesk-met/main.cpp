@@ -13,7 +13,8 @@
 #include <string>
 
 #include "base/message.h"
-#include "metimport/csv_line.h"
+#include "base/text_io.h"
+#include "metimport/import_messages.h"
 #include "metimport/metimport.h"
 
 namespace {
@@ -93,10 +94,9 @@ bool parse_soil(const std::string& text, new_site_struct* ns)
     }
     for (int l = 0; l < N_SOILLAYERS; ++l) {
         const std::string& pair = pairs[pairs.size() == 1 ? 0 : l];
-        const std::size_t comma = pair.find(',');
-        if (comma == std::string::npos ||
-            !metimport::parse_number(std::string_view(pair).substr(0, comma), &ns->sand[l]) ||
-            !metimport::parse_number(std::string_view(pair).substr(comma + 1), &ns->silt[l])) {
+        const std::vector<std::string> sand_silt = split_list(pair);
+        if (sand_silt.size() != 2 || !number_parse(sand_silt[0], &ns->sand[l]) ||
+            !number_parse(sand_silt[1], &ns->silt[l])) {
             std::fprintf(stderr, "Error: --soil: malformed pair '%s'; expected SAND,SILT in %%, e.g. 20,60\n",
                          pair.c_str());
             return false;

@@ -17,7 +17,9 @@
 #include <memory>
 #include <vector>
 
-#include "ensemble/ensemble.h"
+#include "ensemble/member_run.h"
+#include "ensemble/overrides.h"
+#include "ensemble/summaries.h"
 #include "base/message.h"
 #include "run/run.h"
 

@@ -15,7 +15,10 @@
 #include <cstdlib>
 #include <numeric>
 
-#include "ensemble/ensemble.h"
+#include "ensemble/calibration.h"
+#include "ensemble/member_run.h"
+#include "ensemble/overrides.h"
+#include "ensemble/summaries.h"
 #include "base/message.h"
 
 namespace {

@@ -3,7 +3,15 @@
 // and checked before any member runs; the results written after.
 #include <cmath>
 
-#include "ensemble/ensemble.h"
+#include "base/temp_file.h"
+#include "ensemble/calibration.h"
+#include "ensemble/ensemble_job.h"
+#include "ensemble/member_run.h"
+#include "ensemble/overrides.h"
+#include "ensemble/results_csv.h"
+#include "ensemble/sampling.h"
+#include "ensemble/sensitivity.h"
+#include "ensemble/summaries.h"
 #include "base/message.h"
 
 int ensemble_job_prepare(const ensemble_job& job, ensemble_prepared* p)

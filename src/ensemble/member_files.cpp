@@ -4,7 +4,10 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "ensemble/ensemble.h"
+#include "base/temp_file.h"
+#include "ensemble/member_files.h"
+#include "ensemble/member_run.h"
+#include "ensemble/overrides.h"
 #include "base/message.h"
 
 namespace {

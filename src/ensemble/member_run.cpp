@@ -6,7 +6,9 @@
 #include <chrono>
 #include <sstream>
 
-#include "ensemble/ensemble.h"
+#include "ensemble/member_run.h"
+#include "ensemble/overrides.h"
+#include "ensemble/summaries.h"
 #include "base/message.h"
 #include "run/run.h"
 

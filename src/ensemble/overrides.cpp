@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "ensemble/ensemble.h"
+#include "ensemble/overrides.h"
 #include "base/message.h"
 
 namespace {

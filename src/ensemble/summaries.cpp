@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "ensemble/ensemble.h"
+#include "ensemble/summaries.h"
 #include "base/message.h"
 #include "base/text_io.h"
 #include "run/output_code_table.h"

@@ -4,7 +4,8 @@
 
 #include <cmath>
 
-#include "ensemble/ensemble.h"
+#include "ensemble/overrides.h"
+#include "ensemble/summaries.h"
 #include "base/message.h"
 
 namespace {

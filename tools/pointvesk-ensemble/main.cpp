@@ -11,7 +11,14 @@
 #include <unistd.h>
 
 #include "base/text_io.h"
-#include "ensemble/ensemble.h"
+#include "ensemble/calibration.h"
+#include "ensemble/ensemble_job.h"
+#include "ensemble/ensemble_run.h"
+#include "ensemble/member_files.h"
+#include "ensemble/member_run.h"
+#include "ensemble/overrides.h"
+#include "ensemble/sampling.h"
+#include "ensemble/summaries.h"
 #include "ensemble/mpi_dispatch.h"
 #include "base/message.h"
 

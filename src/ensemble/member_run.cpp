@@ -3,14 +3,18 @@
 // shared, the drivers run with every output file closed and the chosen
 // daily values collected and summarised. A spinup, when the base has one,
 // hands its end state to the run in memory, as its restart file would.
+#include "ensemble/member_run.h"
+
 #include <chrono>
 #include <sstream>
 
-#include "ensemble/member_run.h"
+#include "base/message.h"
 #include "ensemble/overrides.h"
 #include "ensemble/summaries.h"
-#include "base/message.h"
-#include "run/run.h"
+#include "run/entry.h"
+#include "run/restart_io.h"
+#include "run/spinup_vesk.h"
+#include "run/vesk.h"
 
 namespace {
 

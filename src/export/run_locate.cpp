@@ -5,9 +5,9 @@
 #include <fstream>
 #include <memory>
 
-#include "export/export.h"
 #include "base/message.h"
 #include "base/text_io.h"
+#include "export/export.h"
 #include "metimport/metimport.h"
 #include "run/entry.h"
 

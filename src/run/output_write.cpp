@@ -1,4 +1,6 @@
 // Binary output records, the control-file line and the annual text line.
+#include "run/output_write.h"
+
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -8,8 +10,7 @@
 
 #include "base/calendar.h"
 #include "base/message.h"
-#include "run/driver.h"
-#include "run/run.h"
+#include "run/driver_setup.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include <regex>
 #include <set>
 
-#include "export/export.h"
 #include "base/message.h"
-#include "run/run.h"
+#include "export/export.h"
+#include "run/output_map_init.h"
 
 namespace {
 

@@ -2,13 +2,15 @@
 // is read by the program entry's own readers in read-only mode (no output
 // file is opened, truncated or checked for writing), and the log tells
 // whether the run succeeded and, for a spinup, how many years it wrote.
+#include "export/run_locate.h"
+
 #include <fstream>
 #include <memory>
 
 #include "base/message.h"
 #include "base/text_io.h"
-#include "export/export.h"
-#include "metimport/metimport.h"
+#include "export/time_axis.h"
+#include "metimport/met_file.h"
 #include "run/entry.h"
 
 namespace {

@@ -1,9 +1,10 @@
 // Dates and time spans of output records in the model's calendar
 // (base/calendar.h): every year has 365 days, February 28.
+#include "export/time_axis.h"
+
 #include <cstdio>
 
 #include "base/calendar.h"
-#include "export/export.h"
 
 const char* output_kind_name(output_kind kind)
 {

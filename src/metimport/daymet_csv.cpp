@@ -11,6 +11,8 @@
 //   dayl = dayl                                             [s]
 // Daymet years have 365 days (31 December dropped in leap years); the days
 // must run without a gap from day 1 of the first year to day 365 of the last.
+#include "metimport/daymet_csv.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -20,7 +22,7 @@
 #include "base/text_io.h"
 #include "canopy/canopy.h"
 #include "metimport/import_messages.h"
-#include "metimport/metimport.h"
+#include "metimport/met_file.h"
 
 using metimport::line_error;
 using metimport::quoted;

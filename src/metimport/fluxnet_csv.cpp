@@ -26,6 +26,8 @@
 //               (NEE_VUT_REF_RANDUNC, LE_RANDUNC), converted as the value
 // A daily value is left empty when a record of the day misses it or the
 // file has no such column.
+#include "metimport/fluxnet_csv.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -36,7 +38,8 @@
 #include "base/message.h"
 #include "base/text_io.h"
 #include "metimport/import_messages.h"
-#include "metimport/metimport.h"
+#include "metimport/met_file.h"
+#include "metimport/obs_file.h"
 
 using metimport::line_error;
 using metimport::quoted;

@@ -1,6 +1,8 @@
 // The met file of a run: header lines, then one record a day of year, day
 // of the year, tmax, tmin, tday (degC), prcp (cm), vpd (Pa), swavgfd (W m-2)
 // and dayl (s), in the fixed columns of the bundled weather file.
+#include "metimport/met_file.h"
+
 #include <cmath>
 #include <cstdio>
 #include <sstream>
@@ -10,7 +12,6 @@
 #include "base/temp_file.h"
 #include "base/text_io.h"
 #include "metimport/import_messages.h"
-#include "metimport/metimport.h"
 
 namespace {
 

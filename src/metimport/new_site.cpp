@@ -2,6 +2,8 @@
 // type, and a spinup and a normal INI file consistent with the weather
 // (years, latitude, elevation, the two temperature statistics), with the
 // layout and comments of the bundled examples' INI files.
+#include "metimport/new_site.h"
+
 #include <cctype>
 #include <cerrno>
 #include <cmath>
@@ -17,8 +19,10 @@
 #include "base/temp_file.h"
 #include "base/text_io.h"
 #include "inputs/inputs.h"
+#include "metimport/bundled_epc.h"
 #include "metimport/import_messages.h"
-#include "metimport/metimport.h"
+#include "metimport/met_file.h"
+#include "metimport/site_stats.h"
 
 namespace fs = std::filesystem;
 using metimport::short_number;

@@ -5,11 +5,13 @@
 //                  over all years [degC]
 // Months follow the model's 365-day table (base/calendar.h) by the position
 // of a record in its year.
+#include "metimport/site_stats.h"
+
 #include <algorithm>
 
 #include "base/calendar.h"
 #include "base/message.h"
-#include "metimport/metimport.h"
+#include "metimport/met_file.h"
 
 int site_stats(const met_series_struct* met, site_stats_struct* stats)
 {

@@ -12,7 +12,9 @@
 #include <set>
 
 #include "base/message.h"
-#include "export/export.h"
+#include "export/benchmark_aliases.h"
+#include "export/export_table.h"
+#include "export/time_axis.h"
 #include "run/output_map_init.h"
 
 namespace {

@@ -18,7 +18,9 @@
 #include <sstream>
 
 #include "base/message.h"
-#include "metimport/metimport.h"
+#include "metimport/fluxnet_csv.h"
+#include "metimport/met_file.h"
+#include "metimport/obs_file.h"
 #include "test_util.h"
 
 namespace {

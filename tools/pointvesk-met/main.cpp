@@ -14,8 +14,14 @@
 
 #include "base/message.h"
 #include "base/text_io.h"
+#include "metimport/bundled_epc.h"
+#include "metimport/daymet_csv.h"
+#include "metimport/fluxnet_csv.h"
 #include "metimport/import_messages.h"
-#include "metimport/metimport.h"
+#include "metimport/met_file.h"
+#include "metimport/new_site.h"
+#include "metimport/obs_file.h"
+#include "metimport/site_stats.h"
 
 namespace {
 

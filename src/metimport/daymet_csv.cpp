@@ -63,11 +63,8 @@ bool whole(double v)
 
 int daymet_csv_read(const std::string& path, met_series_struct* met)
 {
-    std::FILE* f = std::fopen(path.c_str(), "r");
-    if (f == nullptr) {
-        msg_printf("%s: cannot open for reading\n", path.c_str());
-        return 1;
-    }
+    std::FILE* f = metimport::open_input(path);
+    if (f == nullptr) return 1;
     met->days.clear();
     met->lat = met->lon = met->elev = NAN;
     met->source = "Daymet single-pixel daily weather from " + base_name(path);

@@ -111,11 +111,8 @@ std::string date_text(const record& r)
 // column of variable v, *step is the record length [min].
 int read_records(const std::string& path, std::vector<record>* recs, bool* present, int* step)
 {
-    std::FILE* f = std::fopen(path.c_str(), "r");
-    if (f == nullptr) {
-        msg_printf("%s: cannot open for reading\n", path.c_str());
-        return 1;
-    }
+    std::FILE* f = metimport::open_input(path);
+    if (f == nullptr) return 1;
     std::string line;
     std::vector<std::string> fields;
     long lineno = 0;

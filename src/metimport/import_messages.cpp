@@ -9,6 +9,13 @@
 
 namespace metimport {
 
+std::FILE* open_input(const std::string& path)
+{
+    std::FILE* f = std::fopen(path.c_str(), "r");
+    if (f == nullptr) msg_printf("%s: cannot open for reading\n", path.c_str());
+    return f;
+}
+
 int csv_line_fields(const std::string& path, long line, std::string_view text, std::vector<std::string>* fields)
 {
     const int rc = csv_split(text, fields);

@@ -2,11 +2,16 @@
 // files write them. The fields themselves are read with base/text_io.h.
 #pragma once
 
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace metimport {
+
+// Opens an input file for reading its lines; null after the message
+// "PATH: cannot open for reading".
+std::FILE* open_input(const std::string& path);
 
 // The fields of a CSV line (csv_split); a malformed quoted field is
 // refused with a line_error.

@@ -83,11 +83,8 @@ int met_file_write(const std::string& path, const met_series_struct* met)
 
 int met_file_read(const std::string& path, met_series_struct* met, int* nhead)
 {
-    std::FILE* f = std::fopen(path.c_str(), "r");
-    if (f == nullptr) {
-        msg_printf("%s: cannot open for reading\n", path.c_str());
-        return 1;
-    }
+    std::FILE* f = metimport::open_input(path);
+    if (f == nullptr) return 1;
     met->days.clear();
     met->lat = met->lon = met->elev = NAN;
     met->source.clear();

@@ -25,20 +25,6 @@
 
 namespace {
 
-// Runs f with the library's messages collected, then writes them to standard error.
-template <class F>
-int diagnosed(F f)
-{
-    std::string messages;
-    int status;
-    {
-        message_capture capture(&messages);
-        status = f();
-    }
-    std::fputs(messages.c_str(), stderr);
-    return status == 0 ? 0 : 1;
-}
-
 std::string with_extension(const std::string& path, const std::string& ext)
 {
     return std::filesystem::path(path).replace_extension(ext).string();
@@ -58,7 +44,7 @@ int import_daymet(const std::string& in, std::string out)
     if (out.empty()) out = with_extension(std::filesystem::path(in).filename().string(), ".mtc");
     met_series_struct met;
     site_stats_struct st{};
-    int status = diagnosed([&] {
+    int status = messages_to_stderr([&] {
         return daymet_csv_read(in, &met) || site_stats(&met, &st) || met_file_write(out, &met);
     });
     if (status == 0) print_weather(out, met, st);
@@ -72,7 +58,7 @@ int import_fluxnet(const std::string& in, std::string out, std::string obs_path,
     met_series_struct met;
     std::vector<obs_day_struct> obs;
     site_stats_struct st{};
-    int status = diagnosed([&] {
+    int status = messages_to_stderr([&] {
         return fluxnet_read(in, &opt, &met, &obs) || met_whole_years(&met, in) || site_stats(&met, &st) ||
                met_file_write(out, &met) || obs_file_write(obs_path, obs);
     });
@@ -166,7 +152,7 @@ int main(int argc, char** argv)
     if (fluxnet->parsed()) return import_fluxnet(in, out, obs, fopt);
     if (!parse_soil(soil, &ns)) return 1;
     std::string summary;
-    const int status = diagnosed([&] { return new_site(&ns, &summary); });
+    const int status = messages_to_stderr([&] { return new_site(&ns, &summary); });
     if (status == 0) std::fputs(summary.c_str(), stdout);
     return status;
 }

@@ -31,7 +31,7 @@ const char* output_kind_suffix(output_kind kind)
 int records_per_year(output_kind kind)
 {
     switch (kind) {
-    case output_kind::daily: return 365;
+    case output_kind::daily: return CALENDAR_YEAR_DAYS;
     case output_kind::monthly: return 12;
     case output_kind::annual_avg:
     case output_kind::annual: return 1;
@@ -59,7 +59,7 @@ record_date output_record_date(output_kind kind, int first_year, long i)
     case output_kind::annual:
         d.month = 12;
         d.mday = 31;
-        d.yday = 364;
+        d.yday = CALENDAR_YEAR_DAYS - 1;
         break;
     }
     return d;
@@ -68,7 +68,7 @@ record_date output_record_date(output_kind kind, int first_year, long i)
 void output_record_span(output_kind kind, long i, double* start, double* end)
 {
     const int per_year = records_per_year(kind);
-    const double year_start = 365.0 * static_cast<double>(i / per_year);
+    const double year_start = CALENDAR_YEAR_DAYS * static_cast<double>(i / per_year);
     const int k = static_cast<int>(i % per_year);
     switch (kind) {
     case output_kind::daily:
@@ -81,11 +81,11 @@ void output_record_span(output_kind kind, long i, double* start, double* end)
         break;
     case output_kind::annual_avg:
         *start = year_start;
-        *end = year_start + 365;
+        *end = year_start + CALENDAR_YEAR_DAYS;
         break;
     case output_kind::annual:
-        *start = year_start + 364;
-        *end = year_start + 365;
+        *start = year_start + CALENDAR_YEAR_DAYS - 1;
+        *end = year_start + CALENDAR_YEAR_DAYS;
         break;
     }
 }

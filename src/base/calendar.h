@@ -47,7 +47,8 @@ enum class met_calendar {
 // daymet rule.
 constexpr const char* DAYMET_CALENDAR_LINE = "leap years: Dec 31 dropped (Daymet convention), Feb 29 kept";
 
-// The real date of record yday (0-364) of met year `year` under the rule.
+// The real date of record yday (0-364) of met year `year` under the rule
+// (under either rule the date lies in `year` itself).
 void met_record_date(int year, int yday, met_calendar rule, int* month, int* mday);
 
 // The day of the year (1-365, as the met file numbers it) of a real date

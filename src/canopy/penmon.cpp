@@ -15,12 +15,12 @@ constexpr double DT = 0.2;             // half step for the slope of the saturat
 constexpr double DIFF_T_REF = 293.15;  // reference temperature of the vapour diffusivity [K]
 constexpr double DIFF_EXP = 1.75;      // its temperature exponent
 
-double sat_vapour_pressure(double t)  // [Pa]
+}  // namespace
+
+double sat_vapour_pressure(double t)
 {
     return 610.7 * std::exp(17.38 * t / (239.0 + t));
 }
-
-}  // namespace
 
 const air_terms& air_terms_at(double t, air_terms* cache)
 {

@@ -2,8 +2,7 @@
 // the records of doubles the day step starts from.
 #include <cstring>
 
-#include "run/driver.h"
-#include "run/run.h"
+#include "run/make_zero_flux_struct.h"
 
 int make_zero_flux_struct(wflux_struct* wf, cflux_struct* cf, nflux_struct* nf)
 {

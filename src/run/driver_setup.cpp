@@ -244,6 +244,10 @@ void driver_setup(driver_struct* d, veskin_struct* veskin, veskout_struct* vesko
     column_constants(&d->sitec, &d->column);
     d->events = d->FRZ.FRZ_flag || d->GRZ.GRZ_flag || d->MOW.MOW_flag || d->THN.THN_flag || d->PLG.PLG_flag ||
                 d->PLT.PLT_flag || d->HRV.HRV_flag || (d->MOW.fixday_or_fixLAI_flag != 0 && d->MOW.MOW_flag != 2);
+    d->calendar = d->FRZ.FRZ_flag || d->GRZ.GRZ_flag || d->MOW.MOW_flag || d->THN.THN_flag || d->PLG.PLG_flag ||
+                  d->PLT.PLT_flag || d->HRV.HRV_flag || d->IRG.IRG_flag;
+    if (!d->calendar)
+        d->FRZ.mgmd = d->GRZ.mgmd = d->MOW.mgmd = d->THN.mgmd = d->PLG.mgmd = d->PLT.mgmd = d->HRV.mgmd = d->IRG.mgmd = -1;
     d->soil_potential_out = d->ok && output_selected(d, &d->epv.psi_avg);
     d->trace_gas_out = d->ok && (output_selected(d, &d->nf.N2O_flux_soil) || output_selected(d, &d->cf.CH4_flux_soil));
     if (d->ok)

@@ -86,6 +86,10 @@ struct driver_struct {
     // leaf-area mowing mode is on, which mows whatever the mowing flag says).
     // Without them every event module leaves every day as it found it.
     bool events;
+    // The management calendar has days to mark (an event or the irrigation
+    // flag is set). Without them every event slot stays -1 and irrigation
+    // adds nothing, so the day step calls neither.
+    bool calendar;
     column_consts column;  // soil column values worked out once for the run
 
     // Counters.

@@ -145,7 +145,7 @@ void simulate_day(driver_struct* d, veskout_struct* veskout)
     d->metday = d->metyr * NDAYS_OF_YEAR + d->yday;
     clear_runs(d->flux_clear.data(), d->flux_clear.size());
 
-    if (managed)
+    if (managed && d->calendar)
         RUN(management(&c, &d->FRZ, &d->GRZ, &d->HRV, &d->MOW, &d->PLT, &d->PLG, &d->THN, &d->IRG),
             "Error in management days() from vesk()");
     RUN(multilayer_hydrolparams(&d->sitec, &d->ws, &v, &m, d->soil_potential_out),
@@ -206,7 +206,7 @@ void simulate_day(driver_struct* d, veskout_struct* veskout)
     // Soil water: the transient phase takes the groundwater first.
     if (d->phase == PHASE_TRANSIENT)
         RUN(groundwater(&c, &d->sitec, &v, &d->ws, &d->wf), "Error in groundwater() from vesk()");
-    if (managed) RUN(irrigation(&c, &d->IRG, &d->ws, &d->wf), "Error in irrigation() from vesk()");
+    if (managed && d->calendar) RUN(irrigation(&c, &d->IRG, &d->ws, &d->wf), "Error in irrigation() from vesk()");
     RUN(multilayer_hydrolprocess(&c, &d->sitec, &d->epc, &v, &d->ws, &d->wf, &d->column),
         "Error in multilayer_hydrolprocess() from vesk()");
     if (d->phase != PHASE_TRANSIENT)

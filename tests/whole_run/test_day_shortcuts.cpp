@@ -80,6 +80,9 @@ TEST(SelectedDiagnostics, AnAnnualCodeNamesThemToo)
     EXPECT_EQ(entry_finish(run.r.get(), 0), 0);
 }
 
+// The event modules run only with an event flag or leaf-area mowing, the
+// management calendar (and irrigation) only with a flag of any kind; an
+// irrigation-only run still irrigates on its day.
 TEST(ManagementEvents, OnlyARunWithAnEventFlagOrLeafAreaMowingHasThem)
 {
     struct Case {
@@ -87,11 +90,12 @@ TEST(ManagementEvents, OnlyARunWithAnEventFlagOrLeafAreaMowingHasThem)
         const char* line;  // comment of the INI line set to the value
         const char* value;
         bool events;
+        bool calendar;
     } cases[] = {
-        {"no management", nullptr, nullptr, false},
-        {"irrigation only", "irrigation flag", "1", false},
-        {"thinning", "thinning flag", "1", true},
-        {"leaf-area mowing with the mowing flag 0", "0: mow on the event days; 1: mow whenever LAI", "1", true},
+        {"no management", nullptr, nullptr, false, false},
+        {"irrigation only", "irrigation flag", "1", false, true},
+        {"thinning", "thinning flag", "1", true, true},
+        {"leaf-area mowing with the mowing flag 0", "0: mow on the event days; 1: mow whenever LAI", "1", true, false},
     };
     for (const Case& k : cases) {
         pvtest::RunCase rc("grassland", "normal");
@@ -105,8 +109,31 @@ TEST(ManagementEvents, OnlyARunWithAnEventFlagOrLeafAreaMowingHasThem)
         out.stop();
         ASSERT_TRUE(run.d->ok) << k.name;
         EXPECT_EQ(run.d->events, k.events) << k.name;
+        EXPECT_EQ(run.d->calendar, k.calendar) << k.name;
         EXPECT_EQ(entry_finish(run.r.get(), 0), 0) << k.name;
     }
+
+    // 20 mm on day 150 (the line's value: kg m-2), booked as a source.
+    pvtest::RunCase rc("grassland", "normal");
+    rc.set("1: start from the restart file below", "0");
+    rc.set("irrigation flag", "1");
+    rc.set("irrigation days of the year", "150 -1 -1 -1 -1 -1 -1");
+    rc.set("irrigation water", "20 0 0 0 0 0 0");
+    rc.write();
+    pvtest::InFolder here(rc.folder());
+    DayRun run;
+    pvtest::Stdout out;
+    ASSERT_EQ(pvtest::driven_start(rc.ini(), &run), 0);
+    driver_struct* d = run.d.get();
+    ASSERT_TRUE(d->ok);
+    start_year(d);
+    for (d->yday = 0; d->ok && d->yday < 160; ++d->yday) {
+        simulate_day(d, &run.r->veskout);
+        EXPECT_EQ(d->wf.IRG_to_prcp, d->yday == 150 ? 20.0 : 0.0) << d->yday;
+    }
+    EXPECT_EQ(d->ws.IRGsrc, 20.0);
+    out.stop();
+    EXPECT_EQ(entry_finish(run.r.get(), 0), 0);
 }
 
 }  // namespace

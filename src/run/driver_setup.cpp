@@ -252,11 +252,22 @@ void driver_setup(driver_struct* d, veskin_struct* veskin, veskout_struct* vesko
     d->trace_gas_out = d->ok && (output_selected(d, &d->nf.N2O_flux_soil) || output_selected(d, &d->cf.CH4_flux_soil));
     if (d->ok)
         call(d, make_zero_flux_struct(&d->wf, &d->cf, &d->nf), "Error in call to make_zero_flux_struct() from vesk()");
-    // The day's fluxes start from 0 every morning.
+    // The day's fluxes start from 0 every morning. In a run without
+    // management events no module writes the event fluxes (planting to
+    // fertilizing, and the grazing's methane and nitrous oxide, at the end
+    // of the carbon and nitrogen flux records): they keep the 0 of the
+    // set-up.
     auto whole = [](auto& rec) { return double_run{reinterpret_cast<double*>(&rec), sizeof rec / sizeof(double)}; };
+    auto span = [](double* first, double* end) { return double_run{first, static_cast<std::size_t>(end - first)}; };
     static_assert(sizeof(wflux_struct) % sizeof(double) == 0 && sizeof(cflux_struct) % sizeof(double) == 0 &&
                   sizeof(nflux_struct) % sizeof(double) == 0);
-    d->flux_clear = {whole(d->wf), whole(d->cf), whole(d->nf)};
+    if (d->events)
+        d->flux_clear = {whole(d->wf), whole(d->cf), whole(d->nf)};
+    else
+        d->flux_clear = {whole(d->wf), span(reinterpret_cast<double*>(&d->cf), &d->cf.leafc_transfer_from_PLT),
+                         span(&d->cf.CH4_flux_soil, &d->cf.CH4_flux_MANURE),
+                         span(reinterpret_cast<double*>(&d->nf), &d->nf.leafn_transfer_from_PLT),
+                         span(&d->nf.N2O_flux_soil, &d->nf.N2O_flux_GRZ)};
     if (d->ok) call(d, atm_pres(d->sitec.elev, &d->metv.pa), "Error in atm_pres() from vesk()");
     if (d->ok && c.GSI_flag)
         call(d, GSI_calculation(d->metarr, &d->ctrl, &d->sitec, &d->epc, &d->GSI, &d->phenarr),

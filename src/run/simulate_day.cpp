@@ -257,7 +257,7 @@ void simulate_day(driver_struct* d, veskout_struct* veskout)
         msg_printf("Error in check_nitrogen_balance() from vesk()\n%d\n", d->metday);
         d->ok = 0;
     }
-    RUN(cnw_summary(d->yday, &d->cs, &d->cf, &d->ns, &d->nf, &d->wf, &v, &d->summary),
+    RUN(cnw_summary(d->yday, &d->cs, &d->cf, &d->ns, &d->nf, &d->wf, &v, &d->summary, d->events),
         "Error in cnw_summary() from vesk()");
     RUN(check_output_values(d), "Error in check_output_values() from vesk()");
 

@@ -4,6 +4,7 @@
 // a run that has none.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -134,6 +135,45 @@ TEST(ManagementEvents, OnlyARunWithAnEventFlagOrLeafAreaMowingHasThem)
     EXPECT_EQ(d->ws.IRGsrc, 20.0);
     out.stop();
     EXPECT_EQ(entry_finish(run.r.get(), 0), 0);
+}
+
+// Without management events no module writes an event flux, so the day
+// step need not clear them: over two years of the deciduous forest and the
+// grassland they keep the 0 of the set-up every day.
+TEST(ManagementEvents, WithoutThemTheEventFluxesStayZero)
+{
+    for (const char* example : {"deciduous_forest", "grassland"}) {
+        pvtest::RunCase rc(example, "normal");
+        rc.set("1: start from the restart file below", "0");
+        rc.set("simulation years", "2");
+        rc.write();
+        pvtest::InFolder here(rc.folder());
+        DayRun run;
+        ASSERT_EQ(pvtest::driven_start(rc.ini(), &run), 0) << example;
+        driver_struct* d = run.d.get();
+        ASSERT_TRUE(d->ok);
+        ASSERT_FALSE(d->events);
+        auto all_zero = [](const double* first, const double* last) {
+            for (const double* x = first; x <= last; ++x)
+                if (*x != 0 || std::signbit(*x)) return false;
+            return true;
+        };
+        int bad_days = 0;
+        for (d->simyr = 0; d->ok && d->simyr < 2; ++d->simyr) {
+            start_year(d);
+            for (d->yday = 0; d->ok && d->yday < 365; ++d->yday) {
+                simulate_day(d, &run.r->veskout);
+                bad_days += !all_zero(&d->cf.leafc_transfer_from_PLT, &d->cf.FRZ_to_litr4c) ||
+                            !all_zero(&d->cf.CH4_flux_MANURE, &d->cf.CH4_flux_FERMENT) ||
+                            !all_zero(&d->nf.leafn_transfer_from_PLT, &d->nf.FRZ_to_litr4n) ||
+                            !all_zero(&d->nf.N2O_flux_GRZ, &d->nf.N2O_flux_FRZ);
+            }
+            ++d->metyr;
+        }
+        EXPECT_TRUE(d->ok) << example;
+        EXPECT_EQ(bad_days, 0) << example;
+        EXPECT_EQ(entry_finish(run.r.get(), 0), 0);
+    }
 }
 
 }  // namespace

@@ -111,6 +111,13 @@ int metarr_init(file metf, metarr_struct* metarr, const climchange_struct* scc, 
     const char* const body_error = "Error reading met file, metarr_init()";
     const char* const dayl_error = "Error reading met file, metv_init()";
 
+    // The records are read from memory; the file's position is brought
+    // there before each message, which counts its line from it.
+    token_buffer text;
+    if (token_buffer_load(metf.ptr, &text)) {
+        msg_printf("Error reading met file %s: metarr_init()\n", metf.name);
+        return 1;
+    }
     std::string token;
     const double alb = sitec->sw_alb;
     double prev_yday = 0.0;     // day-of-year column of the previous record
@@ -121,15 +128,17 @@ int metarr_init(file metf, metarr_struct* metarr, const climchange_struct* scc, 
             if (allocate_arrays(metarr, room)) return 1;
         }
         double year = 0.0;
-        token_read r = read_real_token(metf.ptr, &year, &token);
+        token_read r = buffer_real_token(&text, &year, &token);
         if (r != token_read::ok) {
+            token_buffer_sync(&text);
             report_bad_field(metf, "Error reading year field: metarr_init()", r, i + 1, "year", token, ndays);
             return 1;
         }
         double v[NFIELDS];
         for (int f = 0; f < NFIELDS; ++f) {
-            r = read_real_token(metf.ptr, &v[f], &token);
+            r = buffer_real_token(&text, &v[f], &token);
             if (r != token_read::ok) {
+                token_buffer_sync(&text);
                 report_bad_field(metf, f == NFIELDS - 1 ? dayl_error : body_error, r, i + 1, field_name[f], token,
                                  ndays);
                 return 1;
@@ -138,6 +147,7 @@ int metarr_init(file metf, metarr_struct* metarr, const climchange_struct* scc, 
         const double tmax = v[1], tmin = v[2], tday = v[3], prcp = v[4], vpd = v[5], swavgfd = v[6], dayl = v[7];
 
         if (prcp < 0.0 || vpd < 0.0 || swavgfd < 0.0 || dayl < 0.0) {
+            token_buffer_sync(&text);
             print_line("Error in met file: negative prcp/vpd/swavgfd/dayl, metv_init()");
             msg_printf("Error in met file %s: record %d (line %ld) holds a negative value\n", metf.name, i + 1,
                        file_last_line(metf));
@@ -145,6 +155,7 @@ int metarr_init(file metf, metarr_struct* metarr, const climchange_struct* scc, 
         }
         for (const met_bound& b : MET_BOUNDS) {
             if (!(v[b.field] >= b.lo && v[b.field] <= b.hi)) {
+                token_buffer_sync(&text);
                 msg_printf("Error in met file %s: record %d (line %ld): %s %g is outside %g to %g %s, metarr_init()\n",
                            metf.name, i + 1, file_last_line(metf), b.name, v[b.field], b.lo, b.hi, b.unit);
                 return 1;
@@ -156,6 +167,7 @@ int metarr_init(file metf, metarr_struct* metarr, const climchange_struct* scc, 
         // it does not, the file is probably shifted against the calendar.
         const double yday = v[0];
         if (!shift_warned && i % NDAYS_OF_YEAR != 0 && yday != prev_yday + 1.0) {
+            token_buffer_sync(&text);
             msg_printf("WARNING: the day-of-year column of met file %s does not advance by one at record %d "
                        "(line %ld): %g after %g. Records are taken in file order, 365 a year; check the header "
                        "line count and that every year holds 365 records.\n",
@@ -184,6 +196,8 @@ int metarr_init(file metf, metarr_struct* metarr, const climchange_struct* scc, 
         const double T_rad = tavg + (tmax - tavg) * std::sqrt(0.03 * sw_MJ);
         metarr->F_temprad[k] = i == 0 ? T_rad : (1.0 - alb) * T_rad + alb * metarr->F_temprad[k - 1];
     }
+
+    token_buffer_sync(&text);
 
     const char* const ra_error = "Error: run_avg() in metv_init.c ";
     if (run_avg(metarr->tavg.data(), metarr->tavg11_ra.data(), ndays, 11, 1) ||

@@ -64,11 +64,6 @@ constexpr double TCOEF = 0.65;   // [kg m-2 degC-1 d-1]
 constexpr double LH_FUS = 335.0;   // [kJ kg-1]
 constexpr double LH_SUB = 2845.0;  // [kJ kg-1]
 
-double sat_vapour_pressure(double t)  // [Pa]
-{
-    return 610.7 * std::exp(17.38 * t / (239.0 + t));
-}
-
 double resistance(double g)
 {
     return g > 0 ? 1.0 / g : INFINITY;

@@ -10,7 +10,7 @@
 #include <sstream>
 
 #include "base/message.h"
-#include "metimport/metimport.h"
+#include "metimport/site_history.h"
 
 namespace {
 

@@ -106,6 +106,9 @@ int main(int argc, char** argv)
     const bool mpi = mpi_launched();
     if (mpi && to_stderr([&] { return mpi_start(&argc, &argv, &rank, &size); })) return 1;
     if (threads <= 0) threads = mpi ? 1 : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    if (rank == 0 && threads * size > job.sampler.chains)
+        std::fprintf(stderr, "Note: %d chains propose %d runs a generation; %d threads%s cannot all be busy\n",
+                     job.sampler.chains, job.sampler.chains, threads * size, mpi ? " over the ranks" : "");
 
     // Every rank reads the job and the base case; all stop when one fails.
     calibrate_problem p;
@@ -146,8 +149,20 @@ int main(int argc, char** argv)
         };
     }
 
+    // Every run the sampler asks for, timed (standard error: the samples
+    // themselves never depend on the machine).
+    std::size_t runs_done = 0;
+    batch_evaluator counted = [&](const std::vector<std::vector<double>>& points, std::vector<point_eval>* evals) {
+        runs_done += points.size();
+        return evaluate(points, evals);
+    };
     demczs_result result;
-    int rc = to_stderr([&] { return demczs_run(calibrate_sampler_problem(p), job.sampler, evaluate, &result); });
+    int rc = to_stderr([&] { return demczs_run(calibrate_sampler_problem(p), job.sampler, counted, &result); });
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (rc == 0 && rank == 0)
+        std::fprintf(stderr, "Sampling: %zu runs in %.2f s, %.2f runs/s (%d threads%s)\n", runs_done, seconds,
+                     static_cast<double>(runs_done) / seconds, threads,
+                     ranks ? (" on each of " + std::to_string(size) + " ranks").c_str() : "");
     const std::vector<std::string> names = calibrate_names(p);
     std::string report;
     if (rc == 0 && rank == 0) {

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <atomic>
 #include <cmath>
 #include <filesystem>
@@ -11,7 +12,11 @@
 #include <thread>
 
 #include "base/message.h"
+#include "base/temp_file.h"
+#include "base/text_io.h"
+#include "ensemble/overrides.h"
 #include "run/entry.h"
+#include "run/file_roles.h"
 
 namespace {
 
@@ -120,6 +125,11 @@ int check_files(const calibrate_job& job, const calibrate_problem& p)
     for (std::size_t o = 0; o < outputs.size(); ++o) {
         const std::string& name = outputs[o].name;
         if (name.empty()) continue;
+        struct stat st {};
+        if (::stat(name.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISCHR(st.st_mode)) {
+            msg_printf("Error: the %s %s exists and is not a regular file\n", outputs[o].what, name.c_str());
+            return 1;
+        }
         const std::filesystem::path folder = std::filesystem::path(name).parent_path();
         std::error_code ec;
         if (!folder.empty() && !std::filesystem::is_directory(folder, ec)) {
@@ -159,7 +169,7 @@ int calibrate_prepare(const calibrate_job& job, calibrate_problem* p)
         return 1;
     }
     calibration& data = p->lik.data;
-    if (!job.targets.empty() && targets_read(job.targets, job.rel_error, &data.targets, &job.output_names)) return 1;
+    if (!job.targets.empty() && targets_read(job.targets, job.rel_error, &data.targets)) return 1;
     std::vector<calib_series> series;
     if (!job.observations.empty()) {
         if (observations_read(job.observations, job.obs_columns, job.rel_error, job.min_qc, &series)) return 1;
@@ -327,6 +337,19 @@ sampler_problem calibrate_sampler_problem(const calibrate_problem& p)
     };
     for (std::size_t i : p.free) s.spread.push_back(prior_spread(p.priors[i]));
     return s;
+}
+
+int calibrate_write(const std::string& path, const std::string& text)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && S_ISCHR(st.st_mode)) {
+        std::FILE* f = std::fopen(path.c_str(), "w");
+        const bool ok = f != nullptr && std::fwrite(text.data(), 1, text.size(), f) == text.size();
+        if (f != nullptr && std::fclose(f) != 0) return 1;
+        if (!ok) msg_printf("Error: cannot write %s\n", path.c_str());
+        return ok ? 0 : 1;
+    }
+    return write_file_atomic(path, text);
 }
 
 std::vector<std::string> calibrate_names(const calibrate_problem& p)

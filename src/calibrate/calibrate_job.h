@@ -12,7 +12,8 @@
 #include "calibrate/likelihood.h"
 #include "calibrate/model_eval.h"
 #include "calibrate/priors.h"
-#include "ensemble/ensemble.h"
+#include "ensemble/calibration.h"
+#include "ensemble/member_run.h"
 
 // What the command asks for.
 struct calibrate_job {
@@ -22,7 +23,6 @@ struct calibrate_job {
     std::string observations;  // daily observations, or empty
     std::vector<std::string> obs_columns;  // empty: GPP, NEE and ET where the file gives them
     std::string targets;     // annual targets, or empty
-    std::vector<output_name> output_names;  // names of output codes besides record.variable
     std::vector<int> holdout_years;  // observations of these years are left out of the likelihood
     double rel_error = 0;    // relative error of an observation without uncertainty
     double min_qc = 0;       // least quality share of a daily observation
@@ -67,6 +67,11 @@ void calibrate_batch(const calibrate_problem& p, int threads, const std::vector<
 
 // The prior of the parameter vector and its draws, for the sampler.
 sampler_problem calibrate_sampler_problem(const calibrate_problem& p);
+
+// Writes an output of the calibration: a regular file through a temporary
+// file renamed into place; a character device (/dev/null) in place, never
+// replaced.
+int calibrate_write(const std::string& path, const std::string& text);
 
 // Names of the parameter vector's values, in order.
 std::vector<std::string> calibrate_names(const calibrate_problem& p);

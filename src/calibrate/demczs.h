@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "ensemble/ensemble.h"
+#include "ensemble/sampling.h"
 
 // What the sampler explores: the prior (log density and draws) and a
 // scale per dimension for the jitter of its proposals.

@@ -20,7 +20,8 @@
 
 #include <vector>
 
-#include "ensemble/ensemble.h"
+#include "ensemble/calibration.h"
+#include "ensemble/member_run.h"
 
 // The error model of one daily series: each of the two values is a
 // parameter of the sampled vector (its index) or fixed.

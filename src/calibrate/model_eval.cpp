@@ -2,6 +2,8 @@
 // evaluation.
 #include "calibrate/model_eval.h"
 
+#include "base/text_io.h"
+
 namespace {
 
 void add_value(const param_spec& p, double v, member_overrides* o)

@@ -6,7 +6,8 @@
 
 #include <vector>
 
-#include "ensemble/ensemble.h"
+#include "ensemble/member_run.h"
+#include "ensemble/overrides.h"
 
 struct model_setup {
     const ensemble_base* base = nullptr;  // read once, shared read-only

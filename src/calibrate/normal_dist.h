@@ -2,7 +2,7 @@
 // quantile function and normal deviates from the ensemble's generator.
 #pragma once
 
-#include "ensemble/ensemble.h"
+#include "ensemble/sampling.h"
 
 // Phi(x), the standard normal distribution function.
 double normal_cdf(double x);

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "ensemble/ensemble.h"
+#include "base/text_io.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "base/message.h"
+#include "base/text_io.h"
 #include "calibrate/diagnostics.h"
 #include "calibrate/normal_dist.h"
 

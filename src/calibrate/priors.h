@@ -15,7 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "ensemble/ensemble.h"
+#include "base/text_io.h"
+#include "ensemble/overrides.h"
+#include "ensemble/sampling.h"
 
 enum class prior_kind { uniform, normal, lognormal, fixed };
 

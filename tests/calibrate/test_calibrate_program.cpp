@@ -11,7 +11,7 @@
 #include <sstream>
 
 #include "calibrate/normal_dist.h"
-#include "ensemble/ensemble.h"
+#include "base/text_io.h"
 #include "test_util.h"
 #include "whole_run/run_case.h"
 

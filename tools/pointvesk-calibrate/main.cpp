@@ -15,9 +15,8 @@
 #include "calibrate/mpi_batch.h"
 #include "calibrate/posterior_output.h"
 #include "calibrate/predictive.h"
-#include "ensemble/ensemble.h"
+#include "base/text_io.h"
 #include "ensemble/mpi_dispatch.h"
-#include "export/export.h"
 
 namespace {
 
@@ -34,18 +33,6 @@ int to_stderr(F f)
     }
     std::fputs(text.c_str(), stderr);
     return rc;
-}
-
-std::vector<std::string> split_list(const std::string& s)
-{
-    std::vector<std::string> out;
-    for (std::size_t b = 0; !s.empty();) {
-        const std::size_t e = s.find(',', b);
-        out.push_back(s.substr(b, e == std::string::npos ? std::string::npos : e - b));
-        if (e == std::string::npos) break;
-        b = e + 1;
-    }
-    return out;
 }
 
 }  // namespace
@@ -89,8 +76,8 @@ int main(int argc, char** argv)
         return app.exit(e) == 0 ? 0 : 1;  // --help and --version end with 0, every error with 1
     }
     job.sampler.burn_in = burn_in >= 0 ? burn_in : job.sampler.iterations / 2;
-    job.obs_columns = split_list(obs_columns);
-    for (const std::string& y : split_list(holdout)) {
+    if (!obs_columns.empty()) job.obs_columns = split_list(obs_columns);
+    for (const std::string& y : holdout.empty() ? std::vector<std::string>{} : split_list(holdout)) {
         double v = 0;
         if (!number_parse(y, &v) || v != static_cast<int>(v)) {
             std::fprintf(stderr, "Error: --holdout takes years, comma-separated, not \"%s\"\n", y.c_str());
@@ -98,9 +85,6 @@ int main(int argc, char** argv)
         }
         job.holdout_years.push_back(static_cast<int>(v));
     }
-    std::vector<code_info> table;
-    if (to_stderr([&] { return output_code_table(&table); })) return 1;
-    for (const code_info& c : table) job.output_names.push_back({c.name, c.code});
 
     int rank = 0, size = 1;
     const bool mpi = mpi_launched();
@@ -169,8 +153,8 @@ int main(int argc, char** argv)
         const std::vector<named_summary> summaries = posterior_summaries(names, result);
         report = posterior_report(summaries, result);
         rc = to_stderr([&] {
-            if (text_write_atomic(job.out, posterior_text(names, result))) return 1;
-            if (!job.summary.empty() && text_write_atomic(job.summary, summary_text(summaries))) return 1;
+            if (calibrate_write(job.out, posterior_text(names, result))) return 1;
+            if (!job.summary.empty() && calibrate_write(job.summary, summary_text(summaries))) return 1;
             return 0;
         });
     }
@@ -187,7 +171,7 @@ int main(int argc, char** argv)
             std::string text, band_report;
             rc = to_stderr([&] {
                 if (band_text(p, points, runs, base, job.sampler.seed, &text, &band_report)) return 1;
-                return text_write_atomic(job.band, text);
+                return calibrate_write(job.band, text);
             });
             report += band_report;
         }

@@ -1,9 +1,12 @@
-// Per-proposal overhead of a calibration: one thread runs the sampler for
-// a number of generations (every proposal a run of the model in memory,
-// scored by the likelihood, accepted or rejected), recording the points it
-// evaluates; then the same points run again as bare in-memory runs
-// (model_evaluate alone, the ensemble member). The overhead is the
-// sampler's extra time per proposal, as a share of the bare run.
+// Per-proposal overhead of a calibration. End to end, one thread runs the
+// sampler for a number of generations (every proposal a run of the model
+// in memory, scored by the likelihood, accepted or rejected), recording
+// the points it evaluates; then the same points run again as bare
+// in-memory runs (model_evaluate alone, the ensemble member). Since the
+// difference of two such timings is within the noise of a shared machine,
+// the two parts a proposal adds to its run are also timed alone: the
+// likelihood of a run's outcome and the sampler's step (with an evaluator
+// that runs nothing). The overhead is their sum as a share of the bare run.
 //
 // Usage: bench_calibrate_overhead BASE.ini PRIORS.csv OBS.csv [generations [chains]]
 // (from the case's folder; GPP and ET compared).
@@ -15,6 +18,7 @@
 
 #include "base/message.h"
 #include "calibrate/calibrate_job.h"
+#include "calibrate/likelihood.h"
 
 namespace {
 
@@ -52,6 +56,8 @@ int main(int argc, char** argv)
         }
     }
 
+    // 1. End to end: the sampler on one thread, recording its points,
+    // then the same points as bare in-memory runs.
     std::vector<std::vector<double>> seen;
     batch_evaluator evaluate = [&](const std::vector<std::vector<double>>& points, std::vector<point_eval>* evals) {
         std::vector<point_outcome> out;
@@ -73,19 +79,46 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s", messages.c_str());
         return 1;
     }
-
     t0 = clock_type::now();
-    for (const std::vector<double>& x : seen) {
-        member_outcome out;
-        model_evaluate(p.model, x, &out);
-    }
+    member_outcome run;
+    for (const std::vector<double>& x : seen) model_evaluate(p.model, x, &run);
     const double bare = since(t0);
     const double n = static_cast<double>(seen.size());
-    std::printf("%zu proposals of %d-year runs (%d chains, %ld generations)\n", seen.size(), p.years,
-                job.sampler.chains, job.sampler.iterations);
-    std::printf("bare in-memory run     %9.3f ms a proposal\n", 1e3 * bare / n);
-    std::printf("sampler, one thread    %9.3f ms a proposal\n", 1e3 * sampled / n);
-    std::printf("overhead per proposal  %9.3f ms = %.2f %% of the run\n", 1e3 * (sampled - bare) / n,
+
+    // 2. The parts a proposal adds to its run, each timed alone (the
+    // difference of two timings of seconds cannot resolve them on a busy
+    // machine): the likelihood of a run's outcome, and the sampler's own
+    // step with an evaluator that runs nothing.
+    const int reps = 2000;
+    double sink = 0;
+    t0 = clock_type::now();
+    for (int k = 0; k < reps; ++k) sink += log_likelihood(p.lik, seen.back(), run);
+    const double lik = since(t0) / reps;
+    batch_evaluator nothing = [&](const std::vector<std::vector<double>>& points, std::vector<point_eval>* evals) {
+        evals->assign(points.size(), point_eval{0, -1.0, ""});
+        for (std::size_t i = 0; i < points.size(); ++i) (*evals)[i].loglik = -points[i][0];
+        return 0;
+    };
+    demczs_options many = job.sampler;
+    many.iterations = 20000;
+    many.burn_in = 10000;
+    std::size_t runs_asked = 0;
+    batch_evaluator counted = [&](const std::vector<std::vector<double>>& points, std::vector<point_eval>* evals) {
+        runs_asked += points.size();
+        return nothing(points, evals);
+    };
+    t0 = clock_type::now();
+    demczs_run(calibrate_sampler_problem(p), many, counted, &result);
+    const double step = since(t0) / static_cast<double>(runs_asked);
+
+    std::printf("%zu proposals of %d-year runs (%d chains, %ld generations); likelihood of %zu series (%g)\n",
+                seen.size(), p.years, job.sampler.chains, job.sampler.iterations, p.lik.data.series.size(), sink);
+    std::printf("bare in-memory run        %9.3f ms a proposal\n", 1e3 * bare / n);
+    std::printf("sampler, one thread       %9.3f ms a proposal (end to end: %+.2f %%)\n", 1e3 * sampled / n,
                 100.0 * (sampled - bare) / bare);
+    std::printf("likelihood                %9.4f ms a proposal\n", 1e3 * lik);
+    std::printf("sampler's step            %9.4f ms a proposal\n", 1e3 * step);
+    std::printf("overhead per proposal     %9.4f ms = %.2f %% of the run\n", 1e3 * (lik + step),
+                100.0 * (lik + step) / (bare / n));
     return 0;
 }

@@ -68,7 +68,8 @@ int main(int argc, char** argv)
     app.add_option("--iterations", job.sampler.iterations, "generations per chain, burn-in included (default 2000)");
     app.add_option("--burn-in", burn_in, "first generations of each chain left out (default: half the iterations)");
     app.add_option("--thin", job.sampler.thin, "keep every K-th generation after the burn-in (default 1)");
-    app.add_option("--threads", threads, "threads per process (default: every core; 1 per rank under mpirun)");
+    app.add_option("--threads", threads,
+                   "threads per process (default: every core, at most one per chain; 1 per rank under mpirun)");
     app.add_option("--seed", job.sampler.seed, "seed of the chains' random streams (default 1)");
     try {
         app.parse(argc, argv);
@@ -89,8 +90,13 @@ int main(int argc, char** argv)
     int rank = 0, size = 1;
     const bool mpi = mpi_launched();
     if (mpi && to_stderr([&] { return mpi_start(&argc, &argv, &rank, &size); })) return 1;
-    if (threads <= 0) threads = mpi ? 1 : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    if (rank == 0 && threads * size > job.sampler.chains)
+    // A generation has as many runs as chains: more threads would wait.
+    const bool threads_given = threads > 0;
+    if (!threads_given)
+        threads = mpi ? 1
+                      : std::min(job.sampler.chains,
+                                 static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
+    if (rank == 0 && threads_given && threads * size > job.sampler.chains)
         std::fprintf(stderr, "Note: %d chains propose %d runs a generation; %d threads%s cannot all be busy\n",
                      job.sampler.chains, job.sampler.chains, threads * size, mpi ? " over the ranks" : "");
 

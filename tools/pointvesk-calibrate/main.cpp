@@ -164,6 +164,9 @@ int main(int argc, char** argv)
             return 0;
         });
     }
+    // Every rank runs the band's points together: all go on only when rank
+    // 0 wrote the samples.
+    if (mpi) rc = mpi_all_ok(rc == 0) ? 0 : 1;
     if (rc == 0 && !job.band.empty()) {
         // The base case first (an empty vector), then the samples.
         std::vector<std::vector<double>> points = band_points(result, job.band_draws);

@@ -56,10 +56,20 @@ TEST(EnsembleProgram, ThreadsAndMpiRanksGiveTheSameResults)
     ASSERT_EQ(four.status, 0) << four.err;
     result mpi = sh(c.folder(), kMpirun + kBin + args + " --out mpi.csv");
     ASSERT_EQ(mpi.status, 0) << mpi.err << mpi.out;
+    // Two threads a rank; and ranks that cannot tell their place before MPI
+    // starts (no launcher's rank in the environment), so that every member
+    // goes out in chunks from rank 0.
+    result mpi2 = sh(c.folder(), kMpirun + kBin + args + " --out mpi2.csv --threads 2");
+    ASSERT_EQ(mpi2.status, 0) << mpi2.err << mpi2.out;
+    result chunks = sh(c.folder(), kMpirun + "env -u OMPI_COMM_WORLD_RANK -u PMI_RANK " + kBin + args +
+                                       " --out chunks.csv --threads 2");
+    ASSERT_EQ(chunks.status, 0) << chunks.err << chunks.out;
 
     const std::string table = pvtest::read_text(c.path("one.csv"));
     EXPECT_EQ(pvtest::read_text(c.path("four.csv")), table);
     EXPECT_EQ(pvtest::read_text(c.path("mpi.csv")), table);
+    EXPECT_EQ(pvtest::read_text(c.path("mpi2.csv")), table);
+    EXPECT_EQ(pvtest::read_text(c.path("chunks.csv")), table);
     const std::vector<std::string> rows = pvtest::read_lines(c.path("one.csv"));
     ASSERT_EQ(rows.size(), 13u);
     EXPECT_EQ(rows[0], "member,gl_smax,avg_proj_sla,leaf_cn,n_stressdays_crit,status,message,623:mean,34:sum,509:max");

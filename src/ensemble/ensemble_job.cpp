@@ -46,6 +46,7 @@ int ensemble_job_prepare(const ensemble_job& job, ensemble_prepared* p)
         return 1;
     if (p->calibrating) calibration_plan(&p->calib, &p->plan);
 
+    p->base.spinup_mode = job.spinup_mode;
     return ensemble_base_read(job.ini, job.spinup_ini, &p->base);
 }
 

@@ -158,6 +158,7 @@ int member_run(const ensemble_base& base, const member_overrides& o, const membe
         out->read_seconds += seconds_since(t0);
         if (!s) return 1;
         s->veskin.ctrl.write_restart = 1;
+        s->veskin.ctrl.spinup_mode = base.spinup_mode;
         t0 = clock_type::now();
         const int failed = s->veskin.ctrl.spinup ? spinup_vesk(&s->veskin, &s->veskout) : vesk(&s->veskin, &s->veskout);
         out->run_seconds += seconds_since(t0);
@@ -190,6 +191,7 @@ int member_run(const ensemble_base& base, const member_overrides& o, const membe
 
     t0 = clock_type::now();
     veskin_struct& in = r->veskin;
+    in.ctrl.spinup_mode = base.spinup_mode;
     const int failed = in.ctrl.spinup ? spinup_vesk(&in, &r->veskout) : vesk(&in, &r->veskout);
     out->run_seconds += seconds_since(t0);
     if (in.ctrl.spinup) out->spinup_years = r->veskout.spinup_years;  // a base case that is itself a spinup

@@ -15,6 +15,7 @@
 #include "run/output_write.h"
 #include "run/restart_io.h"
 #include "run/simulate_day.h"
+#include "run/spinup_accelerated.h"
 #include "run/transient_vesk.h"
 #include "run/vesk.h"
 
@@ -68,8 +69,11 @@ int spinup_vesk(veskin_struct* veskin, veskout_struct* veskout)
     spinup_state st{0, 0, 0, 1};
     const int& metcycle = st.metcycle;
     double tally1 = 0, tally2 = 0, tally1b = 0, tally2b = 0;
+    accelerated_spinup_report accelerated;
+    const bool fast = c.spinup_mode == SPINUP_ACCELERATED;
+    if (fast) accelerated_spinup(d, veskout, &accelerated);
 
-    do {
+    if (!fast) do {
         for (d->simyr = 0; d->ok && d->simyr < nblock; ++d->simyr) {
             d->naddfrac = 1.0 - static_cast<double>(d->simyr) / nblock;
             if (metcycle == 0) tally1 = tally1b = tally2 = tally2b = 0;
@@ -113,9 +117,14 @@ int spinup_vesk(veskin_struct* veskin, veskout_struct* veskout)
         std::fprintf(log, "Mean annual N-plus (spinup_daily_allocation) (gN/year): %12.2f\n",
                      d->summary.cum_nplus / y * 1000);
         std::fprintf(log, "\nspinyears = %d \n\n", years);
+        if (fast)
+            std::fprintf(log, "accelerated spinup: %d steady-state solutions of the slow pools (last change %.3g), "
+                              "soil carbon trend %.6g kgC m-2 yr-1 (%s)\n\n",
+                         accelerated.jumps, accelerated.last_jump, accelerated.trend,
+                         accelerated.steady ? "steady" : "not steady within the year limit");
     }
     const double ndays = static_cast<double>(nblock) * NDAYS_OF_YEAR;
-    veskout->spinup_resid_trend = (tally2b / ndays - tally1b / ndays) / nblock;
+    veskout->spinup_resid_trend = fast ? accelerated.trend : (tally2b / ndays - tally1b / ndays) / nblock;
     veskout->spinup_years = years;
     if (c.onscreen) {
         msg_printf("\n");

@@ -101,6 +101,15 @@ TEST(EnsembleProgram, SpinupMembersSpreadOverRanks)
     EXPECT_EQ(rows[4], "4,0.005,90,failed,Error: leaf litter C:N must be >= leaf C:N,,")
         << pvtest::read_text(c.path("msgs.txt"));
     EXPECT_NE(pvtest::read_text(c.path("msgs.txt")).find("== member 4 (failed)"), std::string::npos);
+    // The accelerated spinup: the same table in threads and over ranks, its
+    // own values.
+    result fast = sh(c.folder(), kBin + args + " --spinup-mode accelerated --out fast.csv --threads 3");
+    ASSERT_EQ(fast.status, 0) << fast.err;
+    result fast_mpi = sh(c.folder(), kMpirun + kBin + args + " --spinup-mode accelerated --out fast_mpi.csv");
+    ASSERT_EQ(fast_mpi.status, 0) << fast_mpi.err;
+    EXPECT_EQ(pvtest::read_text(c.path("fast_mpi.csv")), pvtest::read_text(c.path("fast.csv")));
+    EXPECT_NE(pvtest::read_text(c.path("fast.csv")), pvtest::read_text(c.path("threads.csv")));
+    EXPECT_NE(sh(c.folder(), kBin + args + " --spinup-mode quick --out x.csv").status, 0);
     // Members write nothing of the case's own outputs.
     EXPECT_FALSE(fs::exists(c.path("deciduous_forest.restart")));
     EXPECT_FALSE(fs::exists(c.path("deciduous_forest_normal.log")));

@@ -18,6 +18,7 @@ import sys
 import tempfile
 
 import matplotlib
+import matplotlib.dates
 
 matplotlib.use("Agg")
 import matplotlib.pyplot as plt  # noqa: E402
@@ -69,6 +70,9 @@ def site_report(pairs_path, out, title=None):
         ax.set_title("{}: daily values".format(name), fontsize=9, loc="left")
         ax.legend(loc="upper left", fontsize=7, ncol=2)
         ax.margins(x=0)
+        locator = matplotlib.dates.AutoDateLocator(maxticks=8)
+        ax.xaxis.set_major_locator(locator)
+        ax.xaxis.set_major_formatter(matplotlib.dates.ConciseDateFormatter(locator))
 
         ax = row[1]
         cycle = frame[compared].groupby("month")[[name + "_obs", name + "_model"]].mean()

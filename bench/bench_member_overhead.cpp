@@ -17,9 +17,12 @@
 #include <memory>
 #include <vector>
 
-#include "ensemble/ensemble.h"
 #include "base/message.h"
-#include "run/run.h"
+#include "ensemble/member_run.h"
+#include "ensemble/overrides.h"
+#include "ensemble/summaries.h"
+#include "run/entry.h"
+#include "run/vesk.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "fuzz_common.h"
 #include "base/message.h"
+#include "fuzz_common.h"
 #include "run/entry.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)

@@ -8,9 +8,9 @@
 #include <memory>
 #include <string>
 
-#include "fuzz_common.h"
 #include "base/message.h"
-#include "run/run.h"
+#include "fuzz_common.h"
+#include "run/restart_io.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {

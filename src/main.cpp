@@ -1,5 +1,5 @@
 // pointvesk <initialization file name>
-#include "run/run.h"
+#include "run/entry.h"
 
 int main(int argc, char** argv)
 {

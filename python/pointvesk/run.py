@@ -5,10 +5,10 @@ import os
 import numpy as np
 import pandas as pd
 
+from .dates import YEAR_DAYS, model_month_day
 from .exporter import describe_run
 from .text import read_annual_text, read_log_results
 
-MONTH_START = np.array([0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334, 365])
 KINDS = ("daily", "monthly", "annual_avg", "annual")
 
 
@@ -22,9 +22,8 @@ def _dates(kind, first_year, records, spinup):
     if kind in ("annual_avg", "annual"):
         return pd.Index(first_year + i, name="year")
     if kind == "daily":
-        year, yday = first_year + i // 365, i % 365
-        month = np.searchsorted(MONTH_START, yday, side="right")
-        day = yday - MONTH_START[month - 1] + 1
+        year = first_year + i // YEAR_DAYS
+        month, day = model_month_day(i % YEAR_DAYS)
     else:
         year, month, day = first_year + i // 12, i % 12 + 1, np.ones_like(i)
     if spinup:

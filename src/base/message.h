@@ -4,6 +4,7 @@
 // its own thread instead, so that concurrent runs never mix their lines.
 #pragma once
 
+#include <cstdio>
 #include <string>
 
 // printf into the calling thread's channel.
@@ -25,3 +26,19 @@ public:
 private:
     std::string* previous_;
 };
+
+// Runs f with the calling thread's messages collected, then writes them to
+// standard error, for a program whose standard output is its product.
+// Returns 0 when f returned 0, otherwise 1.
+template <class F>
+int messages_to_stderr(F f)
+{
+    std::string text;
+    int status;
+    {
+        message_capture capture(&text);
+        status = f();
+    }
+    std::fputs(text.c_str(), stderr);
+    return status == 0 ? 0 : 1;
+}

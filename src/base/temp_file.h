@@ -20,3 +20,19 @@ int temp_file_commit(const std::string& tmpname, const std::string& path);
 // Writes content to path through a temporary file (flushed to disk before
 // the rename): the final name never holds a partial file.
 int write_file_atomic(const std::string& path, const std::string& content);
+
+// Writes `path` through a temporary file in the same folder, renamed over
+// `path` only when write(tmp) succeeds (a writer that opens the file by its
+// name, such as a NetCDF library); a failure leaves any earlier file under
+// `path` as it was and removes the temporary file.
+template <class Write>
+int write_atomically(const std::string& path, Write write)
+{
+    std::string tmp;
+    if (temp_file_create(path, &tmp)) return 1;
+    if (write(tmp) != 0) {
+        std::remove(tmp.c_str());
+        return 1;
+    }
+    return temp_file_commit(tmp, path);
+}

@@ -15,6 +15,10 @@ int conduct_limit_factors(file logfile, const control_struct* ctrl, const siteco
 int conduct_calc(const control_struct* ctrl, const metvar_struct* metv, const epconst_struct* epc,
                  const siteconst_struct* sitec, epvar_struct* epv, int simyr);
 int penmon(const pmet_struct* in, int out_flag, double* et);
+// Saturation vapour pressure over water [Pa] at t [degC], the Magnus form
+// 610.7 exp(17.38 t / (239 + t)) that the Penman-Monteith step and the
+// weather import's vapour pressure deficit share.
+double sat_vapour_pressure(double t);
 int canopy_et(const epconst_struct* epc, const metvar_struct* metv, epvar_struct* epv, wflux_struct* wf);
 int photosynthesis(const epconst_struct* epc, const metvar_struct* metv, psn_struct* psn);
 int maint_resp(const cstate_struct* cs, const nstate_struct* ns, const epconst_struct* epc, const metvar_struct* metv,

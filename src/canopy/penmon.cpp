@@ -13,12 +13,12 @@ constexpr double SB4 = 2.268e-07;      // 4 x Stefan-Boltzmann constant [W m-2 K
 constexpr double EPS = 0.6219;         // molecular weight ratio water / dry air
 constexpr double DT = 0.2;             // half step for the slope of the saturation curve [degC]
 
-double sat_vapour_pressure(double t)  // [Pa]
+}  // namespace
+
+double sat_vapour_pressure(double t)
 {
     return 610.7 * std::exp(17.38 * t / (239.0 + t));
 }
-
-}  // namespace
 
 int penmon(const pmet_struct* in, int out_flag, double* et)
 {

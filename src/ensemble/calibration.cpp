@@ -15,7 +15,10 @@
 #include <cstdlib>
 #include <numeric>
 
-#include "ensemble/ensemble.h"
+#include "ensemble/calibration.h"
+#include "ensemble/member_run.h"
+#include "ensemble/overrides.h"
+#include "ensemble/summaries.h"
 #include "base/message.h"
 
 namespace {
@@ -55,8 +58,7 @@ constexpr std::size_t kSeriesScores = 4;  // chi-square term, values, bias, root
 
 }  // namespace
 
-int targets_read(const std::string& path, double rel_error, std::vector<calib_target>* targets,
-                 const std::vector<output_name>* names)
+int targets_read(const std::string& path, double rel_error, std::vector<calib_target>* targets)
 {
     targets->clear();
     std::vector<csv_row> rows;
@@ -74,7 +76,7 @@ int targets_read(const std::string& path, double rel_error, std::vector<calib_ta
         }
         calib_target t;
         std::vector<output_spec> one;
-        if (outputs_parse(row.fields[0] + ":" + row.fields[1], &one, names)) {
+        if (outputs_parse(row.fields[0] + ":" + row.fields[1], &one)) {
             msg_printf("Error in %s, line %d\n", path.c_str(), row.line);
             return 1;
         }

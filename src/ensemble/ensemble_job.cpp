@@ -3,7 +3,15 @@
 // and checked before any member runs; the results written after.
 #include <cmath>
 
-#include "ensemble/ensemble.h"
+#include "base/temp_file.h"
+#include "ensemble/calibration.h"
+#include "ensemble/ensemble_job.h"
+#include "ensemble/member_run.h"
+#include "ensemble/overrides.h"
+#include "ensemble/results_csv.h"
+#include "ensemble/sampling.h"
+#include "ensemble/sensitivity.h"
+#include "ensemble/summaries.h"
 #include "base/message.h"
 
 int ensemble_job_prepare(const ensemble_job& job, ensemble_prepared* p)
@@ -12,7 +20,7 @@ int ensemble_job_prepare(const ensemble_job& job, ensemble_prepared* p)
         msg_printf("Error: give either a members table or a sampling of parameter ranges\n");
         return 1;
     }
-    if (outputs_parse(job.outputs, &p->outputs, &job.output_names)) return 1;
+    if (outputs_parse(job.outputs, &p->outputs)) return 1;
 
     if (!job.members_file.empty()) {
         if (member_table_read(job.members_file, &p->members)) return 1;
@@ -31,7 +39,7 @@ int ensemble_job_prepare(const ensemble_job& job, ensemble_prepared* p)
 
     p->plan.outputs = p->outputs;
     p->calibrating = !job.targets.empty() || !job.observations.empty();
-    if (!job.targets.empty() && targets_read(job.targets, job.rel_error, &p->calib.targets, &job.output_names))
+    if (!job.targets.empty() && targets_read(job.targets, job.rel_error, &p->calib.targets))
         return 1;
     if (!job.observations.empty() &&
         observations_read(job.observations, job.obs_columns, job.rel_error, job.min_qc, &p->calib.series))
@@ -51,12 +59,12 @@ int ensemble_job_finish(const ensemble_job& job, const ensemble_prepared& p, con
 
     int rc = 0;
     const calibration* calib = p.calibrating ? &p.calib : nullptr;
-    if (text_write_atomic(job.out, results_text(p.members, p.outputs, calib, outcomes))) rc = 1;
-    if (!job.messages_out.empty() && text_write_atomic(job.messages_out, messages_text(outcomes))) rc = 1;
+    if (write_file_atomic(job.out, results_text(p.members, p.outputs, calib, outcomes))) rc = 1;
+    if (!job.messages_out.empty() && write_file_atomic(job.messages_out, messages_text(outcomes))) rc = 1;
     if (!job.sensitivity.empty()) {
         std::string text;
         if (sensitivity_text(p.sampled ? &p.design : nullptr, p.members, p.outputs, outcomes, &text) ||
-            text_write_atomic(job.sensitivity, text))
+            write_file_atomic(job.sensitivity, text))
             rc = 1;
     }
     if (p.calibrating) {
@@ -65,7 +73,7 @@ int ensemble_job_finish(const ensemble_job& job, const ensemble_prepared& p, con
             rc = 1;
         } else {
             *report += summary;
-            if (!job.calibration_out.empty() && text_write_atomic(job.calibration_out, csv)) rc = 1;
+            if (!job.calibration_out.empty() && write_file_atomic(job.calibration_out, csv)) rc = 1;
         }
     }
     char line[200];

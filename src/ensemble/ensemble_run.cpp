@@ -10,7 +10,10 @@
 #include <mutex>
 #include <thread>
 
-#include "ensemble/ensemble.h"
+#include "ensemble/calibration.h"
+#include "ensemble/ensemble_run.h"
+#include "ensemble/member_run.h"
+#include "ensemble/overrides.h"
 #include "base/message.h"
 
 void ensemble_member(const ensemble_base& base, const member_table& members, const member_plan& plan,

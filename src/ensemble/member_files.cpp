@@ -4,16 +4,13 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "ensemble/ensemble.h"
+#include "base/temp_file.h"
+#include "ensemble/member_files.h"
+#include "ensemble/member_run.h"
+#include "ensemble/overrides.h"
 #include "base/message.h"
 
 namespace {
-
-std::string base_name(const std::string& path)
-{
-    const std::size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 std::string join(const std::string& dir, const std::string& name)
 {
@@ -106,14 +103,11 @@ int member_write_files(const ensemble_base& base, const member_overrides& o, con
             const std::string epc_name = ini_first_value(text, "EPC_FILE", 1);
             std::string epc;
             if (epc_name == c->epc_name) epc = c->epc_text;
-            else if (text_file_read(epc_name, &epc)) {
-                msg_printf("Can't open %s for ascii read\n", epc_name.c_str());
-                return 1;
-            }
+            else if (text_file_read(epc_name, &epc)) return 1;
             std::string changed;
             if (epc_with_values(epc_name, epc, o.epc, &changed)) return 1;
             const std::string path = join(dir, tag + "_" + base_name(epc_name));
-            if (text_write_atomic(path, changed)) return 1;
+            if (write_file_atomic(path, changed)) return 1;
             if (set_ini(c->ini_name, "EPC_FILE", 1, path, &text)) return 1;
         }
 
@@ -131,7 +125,7 @@ int member_write_files(const ensemble_base& base, const member_overrides& o, con
                 return 1;
         }
         const std::string path = join(dir, tag + "_" + base_name(c->ini_name));
-        if (text_write_atomic(path, text)) return 1;
+        if (write_file_atomic(path, text)) return 1;
         inis->push_back(path);
     }
     return 0;

@@ -3,12 +3,18 @@
 // shared, the drivers run with every output file closed and the chosen
 // daily values collected and summarised. A spinup, when the base has one,
 // hands its end state to the run in memory, as its restart file would.
+#include "ensemble/member_run.h"
+
 #include <chrono>
 #include <sstream>
 
-#include "ensemble/ensemble.h"
 #include "base/message.h"
-#include "run/run.h"
+#include "ensemble/overrides.h"
+#include "ensemble/summaries.h"
+#include "run/entry.h"
+#include "run/restart_io.h"
+#include "run/spinup_vesk.h"
+#include "run/vesk.h"
 
 namespace {
 
@@ -25,13 +31,10 @@ double seconds_since(clock_type::time_point t0)
 int read_case(const std::string& ini, bool restart_in_memory, ensemble_case* c)
 {
     c->ini_name = ini;
-    if (text_file_read(ini, &c->ini_text)) {
-        msg_printf("Can't open %s for ascii read\n", ini.c_str());
-        return 1;
-    }
+    if (text_file_read(ini, &c->ini_text)) return 1;
     c->epc_name = ini_first_value(c->ini_text, "EPC_FILE", 1);
     c->epc_text.clear();
-    const bool have_epc = !c->epc_name.empty() && text_file_read(c->epc_name, &c->epc_text) == 0;
+    const bool have_epc = !c->epc_name.empty() && text_file_read(c->epc_name, &c->epc_text, true) == 0;
 
     epc_hook hook;
     if (have_epc) {

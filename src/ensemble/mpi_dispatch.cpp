@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "base/message.h"
+#include "ensemble/outcome_pack.h"
 
 namespace {
 

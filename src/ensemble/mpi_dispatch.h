@@ -7,7 +7,9 @@
 
 #include <vector>
 
-#include "ensemble/ensemble.h"
+#include "ensemble/ensemble_run.h"
+#include "ensemble/member_run.h"
+#include "ensemble/overrides.h"
 
 // Whether the process was started by an MPI launcher (mpirun, mpiexec):
 // only then is MPI initialised, so the plain command needs no MPI runtime.

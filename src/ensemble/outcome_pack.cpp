@@ -3,7 +3,8 @@
 // IEEE 754 doubles, lengths before their contents.
 #include <cstring>
 
-#include "ensemble/ensemble.h"
+#include "ensemble/member_run.h"
+#include "ensemble/outcome_pack.h"
 #include "base/message.h"
 
 namespace {

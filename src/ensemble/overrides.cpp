@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "ensemble/ensemble.h"
+#include "ensemble/overrides.h"
 #include "base/message.h"
 
 namespace {
@@ -31,18 +31,6 @@ bool positive_int(const std::string& s, int* v)
     if (s.empty() || s.size() > 6 || s.find_first_not_of("0123456789") != std::string::npos) return false;
     *v = std::atoi(s.c_str());
     return *v > 0;
-}
-
-std::vector<std::string> split(const std::string& s, char sep)
-{
-    std::vector<std::string> parts;
-    std::size_t b = 0;
-    for (;;) {
-        const std::size_t e = s.find(sep, b);
-        parts.push_back(s.substr(b, e == std::string::npos ? std::string::npos : e - b));
-        if (e == std::string::npos) return parts;
-        b = e + 1;
-    }
 }
 
 // The first blank-separated token of text[b, e).
@@ -77,7 +65,7 @@ int param_parse(const std::string& label, param_spec* p)
         msg_printf("Error: a parameter has no name\n");
         return 1;
     }
-    const std::vector<std::string> parts = split(label, ':');
+    const std::vector<std::string> parts = split_list(label, ':');
     if (parts.size() == 1) {
         p->kind = param_kind::epc;
         p->epc_position = epc_value_position(label);

@@ -4,7 +4,11 @@
 // the shortest form that reads back as the same double.
 #include <cmath>
 
-#include "ensemble/ensemble.h"
+#include "ensemble/calibration.h"
+#include "ensemble/member_run.h"
+#include "ensemble/overrides.h"
+#include "ensemble/results_csv.h"
+#include "ensemble/summaries.h"
 
 namespace {
 

@@ -8,7 +8,9 @@
 // Scrambled linear pseudorandom number generators, ACM TOMS 47, 2021).
 #include <cmath>
 
-#include "ensemble/ensemble.h"
+#include "ensemble/overrides.h"
+#include "ensemble/sampling.h"
+#include "ensemble/sobol_sequence.h"
 #include "base/message.h"
 
 namespace {

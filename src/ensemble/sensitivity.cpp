@@ -17,7 +17,11 @@
 #include <cmath>
 #include <numeric>
 
-#include "ensemble/ensemble.h"
+#include "ensemble/member_run.h"
+#include "ensemble/overrides.h"
+#include "ensemble/sampling.h"
+#include "ensemble/sensitivity.h"
+#include "ensemble/summaries.h"
 #include "base/message.h"
 
 namespace {

@@ -9,7 +9,7 @@
 // Generation: P. Bratley and B. L. Fox, Algorithm 659, ACM TOMS 14 (1988).
 #include <cstdint>
 
-#include "ensemble/ensemble.h"
+#include "ensemble/sobol_sequence.h"
 #include "base/message.h"
 
 namespace {

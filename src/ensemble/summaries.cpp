@@ -6,9 +6,10 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "ensemble/ensemble.h"
+#include "ensemble/summaries.h"
 #include "base/message.h"
-#include "run/run.h"
+#include "base/text_io.h"
+#include "run/output_code_table.h"
 
 const char* reduction_name(reduction r)
 {
@@ -32,56 +33,32 @@ int reduction_parse(const std::string& text, reduction* r)
     return 0;
 }
 
-std::vector<output_name> output_map_names()
-{
-    std::vector<output_name> names;
-    for (int c = 0; c < OUTPUT_MAP_SIZE; ++c) {
-        const char* record = output_code_record(c);
-        const char* variable = output_code_variable(c);
-        if (record != nullptr && variable != nullptr) names.push_back({std::string(record) + "." + variable, c});
-    }
-    return names;
-}
-
-int output_code_resolve(const std::string& name, const std::vector<output_name>* names, int* code)
+int output_code_resolve(const std::vector<code_info>& table, const std::string& name, int* code)
 {
     if (!name.empty() && name.size() <= 4 && name.find_first_not_of("0123456789") == std::string::npos) {
         const int c = std::atoi(name.c_str());
-        if (!output_code_assigned(c)) {
+        if (find_code(table, c) == nullptr) {
             msg_printf("Error: output code %s names no variable\n", name.c_str());
             return 1;
         }
         *code = c;
         return 0;
     }
-    if (names != nullptr) {
-        for (const output_name& n : *names) {
-            if (n.name == name) {
-                *code = n.code;
-                return 0;
-            }
-        }
-    }
-    for (const output_name& n : output_map_names()) {
-        if (n.name == name) {
-            *code = n.code;
-            return 0;
-        }
+    if (const code_info* c = find_code_name(table, name)) {
+        *code = c->code;
+        return 0;
     }
     msg_printf("Error: %s is no output code or name (docs/output-codes.md)\n", name.c_str());
     return 1;
 }
 
-int outputs_parse(const std::string& list, std::vector<output_spec>* outputs, const std::vector<output_name>* names)
+int outputs_parse(const std::string& list, std::vector<output_spec>* outputs)
 {
     outputs->clear();
-    std::size_t b = 0;
-    for (;;) {
-        std::size_t e = list.find(',', b);
-        std::string item = list.substr(b, e == std::string::npos ? std::string::npos : e - b);
-        const std::size_t first = item.find_first_not_of(" \t");
-        const std::size_t last = item.find_last_not_of(" \t");
-        item = first == std::string::npos ? "" : item.substr(first, last - first + 1);
+    std::vector<code_info> table;
+    if (output_code_table(&table)) return 1;
+    for (const std::string& piece : split_list(list)) {
+        const std::string item(trim(piece));
         if (item.empty()) {
             msg_printf("Error: an empty output in the list \"%s\"\n", list.c_str());
             return 1;
@@ -94,7 +71,7 @@ int outputs_parse(const std::string& list, std::vector<output_spec>* outputs, co
             name = item.substr(0, colon);
             if (reduction_parse(item.substr(colon + 1), &o.red)) return 1;
         }
-        if (output_code_resolve(name, names, &o.code)) return 1;
+        if (output_code_resolve(table, name, &o.code)) return 1;
         o.label = name + ":" + reduction_name(o.red);
         for (const output_spec& p : *outputs) {
             if (p.code == o.code && p.red == o.red) {
@@ -103,8 +80,6 @@ int outputs_parse(const std::string& list, std::vector<output_spec>* outputs, co
             }
         }
         outputs->push_back(o);
-        if (e == std::string::npos) break;
-        b = e + 1;
     }
     return 0;
 }

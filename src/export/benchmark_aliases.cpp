@@ -1,7 +1,10 @@
 // Aliases of the common fluxes and states under the variable names and units
 // of the land-model benchmarking conventions (the CMIP land tables), so that
 // benchmarking tools read an exported run without a converter.
-#include "export/export.h"
+#include "export/benchmark_aliases.h"
+
+#include "export/export_table.h"
+#include "export/time_axis.h"
 
 namespace {
 

@@ -1,12 +1,13 @@
 // Reader of the binary outputs: records of 4-byte IEEE 754 floats,
 // little-endian whatever the host, no header.
+#include "export/binary_reader.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
 
-#include "export/export.h"
 #include "base/message.h"
 
 int read_binary_output(const std::string& path, int nvar, long records, std::vector<float>* values)

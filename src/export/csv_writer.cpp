@@ -1,13 +1,17 @@
 // CSV export: a row of names, a row of units, then one row per record with
 // its date columns. Values are written in the shortest form that reads back
 // as the same single-precision number.
+#include "export/csv_writer.h"
+
 #include <charconv>
 #include <cmath>
 #include <fstream>
 #include <sstream>
 
-#include "export/export.h"
 #include "base/message.h"
+#include "base/temp_file.h"
+#include "export/export_table.h"
+#include "export/time_axis.h"
 
 namespace {
 

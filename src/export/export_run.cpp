@@ -1,9 +1,17 @@
 // Export of a whole run: every binary output is read and checked before
 // the first file is written, so that bad input writes nothing.
+#include "export/export_run.h"
+
 #include <filesystem>
 
-#include "export/export.h"
 #include "base/message.h"
+#include "export/benchmark_aliases.h"
+#include "export/binary_reader.h"
+#include "export/csv_writer.h"
+#include "export/export_table.h"
+#include "export/netcdf_writer.h"
+#include "export/run_locate.h"
+#include "export/time_axis.h"
 
 std::string export_file_name(const run_layout& run, output_kind kind, const std::string& ext,
                              const export_options& opt)
@@ -62,4 +70,9 @@ int export_run(const run_layout& run, const export_options& opt, std::vector<std
         }
     }
     return 0;
+}
+
+const char* export_version()
+{
+    return PV_VERSION;
 }

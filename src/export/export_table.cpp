@@ -1,9 +1,11 @@
 // The values of one binary output arranged by variable, with the names,
 // units and descriptions of the output code table.
+#include "export/export_table.h"
+
 #include <set>
 
-#include "export/export.h"
 #include "base/message.h"
+#include "export/run_locate.h"
 
 int make_export_table(const std::vector<code_info>& codes, const output_file_info& file, const run_layout& run,
                       const std::vector<float>& values, export_table* table)

@@ -3,13 +3,18 @@
 // year in the 365-day (noleap) calendar with cell bounds, the site as scalar
 // coordinates, every variable with units (UDUNITS) and a long name, and the
 // run's inputs in the global attributes. Variables are compressed.
+#include "export/netcdf_writer.h"
+
 #include <netcdf.h>
 
 #include <ctime>
 #include <string>
 
-#include "export/export.h"
 #include "base/message.h"
+#include "base/temp_file.h"
+#include "export/export_run.h"
+#include "export/export_table.h"
+#include "export/time_axis.h"
 
 namespace {
 

@@ -1,11 +1,15 @@
 // The run's layout as JSON, for readers in other languages (the Python
 // package): the files with absolute names, and for every binary output its
 // variables in record order with their names and units.
+#include "export/run_description.h"
+
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 
-#include "export/export.h"
+#include "export/export_run.h"
+#include "export/run_locate.h"
+#include "export/time_axis.h"
 
 namespace {
 

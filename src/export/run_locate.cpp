@@ -2,26 +2,21 @@
 // is read by the program entry's own readers in read-only mode (no output
 // file is opened, truncated or checked for writing), and the log tells
 // whether the run succeeded and, for a spinup, how many years it wrote.
+#include "export/run_locate.h"
+
 #include <fstream>
 #include <memory>
 
-#include "export/export.h"
 #include "base/message.h"
-#include "metimport/metimport.h"
+#include "base/text_io.h"
+#include "export/time_axis.h"
+#include "metimport/met_file.h"
 #include "run/entry.h"
 
 namespace {
 
 constexpr const char* STATUS_LINE = "SIMULATION STATUS [0 - failure; 1 - success]";
 constexpr const char* SPINYEARS_LABEL = "spinyears = ";
-
-std::string trimmed(std::string s)
-{
-    while (!s.empty() && (s.back() == '\n' || s.back() == '\r' || s.back() == ' ' || s.back() == '\t')) s.pop_back();
-    std::size_t b = 0;
-    while (b < s.size() && (s[b] == ' ' || s[b] == '\t')) ++b;
-    return s.substr(b);
-}
 
 }  // namespace
 
@@ -35,7 +30,7 @@ int check_run_log(const std::string& log_file, int* spinyears)
     }
     std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);) {
-        line = trimmed(line);
+        line = std::string(trim(line));
         if (line.empty()) continue;
         if (line.rfind(SPINYEARS_LABEL, 0) == 0) {
             try {
@@ -74,7 +69,7 @@ int run_locate(const std::string& ini, run_layout* L)
     const output_struct& out = r->output;
 
     L->ini = ini;
-    L->title = trimmed(r->point.header);
+    L->title = std::string(trim(r->point.header));
     L->prefix = out.outprefix;
     L->spinup = ctrl.spinup != 0;
     L->lat = r->veskin.sitec.lat;

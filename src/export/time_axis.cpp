@@ -1,15 +1,10 @@
-// Dates and time spans of output records in the model's calendar: every
-// year has 365 days, February 28.
+// Dates and time spans of output records in the model's calendar
+// (base/calendar.h): every year has 365 days, February 28.
+#include "export/time_axis.h"
+
 #include <cstdio>
 
-#include "export/export.h"
-
-namespace {
-
-constexpr int MONTH_DAYS[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-constexpr int MONTH_START[13] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334, 365};
-
-}  // namespace
+#include "base/calendar.h"
 
 const char* output_kind_name(output_kind kind)
 {
@@ -36,7 +31,7 @@ const char* output_kind_suffix(output_kind kind)
 int records_per_year(output_kind kind)
 {
     switch (kind) {
-    case output_kind::daily: return 365;
+    case output_kind::daily: return CALENDAR_YEAR_DAYS;
     case output_kind::monthly: return 12;
     case output_kind::annual_avg:
     case output_kind::annual: return 1;
@@ -53,20 +48,18 @@ record_date output_record_date(output_kind kind, int first_year, long i)
     switch (kind) {
     case output_kind::daily:
         d.yday = k;
-        d.month = 1;
-        while (k >= MONTH_START[d.month]) ++d.month;
-        d.mday = k - MONTH_START[d.month - 1] + 1;
+        model_month_day(k, &d.month, &d.mday);
         break;
     case output_kind::monthly:
         d.month = k + 1;
-        d.mday = MONTH_DAYS[k];
-        d.yday = MONTH_START[k + 1] - 1;
+        d.mday = month_length(d.month);
+        d.yday = month_last_day(d.month);
         break;
     case output_kind::annual_avg:
     case output_kind::annual:
         d.month = 12;
         d.mday = 31;
-        d.yday = 364;
+        d.yday = CALENDAR_YEAR_DAYS - 1;
         break;
     }
     return d;
@@ -75,7 +68,7 @@ record_date output_record_date(output_kind kind, int first_year, long i)
 void output_record_span(output_kind kind, long i, double* start, double* end)
 {
     const int per_year = records_per_year(kind);
-    const double year_start = 365.0 * static_cast<double>(i / per_year);
+    const double year_start = CALENDAR_YEAR_DAYS * static_cast<double>(i / per_year);
     const int k = static_cast<int>(i % per_year);
     switch (kind) {
     case output_kind::daily:
@@ -88,11 +81,11 @@ void output_record_span(output_kind kind, long i, double* start, double* end)
         break;
     case output_kind::annual_avg:
         *start = year_start;
-        *end = year_start + 365;
+        *end = year_start + CALENDAR_YEAR_DAYS;
         break;
     case output_kind::annual:
-        *start = year_start + 364;
-        *end = year_start + 365;
+        *start = year_start + CALENDAR_YEAR_DAYS - 1;
+        *end = year_start + CALENDAR_YEAR_DAYS;
         break;
     }
 }

@@ -5,20 +5,24 @@
 // the name before their unit ("tmax (deg c)"). Derived values:
 //   tday = 0.606 tmax + 0.394 tmin                          [degC]
 //   vpd  = max(0, es(tday) - vp),
-//          es(T) = 610.7 exp(17.38 T / (239 + T))            [Pa]
+//          es(T) = 610.7 exp(17.38 T / (239 + T))            [Pa] (canopy/canopy.h)
 //   prcp = Daymet mm / 10                                   [cm]
 //   swavgfd = srad, already a daylight-average flux density  [W m-2]
 //   dayl = dayl                                             [s]
 // Daymet years have 365 days (31 December dropped in leap years); the days
 // must run without a gap from day 1 of the first year to day 365 of the last.
+#include "metimport/daymet_csv.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 
 #include "base/message.h"
-#include "metimport/csv_line.h"
-#include "metimport/metimport.h"
+#include "base/text_io.h"
+#include "canopy/canopy.h"
+#include "metimport/import_messages.h"
+#include "metimport/met_file.h"
 
 using metimport::line_error;
 using metimport::quoted;
@@ -29,12 +33,6 @@ namespace {
 constexpr const char* COLUMNS[] = {"year", "yday", "dayl", "prcp", "srad", "tmax", "tmin", "vp"};
 constexpr int NCOL = 8;
 enum { YEAR, YDAY, DAYL, PRCP, SRAD, TMAX, TMIN, VP };
-
-// Saturation vapour pressure over water [Pa] at T [degC].
-double es(double t)
-{
-    return 610.7 * std::exp(17.38 * t / (239.0 + t));
-}
 
 // The number after `key` in a header line, e.g. "Elevation:" in "Elevation: 279 meters".
 bool header_value(const std::string& line, const char* key, double* value)
@@ -65,31 +63,31 @@ bool whole(double v)
 
 int daymet_csv_read(const std::string& path, met_series_struct* met)
 {
-    std::FILE* f = std::fopen(path.c_str(), "r");
-    if (f == nullptr) {
-        msg_printf("%s: cannot open for reading\n", path.c_str());
-        return 1;
-    }
+    std::FILE* f = metimport::open_input(path);
+    if (f == nullptr) return 1;
     met->days.clear();
     met->lat = met->lon = met->elev = NAN;
-    met->source = "Daymet single-pixel daily weather from " + metimport::base_name(path);
+    met->source = "Daymet single-pixel daily weather from " + base_name(path);
 
     std::string line;
-    std::vector<std::string_view> fields;
+    std::vector<std::string> fields;
     long lineno = 0;
-    int col[NCOL];
+    int col[NCOL] = {};
     bool have_columns = false;
     int ok = 1;
 
     // header lines, up to the column names
-    while (metimport::read_line(f, &line)) {
+    while (read_line(f, &line)) {
         ++lineno;
         header_value(line, "Latitude:", &met->lat);
         header_value(line, "Longitude:", &met->lon);
         header_value(line, "Elevation:", &met->elev);
         if (line.rfind("year,", 0) != 0) continue;
-        metimport::split_fields(line, &fields);
         have_columns = true;
+        if (metimport::csv_line_fields(path, lineno, line, &fields)) {
+            ok = 0;
+            break;
+        }
         for (int c = 0; c < NCOL; ++c) {
             col[c] = -1;
             for (std::size_t i = 0; i < fields.size(); ++i)
@@ -114,16 +112,19 @@ int daymet_csv_read(const std::string& path, met_series_struct* met)
     }
 
     int prev_year = 0, prev_yday = 0;
-    while (ok && metimport::read_line(f, &line)) {
+    while (ok && read_line(f, &line)) {
         ++lineno;
         if (line.find_first_not_of(" \t,") == std::string::npos) continue;  // a blank line
-        metimport::split_fields(line, &fields);
+        if (metimport::csv_line_fields(path, lineno, line, &fields)) {
+            ok = 0;
+            break;
+        }
         double v[NCOL];
         for (int c = 0; c < NCOL && ok; ++c) {
             if (col[c] >= static_cast<int>(fields.size())) {
                 line_error(path, lineno, "no value in column '%s' (%zu fields)", COLUMNS[c], fields.size());
                 ok = 0;
-            } else if (!metimport::parse_number(fields[col[c]], &v[c])) {
+            } else if (!number_parse(fields[col[c]], &v[c])) {
                 line_error(path, lineno, "malformed number %s in column '%s'", quoted(fields[col[c]]).c_str(),
                            COLUMNS[c]);
                 ok = 0;
@@ -175,7 +176,7 @@ int daymet_csv_read(const std::string& path, met_series_struct* met)
         d.tmin = v[TMIN];
         d.tday = 0.606 * v[TMAX] + 0.394 * v[TMIN];
         d.prcp = v[PRCP] / 10.0;
-        d.vpd = std::max(0.0, es(d.tday) - v[VP]);
+        d.vpd = std::max(0.0, sat_vapour_pressure(d.tday) - v[VP]);
         d.swavgfd = v[SRAD];
         d.dayl = v[DAYL];
         met->days.push_back(d);

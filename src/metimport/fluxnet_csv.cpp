@@ -26,15 +26,20 @@
 //               (NEE_VUT_REF_RANDUNC, LE_RANDUNC), converted as the value
 // A daily value is left empty when a record of the day misses it or the
 // file has no such column.
+#include "metimport/fluxnet_csv.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstdio>
 #include <string>
 
+#include "base/calendar.h"
 #include "base/message.h"
-#include "metimport/csv_line.h"
-#include "metimport/metimport.h"
+#include "base/text_io.h"
+#include "metimport/import_messages.h"
+#include "metimport/met_file.h"
+#include "metimport/obs_file.h"
 
 using metimport::line_error;
 using metimport::quoted;
@@ -90,7 +95,7 @@ bool parse_timestamp(std::string_view s, long long* minutes, int* y, int* mo, in
     *mo = static_cast<int>(n / 1000000 % 100);
     *d = static_cast<int>(n / 10000 % 100);
     const int hh = static_cast<int>(n / 100 % 100), mm = static_cast<int>(n % 100);
-    if (daymet_yday(*y, *mo, *d) < 0 || hh > 23 || mm > 59) return false;
+    if (met_yday(*y, *mo, *d, met_calendar::daymet) < 0 || hh > 23 || mm > 59) return false;
     *minutes = days_from_civil(*y, *mo, *d) * 1440 + hh * 60 + mm;
     return true;
 }
@@ -106,24 +111,23 @@ std::string date_text(const record& r)
 // column of variable v, *step is the record length [min].
 int read_records(const std::string& path, std::vector<record>* recs, bool* present, int* step)
 {
-    std::FILE* f = std::fopen(path.c_str(), "r");
-    if (f == nullptr) {
-        msg_printf("%s: cannot open for reading\n", path.c_str());
-        return 1;
-    }
+    std::FILE* f = metimport::open_input(path);
+    if (f == nullptr) return 1;
     std::string line;
-    std::vector<std::string_view> fields;
+    std::vector<std::string> fields;
     long lineno = 0;
     int ok = 1;
-    int col[NVAR];
+    int col[NVAR] = {};
     int col_start = -1, col_end = -1;
-    if (!metimport::read_line(f, &line)) {
+    if (!read_line(f, &line)) {
         msg_printf("%s: the file is empty\n", path.c_str());
         ok = 0;
     }
     if (ok) {
         ++lineno;
-        metimport::split_fields(line, &fields);
+        ok = metimport::csv_line_fields(path, lineno, line, &fields) == 0;
+    }
+    if (ok) {
         for (int v = 0; v < NVAR; ++v) col[v] = -1;
         for (std::size_t i = 0; i < fields.size(); ++i) {
             if (fields[i] == "TIMESTAMP_START") col_start = static_cast<int>(i);
@@ -143,10 +147,13 @@ int read_records(const std::string& path, std::vector<record>* recs, bool* prese
         for (int v = 0; v < NVAR; ++v) present[v] = col[v] >= 0;
     }
     long long prev_end = 0;
-    while (ok && metimport::read_line(f, &line)) {
+    while (ok && read_line(f, &line)) {
         ++lineno;
         if (line.find_first_not_of(" \t,") == std::string::npos) continue;
-        metimport::split_fields(line, &fields);
+        if (metimport::csv_line_fields(path, lineno, line, &fields)) {
+            ok = 0;
+            break;
+        }
         record r{};
         r.line = lineno;
         long long end = 0;
@@ -202,7 +209,7 @@ int read_records(const std::string& path, std::vector<record>* recs, bool* prese
             if (col[v] >= static_cast<int>(fields.size())) {
                 line_error(path, lineno, "no value in column '%s' (%zu fields)", NAMES[v], fields.size());
                 ok = 0;
-            } else if (!metimport::parse_number(fields[col[v]], &r.v[v])) {
+            } else if (!number_parse(fields[col[v]], &r.v[v])) {
                 line_error(path, lineno, "malformed number %s in column '%s'", quoted(fields[col[v]]).c_str(),
                            NAMES[v]);
                 ok = 0;
@@ -288,7 +295,7 @@ int fluxnet_read(const std::string& path, const fluxnet_options_struct* opt, met
     int step = 0;
     if (read_records(path, &recs, present, &step)) return 1;
     const char* kind = step == 30 ? "half-hourly" : "hourly";
-    met->source = std::string("FLUXNET FULLSET ") + kind + " weather from " + metimport::base_name(path);
+    met->source = std::string("FLUXNET FULLSET ") + kind + " weather from " + base_name(path);
     if (opt->fill_hours > 0) fill_gaps(&recs, static_cast<long long>(std::floor(opt->fill_hours * 60.0 / step)));
 
     const int per_day = 1440 / step;
@@ -298,7 +305,7 @@ int fluxnet_read(const std::string& path, const fluxnet_options_struct* opt, met
     std::size_t nbad = 0;
     for (std::size_t k = 0; k < ndays; ++k) {
         const record* day = &recs[k * per_day];
-        const int yday = daymet_yday(day[0].year, day[0].month, day[0].day);
+        const int yday = met_yday(day[0].year, day[0].month, day[0].day, met_calendar::daymet);
         if (yday == 0) continue;  // 31 December of a leap year
         // weather values missing after any filling
         int first_var = -1, count = 0;

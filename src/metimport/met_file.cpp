@@ -1,18 +1,20 @@
 // The met file of a run: header lines, then one record a day of year, day
 // of the year, tmax, tmin, tday (degC), prcp (cm), vpd (Pa), swavgfd (W m-2)
 // and dayl (s), in the fixed columns of the bundled weather file.
+#include "metimport/met_file.h"
+
 #include <cmath>
 #include <cstdio>
 #include <sstream>
 
+#include "base/calendar.h"
 #include "base/message.h"
-#include "metimport/csv_line.h"
-#include "metimport/metimport.h"
 #include "base/temp_file.h"
+#include "base/text_io.h"
+#include "metimport/import_messages.h"
 
 namespace {
 
-constexpr const char* CALENDAR_LINE = "leap years: Dec 31 dropped (Daymet convention), Feb 29 kept";
 constexpr const char* COLUMN_LINE =
     "year yday tmax(degC) tmin(degC) tday(degC) prcp(cm) vpd(Pa) swavgfd(W/m2) dayl(s)";
 
@@ -31,7 +33,7 @@ void parse_site_line(const std::vector<std::string>& t, met_series_struct* met)
 {
     for (std::size_t i = 1; i + 1 < t.size(); i += 2) {
         double v;
-        if (!metimport::parse_number(t[i + 1], &v)) return;
+        if (!number_parse(t[i + 1], &v)) return;
         if (t[i] == "lat") met->lat = v;
         else if (t[i] == "lon") met->lon = v;
         else if (t[i] == "elev") met->elev = v;
@@ -61,7 +63,7 @@ int met_file_text(const met_series_struct* met, std::string* text)
     s += "site lat " + metimport::short_number(met->lat);
     if (!std::isnan(met->lon)) s += " lon " + metimport::short_number(met->lon);
     s += " elev " + metimport::short_number(met->elev) + "\n";
-    s += std::string(CALENDAR_LINE) + "\n" + COLUMN_LINE + "\n";
+    s += std::string(DAYMET_CALENDAR_LINE) + "\n" + COLUMN_LINE + "\n";
     char line[128];
     for (const met_day_struct& d : met->days) {
         std::snprintf(line, sizeof line, "%4d%4d%8.2f%8.2f%8.2f%8.3f%9.2f%8.2f%10.2f\n", d.year, d.yday, d.tmax,
@@ -81,11 +83,8 @@ int met_file_write(const std::string& path, const met_series_struct* met)
 
 int met_file_read(const std::string& path, met_series_struct* met, int* nhead)
 {
-    std::FILE* f = std::fopen(path.c_str(), "r");
-    if (f == nullptr) {
-        msg_printf("%s: cannot open for reading\n", path.c_str());
-        return 1;
-    }
+    std::FILE* f = metimport::open_input(path);
+    if (f == nullptr) return 1;
     met->days.clear();
     met->lat = met->lon = met->elev = NAN;
     met->source.clear();
@@ -93,7 +92,7 @@ int met_file_read(const std::string& path, met_series_struct* met, int* nhead)
     std::string line;
     long lineno = 0;
     int ok = 1;
-    while (ok && metimport::read_line(f, &line)) {
+    while (ok && read_line(f, &line)) {
         ++lineno;
         const std::vector<std::string> t = tokens(line);
         if (t.empty()) {
@@ -102,11 +101,11 @@ int met_file_read(const std::string& path, met_series_struct* met, int* nhead)
         }
         double v[9];
         bool record = t.size() == 9;
-        for (int i = 0; i < 9 && record; ++i) record = metimport::parse_number(t[i], &v[i]);
+        for (int i = 0; i < 9 && record; ++i) record = number_parse(t[i], &v[i]);
         // a header line starts with a word; a line starting with two numbers is a broken record
         double first_two[2];
-        const bool numbered = t.size() >= 2 && metimport::parse_number(t[0], &first_two[0]) &&
-                              metimport::parse_number(t[1], &first_two[1]);
+        const bool numbered = t.size() >= 2 && number_parse(t[0], &first_two[0]) &&
+                              number_parse(t[1], &first_two[1]);
         if (!record && !numbered && met->days.empty()) {
             if (*nhead == 0) met->source = line;
             if (t[0] == "site") parse_site_line(t, met);
@@ -118,7 +117,7 @@ int met_file_read(const std::string& path, met_series_struct* met, int* nhead)
                 metimport::line_error(path, lineno, "a day record of %zu values; expected 9", t.size());
             } else {
                 for (int i = 0; i < 9; ++i)
-                    if (!metimport::parse_number(t[i], &v[i]))
+                    if (!number_parse(t[i], &v[i]))
                         metimport::line_error(path, lineno, "malformed number %s", metimport::quoted(t[i]).c_str());
             }
             ok = 0;

@@ -2,6 +2,8 @@
 // type, and a spinup and a normal INI file consistent with the weather
 // (years, latitude, elevation, the two temperature statistics), with the
 // layout and comments of the bundled examples' INI files.
+#include "metimport/new_site.h"
+
 #include <cctype>
 #include <cerrno>
 #include <cmath>
@@ -9,16 +11,18 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <sys/stat.h>
 
-#include "inputs/inputs.h"
 #include "base/message.h"
-#include "metimport/csv_line.h"
-#include "metimport/metimport.h"
 #include "base/temp_file.h"
+#include "base/text_io.h"
+#include "inputs/inputs.h"
+#include "metimport/bundled_epc.h"
+#include "metimport/import_messages.h"
+#include "metimport/met_file.h"
+#include "metimport/site_stats.h"
 
 namespace fs = std::filesystem;
 using metimport::short_number;
@@ -284,16 +288,6 @@ bool valid_file_name(const std::string& s)
     return true;
 }
 
-bool read_whole(const std::string& path, std::string* text)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    *text = s.str();
-    return static_cast<bool>(in) || in.eof();
-}
-
 // The EPC text, its description (after ECOPHYS on the first line) and the
 // woody flag (the first value).
 int plant_epc(const std::string& plant, std::string* text, std::string* description, std::string* file_name,
@@ -308,11 +302,8 @@ int plant_epc(const std::string& plant, std::string* text, std::string* descript
                    names.c_str());
         return 1;
     } else {
-        if (!read_whole(plant, text)) {
-            msg_printf("%s: cannot open for reading\n", plant.c_str());
-            return 1;
-        }
-        *file_name = metimport::base_name(plant);
+        if (text_file_read(plant, text)) return 1;
+        *file_name = base_name(plant);
         std::istringstream first(text->substr(0, text->find('\n')));
         std::string keyword;
         first >> keyword;
@@ -497,7 +488,7 @@ int new_site(const new_site_struct* ns, std::string* summary)
         msg_printf("Error: latitude %g is outside -90 to 90 degrees\n", lat);
         ok = 0;
     }
-    const std::string met_name = metimport::base_name(ns->met_path);
+    const std::string met_name = base_name(ns->met_path);
     if (!valid_file_name(met_name)) {
         msg_printf("%s: the met file name may not hold blanks or exceed 127 characters\n", ns->met_path.c_str());
         ok = 0;
@@ -526,10 +517,7 @@ int new_site(const new_site_struct* ns, std::string* summary)
     if (!ok) return 1;
 
     std::string met_text;
-    if (!read_whole(ns->met_path, &met_text)) {
-        msg_printf("%s: cannot open for reading\n", ns->met_path.c_str());
-        return 1;
-    }
+    if (text_file_read(ns->met_path, &met_text)) return 1;
     site_ini_struct s{};
     s.name = name;
     s.title = description + " at " + name;

@@ -1,9 +1,10 @@
 // The daily observation file of a flux tower import: one CSV row a day of
 // the met file, empty where the source gives no value.
+#include "metimport/obs_file.h"
+
 #include <cmath>
 #include <cstdio>
 
-#include "metimport/metimport.h"
 #include "base/temp_file.h"
 
 namespace {

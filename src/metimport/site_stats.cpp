@@ -3,31 +3,31 @@
 //   tair_annavg    its mean over the whole series [degC]
 //   tair_annrange  the warmest minus the coldest of the twelve monthly means
 //                  over all years [degC]
-// Months follow the model's 365-day table (31, 28, 31, ...) by the position of
-// a record in its year.
+// Months follow the model's 365-day table (base/calendar.h) by the position
+// of a record in its year.
+#include "metimport/site_stats.h"
+
 #include <algorithm>
 
+#include "base/calendar.h"
 #include "base/message.h"
-#include "metimport/metimport.h"
+#include "metimport/met_file.h"
 
 int site_stats(const met_series_struct* met, site_stats_struct* stats)
 {
-    static constexpr int MONTH_DAYS[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     const std::size_t n = met->days.size();
     if (n == 0 || n % 365 != 0) {
         msg_printf("%s: %zu days are not whole years of 365 days\n", met->source.c_str(), n);
         return 1;
     }
-    int month_of[365];
-    for (int m = 0, d = 0; m < 12; ++m)
-        for (int k = 0; k < MONTH_DAYS[m]; ++k) month_of[d++] = m;
-
     double total = 0, month_sum[12] = {0};
     int month_n[12] = {0};
     for (std::size_t i = 0; i < n; ++i) {
         const double tavg = (met->days[i].tmax + met->days[i].tmin) / 2.0;
         total += tavg;
-        const int m = month_of[i % 365];
+        int month, mday;
+        model_month_day(static_cast<int>(i % 365), &month, &mday);
+        const int m = month - 1;
         month_sum[m] += tavg;
         ++month_n[m];
     }

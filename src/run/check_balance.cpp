@@ -2,9 +2,11 @@
 // on a negative stock; the balance (sources - sinks - stores) is tracked as
 // the largest day-to-day change seen since the run totals were zeroed.
 // *old_balance carries the previous day's balance and is owned by the run.
+#include "run/check_balance.h"
+
 #include <cmath>
 
-#include "run/run.h"
+#include "base/ini.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // running totals, litterfall and litter decomposition, the carbon changes
 // caused by management and senescence, and the above/below-ground split of
 // the litter carbon (the one state this module carries).
-#include "run/run.h"
+#include "run/cnw_summary.h"
 
 int cnw_summary(int yday, cstate_struct* cs, const cflux_struct* cf, const nstate_struct* ns, const nflux_struct* nf,
                 const wflux_struct* wf, const epvar_struct* epv, summary_struct* summary)

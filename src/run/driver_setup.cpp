@@ -1,14 +1,22 @@
 // Set-up of a run driver: copies of the inputs, the log header, the output
 // arrays, the once-per-run modules and the state of the first day.
+#include "run/driver_setup.h"
+
 #include <cstdio>
 #include <memory>
 
+#include "base/message.h"
 #include "canopy/canopy.h"
 #include "inputs/inputs.h"
-#include "base/message.h"
 #include "phenology/phenology.h"
-#include "run/driver.h"
-#include "run/run.h"
+#include "run/firstday.h"
+#include "run/make_zero_flux_struct.h"
+#include "run/output_check.h"
+#include "run/output_map_init.h"
+#include "run/output_write.h"
+#include "run/restart_io.h"
+#include "run/vesk.h"
+#include "run/zero_srcsnk.h"
 
 namespace {
 

@@ -1,14 +1,16 @@
-// The program entry in two halves, so that a caller (the program, or a
-// test running a driver in-process) can read every input of a run and
-// finish it the same way.
+// The program entry: the whole life of one run, in two halves, so that a
+// caller (the program, or a test running a driver in-process) can read every
+// input of a run and finish it the same way.
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include "inputs/inputs.h"
 #include "pointvesk_struct.h"
 #include "vesk_io.h"
+
+// Program entry: the whole life of one run. Returns the exit status.
+int pointvesk_main(int argc, char** argv);
 
 // Every record the entry owns for the run. Hold it on the heap: the
 // simulation records are large.
@@ -43,7 +45,6 @@ struct entry_records {
     const restart_data_struct* restart_record = nullptr;
 };
 
-
 // Reads every input of the run: the INI file, the weather, the groundwater
 // file and the restart record, and fills the run-control record. Opens no
 // file for writing; unless r->read_only, checks that every output can be
@@ -68,29 +69,3 @@ int entry_read(int argc, char** argv, entry_records* r);
 // then every file is closed. `failed` is the driver's result. Returns the
 // exit status.
 int entry_finish(entry_records* r, int failed);
-
-// A file of the run by what it is for ("EPC file", "log file").
-struct role_name {
-    const char* what;
-    std::string name;
-};
-
-// Every input file the read records name (the INI file, the met file, the
-// input restart file, the yearly CO2 and N-deposition files, the EPC file,
-// the yearly parameter and groundwater files found, the event files), and
-// every output file the run will write (log, binary files, annual text
-// file, control and growing-season-index files with screen output, output
-// restart file).
-void input_file_roles(const entry_records* r, std::vector<role_name>* inputs);
-void output_file_roles(const entry_records* r, std::vector<role_name>* outputs);
-
-// Refuses outputs that are the same file as an input or as another output
-// (same device and inode, or the same normalised path for files not yet
-// created); the output restart file may be the input restart file. Files
-// that are not regular files (a device such as /dev/null) are not compared.
-// Prints one line per clash and returns 1; *log_involved tells whether the
-// log file is one of them.
-int check_file_roles(const entry_records* r, bool* log_involved);
-
-// The role of the input that the log file would replace, or null.
-const char* log_file_input_role(const entry_records* r);

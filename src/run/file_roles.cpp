@@ -2,6 +2,8 @@
 // run, or like another output, would destroy that file when it is opened
 // for writing (the restart record replacing the EPC file, the annual text
 // file replacing the yearly CO2 file).
+#include "run/file_roles.h"
+
 #include <sys/stat.h>
 
 #include <filesystem>

@@ -1,11 +1,13 @@
 // Plant pools of the first simulated day, built from the first-year maximum
 // leaf and stem carbon; soil water of every layer at field capacity; the
 // daily litterfall and turnover increments.
+#include "run/firstday.h"
+
 #include <cmath>
 #include <cstdio>
 
+#include "base/ini.h"
 #include "base/message.h"
-#include "run/run.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The all-zero flux records the drivers copy over the live ones every day.
-#include "run/run.h"
+#include "run/make_zero_flux_struct.h"
 
 int make_zero_flux_struct(wflux_struct* wf, cflux_struct* cf, nflux_struct* nf)
 {

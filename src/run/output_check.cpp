@@ -12,6 +12,8 @@
 // nitrogen fluxes and the photosynthesis and phenology records are checked
 // through the states they change (the trace-gas estimates change none and
 // feed no other output: they are checked when an output names them).
+#include "run/output_check.h"
+
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
@@ -19,8 +21,9 @@
 #include <vector>
 
 #include "base/message.h"
-#include "run/driver.h"
-#include "run/run.h"
+#include "run/driver_setup.h"
+#include "run/output_map_init.h"
+#include "run/output_write.h"
 
 namespace {
 

@@ -3,12 +3,14 @@
 // output files; the entry checks that they can be written and opens them
 // once every input has been read, so that a run failing on its inputs
 // leaves the outputs of an earlier run as they were.
+#include "run/output_init.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 
 #include "base/message.h"
-#include "run/run.h"
+#include "run/output_map_init.h"
 
 namespace {
 

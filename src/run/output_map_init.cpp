@@ -3,10 +3,10 @@
 // output_code_assigned and output_code_variable read the same table, so the
 // reader of the output sections, the map and the table of names and units
 // (output_codes.csv, checked against this one by a test) cannot disagree.
+#include "run/output_map_init.h"
+
 #include <cstddef>
 #include <iterator>
-
-#include "run/run.h"
 
 namespace {
 

@@ -1,4 +1,6 @@
 // Binary output records, the control-file line and the annual text line.
+#include "run/output_write.h"
+
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -6,9 +8,9 @@
 #include <cstring>
 #include <limits>
 
+#include "base/calendar.h"
 #include "base/message.h"
-#include "run/driver.h"
-#include "run/run.h"
+#include "run/driver_setup.h"
 
 namespace {
 
@@ -53,9 +55,6 @@ bool write_record(driver_struct* d, const file& f, const std::vector<float>& v, 
     return true;
 }
 
-constexpr int ENDDAY[12] = {30, 58, 89, 119, 150, 180, 211, 242, 272, 303, 333, 364};
-constexpr int MONDAYS[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-
 // The day's values of the collector's codes, rounded as the daily file stores them.
 void collect_day(driver_struct* d, output_collector* col)
 {
@@ -77,8 +76,8 @@ void daily_outputs(driver_struct* d, veskout_struct* out)
     if (c.dodaily) write_record(d, out->dayout, d->dayarr, d->yday);
     if (c.domonavg) {
         for (int i = 0; i < c.ndayout; ++i) d->monavgarr[i] += d->dayarr[i];
-        if (d->yday == ENDDAY[d->curmonth]) {
-            for (int i = 0; i < c.ndayout; ++i) d->monavgarr[i] /= static_cast<float>(MONDAYS[d->curmonth]);
+        if (d->yday == month_last_day(d->curmonth + 1)) {
+            for (int i = 0; i < c.ndayout; ++i) d->monavgarr[i] /= static_cast<float>(month_length(d->curmonth + 1));
             write_record(d, out->monavgout, d->monavgarr, d->yday);
             for (int i = 0; i < c.ndayout; ++i) d->monavgarr[i] = 0.0f;
             ++d->curmonth;

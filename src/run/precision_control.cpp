@@ -1,9 +1,9 @@
 // Clears the vanishingly small remainders that round-off leaves in the
 // pools, booking each one to a matching pool or sink so that the mass
 // balance still closes.
-#include <cmath>
+#include "run/precision_control.h"
 
-#include "run/run.h"
+#include <cmath>
 
 namespace {
 

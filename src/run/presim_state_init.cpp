@@ -1,6 +1,6 @@
 // Zeroes the state records before the INI file is read, so that every pool
 // no section fills starts at 0.
-#include "run/run.h"
+#include "run/presim_state_init.h"
 
 int presim_state_init(wstate_struct* ws, cstate_struct* cs, nstate_struct* ns, cinit_struct* cinit)
 {

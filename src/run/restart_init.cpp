@@ -1,8 +1,9 @@
 // RESTART section: restart flags and the two restart file names.
+#include "run/restart_init.h"
+
 #include <cstdio>
 
 #include "base/message.h"
-#include "run/run.h"
 
 namespace {
 

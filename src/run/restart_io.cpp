@@ -1,5 +1,7 @@
 // Restart record: the end state of one run carried into the next, and its
 // file of exactly RESTART_RECORD_SIZE little-endian bytes.
+#include "run/restart_io.h"
+
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -7,7 +9,6 @@
 #include <string>
 
 #include "base/message.h"
-#include "run/run.h"
 
 namespace {
 

@@ -1,17 +1,24 @@
 // One simulated day of any run driver: the modules in their fixed daily
 // order, then the control-file line, the outputs and the annual sums.
+#include "run/simulate_day.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 
+#include "base/message.h"
 #include "canopy/canopy.h"
 #include "growth/growth.h"
 #include "inputs/inputs.h"
 #include "management/management.h"
-#include "base/message.h"
 #include "phenology/phenology.h"
-#include "run/driver.h"
-#include "run/run.h"
+#include "run/check_balance.h"
+#include "run/cnw_summary.h"
+#include "run/driver_setup.h"
+#include "run/output_check.h"
+#include "run/output_write.h"
+#include "run/precision_control.h"
+#include "run/vesk.h"
 #include "soil/soil.h"
 
 namespace {

@@ -3,14 +3,20 @@
 // measured blocks no longer changes (or the year limit is reached). With
 // yearly CO2 or N-deposition data the spun-up state goes on into a
 // transient run.
+#include "run/spinup_vesk.h"
+
 #include <cmath>
 #include <cstdio>
 #include <memory>
 
 #include "base/message.h"
 #include "phenology/phenology.h"
-#include "run/driver.h"
-#include "run/run.h"
+#include "run/driver_setup.h"
+#include "run/output_write.h"
+#include "run/restart_io.h"
+#include "run/simulate_day.h"
+#include "run/transient_vesk.h"
+#include "run/vesk.h"
 
 namespace {
 

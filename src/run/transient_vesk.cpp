@@ -1,12 +1,16 @@
 // Transient run: the spun-up state carried through the simulation years
 // under yearly CO2 and N deposition, with management. It writes the annual
 // text file and hands its end state back through veskin.
+#include "run/transient_vesk.h"
+
 #include <cstdio>
 #include <memory>
 
 #include "base/message.h"
-#include "run/driver.h"
-#include "run/run.h"
+#include "run/driver_setup.h"
+#include "run/output_write.h"
+#include "run/restart_io.h"
+#include "run/simulate_day.h"
 
 int transient_vesk(veskin_struct* veskin, veskout_struct* veskout)
 {

@@ -1,12 +1,16 @@
 // Normal run: simyears years of 365 days on the initial state of the INI
 // file or of a restart record, with yearly CO2, N deposition and management.
+#include "run/vesk.h"
+
 #include <cstdio>
 #include <memory>
 
 #include "base/message.h"
 #include "phenology/phenology.h"
-#include "run/driver.h"
-#include "run/run.h"
+#include "run/driver_setup.h"
+#include "run/output_write.h"
+#include "run/restart_io.h"
+#include "run/simulate_day.h"
 
 int vesk(veskin_struct* veskin, veskout_struct* veskout)
 {

@@ -2,7 +2,7 @@
 // cumulative summaries once per run. The thinning and mowing sources and
 // the thinning transport are left alone: only their events add to them, and
 // a spinup (no management) hands them on unchanged.
-#include "run/run.h"
+#include "run/zero_srcsnk.h"
 
 int zero_srcsnk(cstate_struct* cs, nstate_struct* ns, wstate_struct* ws, summary_struct* summary)
 {

@@ -6,7 +6,12 @@
 
 #include <cmath>
 
-#include "ensemble/ensemble.h"
+#include "ensemble/calibration.h"
+#include "ensemble/member_run.h"
+#include "ensemble/outcome_pack.h"
+#include "ensemble/overrides.h"
+#include "ensemble/results_csv.h"
+#include "ensemble/summaries.h"
 #include "base/message.h"
 #include "test_util.h"
 

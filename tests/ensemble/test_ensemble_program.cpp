@@ -5,7 +5,9 @@
 
 #include <filesystem>
 
-#include "ensemble/ensemble.h"
+#include "ensemble/calibration.h"
+#include "ensemble/sensitivity.h"
+#include "ensemble/summaries.h"
 #include "test_util.h"
 #include "whole_run/run_case.h"
 

@@ -7,7 +7,12 @@
 #include <filesystem>
 #include <set>
 
-#include "ensemble/ensemble.h"
+#include "ensemble/ensemble_run.h"
+#include "ensemble/member_files.h"
+#include "ensemble/member_run.h"
+#include "ensemble/overrides.h"
+#include "ensemble/results_csv.h"
+#include "ensemble/summaries.h"
 #include "base/message.h"
 #include "test_util.h"
 #include "whole_run/run_case.h"

@@ -4,7 +4,8 @@
 
 #include <cmath>
 
-#include "ensemble/ensemble.h"
+#include "ensemble/overrides.h"
+#include "ensemble/summaries.h"
 #include "base/message.h"
 
 namespace {
@@ -194,15 +195,14 @@ TEST(Outputs, CodesAndNamesWithTheirReductions)
     EXPECT_EQ(o[1].label, "summary.daily_gpp:sum");
     EXPECT_EQ(o[2].code, 546);  // epv vwc[0]
     EXPECT_EQ(o[2].red, reduction::max);
-    // The code table's names, given by the caller.
-    const std::vector<output_name> names = {{"daily_gpp", 623}, {"proj_lai", 509}};
-    ASSERT_EQ(outputs_parse("daily_gpp:max,proj_lai", &o, &names), 0) << m;
+    // The code table's names.
+    ASSERT_EQ(outputs_parse("daily_gpp:max,proj_lai", &o), 0) << m;
     EXPECT_EQ(o[0].code, 623);
     EXPECT_EQ(o[1].code, 509);
 
     for (const char* bad : {"33", "700", "623:total", "623,,34", "623,summary.daily_gpp", "lai", ""}) {
         m.clear();
-        EXPECT_EQ(outputs_parse(bad, &o, &names), 1) << bad;
+        EXPECT_EQ(outputs_parse(bad, &o), 1) << bad;
         EXPECT_FALSE(m.empty()) << bad;
     }
 }

@@ -7,7 +7,8 @@
 #include <cmath>
 #include <set>
 
-#include "ensemble/ensemble.h"
+#include "ensemble/sampling.h"
+#include "ensemble/sobol_sequence.h"
 #include "base/message.h"
 
 namespace {

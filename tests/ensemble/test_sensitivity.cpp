@@ -4,7 +4,8 @@
 
 #include <cmath>
 
-#include "ensemble/ensemble.h"
+#include "ensemble/sampling.h"
+#include "ensemble/sensitivity.h"
 
 namespace {
 

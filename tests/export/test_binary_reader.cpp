@@ -2,8 +2,8 @@
 // size does not match the INI file's code list refused by name.
 #include <gtest/gtest.h>
 
-#include "export/export.h"
 #include "base/message.h"
+#include "export/binary_reader.h"
 #include "test_util.h"
 
 namespace {

@@ -11,9 +11,11 @@
 #include <regex>
 #include <set>
 
-#include "export/export.h"
 #include "base/message.h"
-#include "run/run.h"
+#include "export/benchmark_aliases.h"
+#include "export/export_table.h"
+#include "export/time_axis.h"
+#include "run/output_map_init.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Dates and time spans of output records in the 365-day calendar.
 #include <gtest/gtest.h>
 
-#include "export/export.h"
+#include "export/time_axis.h"
 
 namespace {
 

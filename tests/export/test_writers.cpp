@@ -8,8 +8,13 @@
 #include <filesystem>
 #include <sstream>
 
-#include "export/export.h"
 #include "base/message.h"
+#include "export/csv_writer.h"
+#include "export/export_run.h"
+#include "export/export_table.h"
+#include "export/netcdf_writer.h"
+#include "export/run_locate.h"
+#include "export/time_axis.h"
 #include "test_util.h"
 
 namespace fs = std::filesystem;

@@ -5,7 +5,8 @@
 #include <cmath>
 
 #include "base/message.h"
-#include "metimport/metimport.h"
+#include "metimport/daymet_csv.h"
+#include "metimport/met_file.h"
 #include "test_util.h"
 
 namespace {

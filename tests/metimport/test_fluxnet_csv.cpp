@@ -18,7 +18,9 @@
 #include <sstream>
 
 #include "base/message.h"
-#include "metimport/metimport.h"
+#include "metimport/fluxnet_csv.h"
+#include "metimport/met_file.h"
+#include "metimport/obs_file.h"
 #include "test_util.h"
 
 namespace {
@@ -238,19 +240,6 @@ TEST(FluxnetCsv, RefusesMalformedFilesByFileLineAndValue)
         EXPECT_EQ(read(path, 2, &met, nullptr, &messages), 1) << c.what;
         EXPECT_NE(messages.find(path + c.message), std::string::npos) << c.what << ":\n" << messages;
     }
-}
-
-TEST(DaymetCalendar, LeapDayKeptAndDecember31Dropped)
-{
-    struct date {
-        int y, m, d, yday;
-    };
-    const date cases[] = {
-        {2004, 2, 28, 59}, {2004, 2, 29, 60}, {2004, 3, 1, 61},   {2003, 3, 1, 60},
-        {2004, 12, 30, 365}, {2004, 12, 31, 0}, {2003, 12, 31, 365}, {2000, 12, 31, 0},
-        {1900, 12, 31, 365}, {2003, 2, 29, -1}, {2004, 13, 1, -1},  {2004, 4, 31, -1},
-    };
-    for (const date& c : cases) EXPECT_EQ(daymet_yday(c.y, c.m, c.d), c.yday) << c.y << "-" << c.m << "-" << c.d;
 }
 
 }  // namespace

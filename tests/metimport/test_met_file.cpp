@@ -7,8 +7,9 @@
 #include <filesystem>
 
 #include "base/message.h"
-#include "metimport/metimport.h"
 #include "base/temp_file.h"
+#include "metimport/met_file.h"
+#include "metimport/site_stats.h"
 #include "test_util.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "base/message.h"
-#include "metimport/metimport.h"
+#include "metimport/new_site.h"
 #include "test_util.h"
 
 namespace fs = std::filesystem;

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "phenology/phenology.h"
-#include "run/run.h"
+#include "run/check_balance.h"
 
 namespace {
 

@@ -3,13 +3,18 @@
 // after each day. The regression case of the spinup and transient run
 // checks that they write the same files as the program.
 #include "in_process.h"
+#include "run/entry.h"
 
 #include <memory>
 
 #include "base/message.h"
 #include "phenology/phenology.h"
-#include "run/entry.h"
-#include "run/run.h"
+#include "run/driver_setup.h"
+#include "run/output_write.h"
+#include "run/restart_io.h"
+#include "run/simulate_day.h"
+#include "run/spinup_vesk.h"
+#include "run/vesk.h"
 
 namespace fs = std::filesystem;
 

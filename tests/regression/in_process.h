@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "run/driver.h"
+#include "run/driver_setup.h"
 
 namespace pvreg {
 

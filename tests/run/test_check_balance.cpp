@@ -4,7 +4,7 @@
 #include <functional>
 #include <memory>
 
-#include "run/run.h"
+#include "run/check_balance.h"
 #include "test_util.h"
 
 namespace {

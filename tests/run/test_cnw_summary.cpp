@@ -4,7 +4,7 @@
 #include <functional>
 #include <memory>
 
-#include "run/run.h"
+#include "run/cnw_summary.h"
 
 namespace {
 

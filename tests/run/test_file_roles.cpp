@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "run/entry.h"
+#include "run/file_roles.h"
 #include "test_util.h"
 
 namespace {

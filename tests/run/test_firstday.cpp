@@ -5,7 +5,10 @@
 #include <cmath>
 #include <memory>
 
-#include "run/run.h"
+#include "run/firstday.h"
+#include "run/make_zero_flux_struct.h"
+#include "run/presim_state_init.h"
+#include "run/zero_srcsnk.h"
 #include "test_util.h"
 
 namespace {

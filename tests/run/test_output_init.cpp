@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "run/run.h"
+#include "run/output_init.h"
 #include "test_util.h"
 
 using pvtest::Stdout;

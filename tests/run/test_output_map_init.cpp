@@ -7,8 +7,9 @@
 #include <set>
 #include <string>
 
-#include "run/driver.h"
-#include "run/run.h"
+#include "run/driver_setup.h"
+#include "run/output_check.h"
+#include "run/output_map_init.h"
 #include "test_util.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <memory>
 #include <type_traits>
 
-#include "run/run.h"
+#include "run/precision_control.h"
 
 namespace {
 

@@ -4,8 +4,9 @@
 
 #include <filesystem>
 
-#include "run/run.h"
+#include "run/restart_init.h"
 #include "test_util.h"
+#include "vesk_struct.h"
 
 using pvtest::Stdout;
 using pvtest::TempDir;

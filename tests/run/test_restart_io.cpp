@@ -6,7 +6,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "run/run.h"
+#include "run/restart_io.h"
 #include "test_util.h"
 
 namespace {

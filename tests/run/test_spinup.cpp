@@ -2,7 +2,7 @@
 // year limit.
 #include <gtest/gtest.h>
 
-#include "run/driver.h"
+#include "run/spinup_vesk.h"
 
 namespace {
 

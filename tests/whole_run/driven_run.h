@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "run/driver.h"
+#include "run/driver_setup.h"
 #include "run/entry.h"
 
 namespace pvtest {

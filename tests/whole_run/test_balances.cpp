@@ -8,8 +8,9 @@
 #include <memory>
 #include <utility>
 
-#include "run/driver.h"
+#include "run/driver_setup.h"
 #include "run/entry.h"
+#include "run/simulate_day.h"
 #include "run_case.h"
 #include "whole_run/driven_run.h"
 

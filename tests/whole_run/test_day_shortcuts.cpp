@@ -10,8 +10,9 @@
 #include <type_traits>
 #include <vector>
 
-#include "run/driver.h"
+#include "run/driver_setup.h"
 #include "run/entry.h"
+#include "run/simulate_day.h"
 #include "run_case.h"
 #include "whole_run/driven_run.h"
 

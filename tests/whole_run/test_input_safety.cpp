@@ -8,9 +8,9 @@
 #include <filesystem>
 #include <memory>
 
-#include "run/driver.h"
 #include "run/entry.h"
-#include "run/run.h"
+#include "run/output_check.h"
+#include "run/vesk.h"
 #include "run_case.h"
 
 namespace fs = std::filesystem;

@@ -13,8 +13,9 @@
 #include <sstream>
 
 #include "management/mgm_fixture.h"
-#include "run/driver.h"
+#include "run/driver_setup.h"
 #include "run/entry.h"
+#include "run/simulate_day.h"
 #include "run_case.h"
 #include "whole_run/driven_run.h"
 

@@ -7,7 +7,8 @@
 #include <cstring>
 #include <filesystem>
 
-#include "run/run.h"
+#include "run/restart_init.h"
+#include "run/restart_io.h"
 #include "run_case.h"
 
 namespace fs = std::filesystem;

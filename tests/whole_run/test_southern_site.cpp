@@ -11,8 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "run/driver.h"
+#include "run/driver_setup.h"
 #include "run/entry.h"
+#include "run/simulate_day.h"
 #include "run_case.h"
 #include "whole_run/driven_run.h"
 

@@ -10,29 +10,17 @@
 #include <thread>
 #include <unistd.h>
 
-#include "ensemble/ensemble.h"
-#include "ensemble/mpi_dispatch.h"
-#include "export/export.h"
 #include "base/message.h"
-
-namespace {
-
-// Runs f with the library's messages collected, then writes them to
-// standard error (diagnostics never go to standard output).
-template <class F>
-int to_stderr(F f)
-{
-    std::string text;
-    int rc;
-    {
-        message_capture capture(&text);
-        rc = f();
-    }
-    std::fputs(text.c_str(), stderr);
-    return rc;
-}
-
-}  // namespace
+#include "base/text_io.h"
+#include "ensemble/calibration.h"
+#include "ensemble/ensemble_job.h"
+#include "ensemble/ensemble_run.h"
+#include "ensemble/member_files.h"
+#include "ensemble/member_run.h"
+#include "ensemble/mpi_dispatch.h"
+#include "ensemble/overrides.h"
+#include "ensemble/sampling.h"
+#include "ensemble/summaries.h"
 
 int main(int argc, char** argv)
 {
@@ -86,16 +74,7 @@ int main(int argc, char** argv)
         return 1;
     }
     job.method = method == "sobol" ? sample_method::sobol : sample_method::lhs;
-    // Outputs by the names of the code table, besides codes and record.variable.
-    std::vector<code_info> table;
-    if (to_stderr([&] { return output_code_table(&table); })) return 1;
-    for (const code_info& c : table) job.output_names.push_back({c.name, c.code});
-    for (std::size_t b = 0; !obs_columns.empty();) {
-        const std::size_t e = obs_columns.find(',', b);
-        job.obs_columns.push_back(obs_columns.substr(b, e == std::string::npos ? std::string::npos : e - b));
-        if (e == std::string::npos) break;
-        b = e + 1;
-    }
+    if (!obs_columns.empty()) job.obs_columns = split_list(obs_columns);
     if (!job.sample_file.empty() && job.n == 0) {
         std::fprintf(stderr, "Error: --sample needs the number of points (-n)\n");
         return 1;
@@ -105,7 +84,7 @@ int main(int argc, char** argv)
         // The member's own files, to run it with the program.
         ensemble_prepared p;
         std::vector<std::string> inis;
-        const int rc = to_stderr([&] {
+        const int rc = messages_to_stderr([&] {
             if (ensemble_job_prepare(job, &p)) return 1;
             if (write_member > p.members.text.size()) {
                 msg_printf("Error: the ensemble has %zu members, not %zu\n", p.members.text.size(), write_member);
@@ -124,7 +103,7 @@ int main(int argc, char** argv)
 
     int rank = 0, size = 1;
     const bool mpi = mpi_launched();
-    if (mpi && to_stderr([&] { return mpi_start(&argc, &argv, &rank, &size); })) return 1;
+    if (mpi && messages_to_stderr([&] { return mpi_start(&argc, &argv, &rank, &size); })) return 1;
     if (threads <= 0) threads = mpi ? 1 : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 
     // Every rank reads the job and the base case; all stop when one fails.
@@ -155,11 +134,11 @@ int main(int argc, char** argv)
         };
     }
     std::vector<member_outcome> outcomes;
-    int rc = mpi && size > 1 ? to_stderr([&] { return mpi_ensemble_run(p.base, p.members, p.plan, options, &outcomes); })
-                             : to_stderr([&] { return ensemble_run(p.base, p.members, p.plan, options, &outcomes); });
+    int rc = mpi && size > 1 ? messages_to_stderr([&] { return mpi_ensemble_run(p.base, p.members, p.plan, options, &outcomes); })
+                             : messages_to_stderr([&] { return ensemble_run(p.base, p.members, p.plan, options, &outcomes); });
     if (rc == 0 && rank == 0) {
         std::string report;
-        rc = to_stderr([&] { return ensemble_job_finish(job, p, outcomes, &report); });
+        rc = messages_to_stderr([&] { return ensemble_job_finish(job, p, outcomes, &report); });
         std::fputs(report.c_str(), stdout);
     }
     if (mpi) mpi_stop();

@@ -11,8 +11,10 @@
 #include <string>
 #include <system_error>
 
-#include "export/export.h"
 #include "base/message.h"
+#include "export/export_run.h"
+#include "export/run_description.h"
+#include "export/run_locate.h"
 
 namespace fs = std::filesystem;
 

@@ -13,24 +13,17 @@
 #include <string>
 
 #include "base/message.h"
-#include "metimport/csv_line.h"
-#include "metimport/metimport.h"
+#include "base/text_io.h"
+#include "metimport/bundled_epc.h"
+#include "metimport/daymet_csv.h"
+#include "metimport/fluxnet_csv.h"
+#include "metimport/import_messages.h"
+#include "metimport/met_file.h"
+#include "metimport/new_site.h"
+#include "metimport/obs_file.h"
+#include "metimport/site_stats.h"
 
 namespace {
-
-// Runs f with the library's messages collected, then writes them to standard error.
-template <class F>
-int diagnosed(F f)
-{
-    std::string messages;
-    int status;
-    {
-        message_capture capture(&messages);
-        status = f();
-    }
-    std::fputs(messages.c_str(), stderr);
-    return status == 0 ? 0 : 1;
-}
 
 std::string with_extension(const std::string& path, const std::string& ext)
 {
@@ -51,7 +44,7 @@ int import_daymet(const std::string& in, std::string out)
     if (out.empty()) out = with_extension(std::filesystem::path(in).filename().string(), ".mtc");
     met_series_struct met;
     site_stats_struct st{};
-    int status = diagnosed([&] {
+    int status = messages_to_stderr([&] {
         return daymet_csv_read(in, &met) || site_stats(&met, &st) || met_file_write(out, &met);
     });
     if (status == 0) print_weather(out, met, st);
@@ -65,7 +58,7 @@ int import_fluxnet(const std::string& in, std::string out, std::string obs_path,
     met_series_struct met;
     std::vector<obs_day_struct> obs;
     site_stats_struct st{};
-    int status = diagnosed([&] {
+    int status = messages_to_stderr([&] {
         return fluxnet_read(in, &opt, &met, &obs) || met_whole_years(&met, in) || site_stats(&met, &st) ||
                met_file_write(out, &met) || obs_file_write(obs_path, obs);
     });
@@ -93,10 +86,9 @@ bool parse_soil(const std::string& text, new_site_struct* ns)
     }
     for (int l = 0; l < N_SOILLAYERS; ++l) {
         const std::string& pair = pairs[pairs.size() == 1 ? 0 : l];
-        const std::size_t comma = pair.find(',');
-        if (comma == std::string::npos ||
-            !metimport::parse_number(std::string_view(pair).substr(0, comma), &ns->sand[l]) ||
-            !metimport::parse_number(std::string_view(pair).substr(comma + 1), &ns->silt[l])) {
+        const std::vector<std::string> sand_silt = split_list(pair);
+        if (sand_silt.size() != 2 || !number_parse(sand_silt[0], &ns->sand[l]) ||
+            !number_parse(sand_silt[1], &ns->silt[l])) {
             std::fprintf(stderr, "Error: --soil: malformed pair '%s'; expected SAND,SILT in %%, e.g. 20,60\n",
                          pair.c_str());
             return false;
@@ -160,7 +152,7 @@ int main(int argc, char** argv)
     if (fluxnet->parsed()) return import_fluxnet(in, out, obs, fopt);
     if (!parse_soil(soil, &ns)) return 1;
     std::string summary;
-    const int status = diagnosed([&] { return new_site(&ns, &summary); });
+    const int status = messages_to_stderr([&] { return new_site(&ns, &summary); });
     if (status == 0) std::fputs(summary.c_str(), stdout);
     return status;
 }

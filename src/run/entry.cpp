@@ -1,6 +1,7 @@
 // Program entry: reads the INI file section by section, loads the weather,
 // hands every input to a run driver, writes the simulation status and the
 // restart file, and closes every file.
+#include "run/entry.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -10,15 +11,21 @@
 #include <memory>
 #include <string>
 
+#include "base/message.h"
+#include "base/temp_file.h"
 #include "growth/growth.h"
 #include "inputs/inputs.h"
 #include "management/management.h"
-#include "base/message.h"
 #include "phenology/phenology.h"
-#include "run/entry.h"
-#include "run/run.h"
+#include "run/driver_setup.h"
+#include "run/file_roles.h"
+#include "run/output_init.h"
+#include "run/presim_state_init.h"
+#include "run/restart_init.h"
+#include "run/restart_io.h"
+#include "run/spinup_vesk.h"
+#include "run/vesk.h"
 #include "soil/soil.h"
-#include "base/temp_file.h"
 
 namespace {
 

@@ -1,8 +1,9 @@
-// What the three run drivers share: the records of one run, the set-up of
-// the first day, the day step and the outputs. The normal, spinup and
-// transient drivers differ only where `phase` says so.
+// What the three run drivers share: the records of one run and its set-up
+// up to the first day. The normal, spinup and transient drivers differ only
+// where `phase` says so.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "soil/soil.h"
@@ -110,63 +111,14 @@ struct driver_struct {
 // modules up to the first day. Clears d->ok on a failure.
 void driver_setup(driver_struct* d, veskin_struct* veskin, veskout_struct* veskout);
 
-// One simulated day: every module of the fixed daily order, then the
-// control-file line, the outputs and the annual sums. After a failure the
-// day still finishes the steps that are not module calls.
-void simulate_day(driver_struct* d, veskout_struct* veskout);
-
-// Every variable of the output map must be a finite single-precision
-// value: otherwise prints a line naming the variable, its code, the year and
-// the day, and returns 1.
-int check_output_values(const driver_struct* d);
-
-// The output map's variables as runs of neighbouring doubles, which the
-// daily check reads as arrays (once the map is set; without them the check
-// goes by the map alone).
-void output_check_ranges(driver_struct* d);
-
-// Start of a year: annual sums, year-to-date maxima, CO2 and N deposition.
-void start_year(driver_struct* d);
-
-// Daily, monthly-average and annual-average binary records of the day.
-void daily_outputs(driver_struct* d, veskout_struct* veskout);
-
-// Whether an output code of the run (daily or annual, written in this phase
-// or not, or collected in-process) names the variable; needs the output map.
-bool output_selected(const driver_struct* d, const double* var);
-
-// The day's line of the control file.
-void control_line(const driver_struct* d, const veskout_struct* veskout);
-
-// Annual binary output (after the last day of a year).
-void annual_output(driver_struct* d, veskout_struct* veskout);
-
-// One line of the annual text file (normal and transient runs).
-void annual_text_line(driver_struct* d, veskout_struct* veskout);
+// The set-up of the first phase of the run (what the driver does before its
+// first day) on a copy of its state, writing to no file: checks that the
+// run's inputs pass the set-up modules before any output is opened.
+// Returns 0 when the set-up succeeds, 1 with its messages otherwise.
+int setup_check(veskin_struct* veskin);
 
 // The end-of-run results block of the log, with `nyears` simulated years.
 void results_block(driver_struct* d, veskout_struct* veskout, int nyears, const char* swc_format);
-
-// Steady-state search of the spinup: blocks of met years in cycles of three
-// (a block that may add nitrogen, then two measured blocks compared).
-struct spinup_state {
-    int metcycle;  // position of the current block in the cycle: 0, 1, 2
-    int steady1;   // the last comparison found the soil carbon steady
-    int steady2;   // the confirming comparison found it steady too
-    int rising;    // the soil carbon rose at the last comparison
-};
-
-// Years of a spinup block: whole met cycles of at least about 100 years.
-int spinup_block_years(int metyears);
-
-// After a block: with the mean soil carbon of the two measured blocks
-// (after the second one) compares them and returns the trend [kgC m-2 yr-1]
-// in *t1; otherwise moves on to the next block of the cycle.
-void spinup_after_block(spinup_state* s, double mean1, double mean2, int nblock, double* t1);
-
-// Whether another block runs: not after a failure, not once steady twice,
-// and past the year limit only to complete the cycle.
-bool spinup_continues(const spinup_state* s, int ok, int spinyears, int maxspinyears);
 
 // The two error lines naming the year and day of a failure.
 void report_failure_day(const driver_struct* d);

@@ -1,0 +1,47 @@
+"""The model's calendar and that of its weather files, for the package's
+date indexes.
+
+Every model year has 365 days, numbered from 0, in months of 31, 28, 31,
+30, 31, 30, 31, 31, 30, 31, 30 and 31 days: the model has no 29 February.
+A met file holds 365 records a year too, so a leap year of real weather
+loses a day; under the Daymet rule (that of every met file pointvesk-met
+writes, which says so in a header line) 29 February is kept and 31
+December dropped.
+"""
+
+import numpy as np
+
+YEAR_DAYS = 365
+# First day (from 0) of each month, and the day after the last one.
+MONTH_START = np.array([0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334, 365])
+DAYMET, NOLEAP = "daymet", "noleap"
+# The header line by which a met file written by pointvesk-met states the Daymet rule.
+DAYMET_CALENDAR_LINE = "leap years: Dec 31 dropped (Daymet convention), Feb 29 kept"
+
+
+def model_month_day(yday):
+    """Month (1-12) and day of the month of model days (0-364, arrays too)."""
+    yday = np.asarray(yday)
+    month = np.searchsorted(MONTH_START, yday, side="right")
+    return month, yday - MONTH_START[month - 1] + 1
+
+
+def leap_year(year):
+    year = np.asarray(year)
+    return ((year % 4 == 0) & (year % 100 != 0)) | (year % 400 == 0)
+
+
+def met_record_date(year, yday, rule=DAYMET):
+    """Real month and day of record yday (0-364) of met year `year` under the
+    rule: under DAYMET record 59 of a leap year is 29 February and every later
+    record a day earlier in the model's table; under NOLEAP each record has
+    the date of its model day."""
+    year, yday = np.broadcast_arrays(np.asarray(year), np.asarray(yday))
+    if rule == NOLEAP:
+        return model_month_day(yday)
+    if rule != DAYMET:
+        raise ValueError("unknown met calendar rule {!r}".format(rule))
+    shifted = leap_year(year) & (yday >= 59)
+    month, day = model_month_day(np.where(shifted, yday - 1, yday))
+    feb29 = shifted & (yday == 59)
+    return np.where(feb29, 2, month), np.where(feb29, 29, day)

@@ -1,0 +1,54 @@
+// Messages and number texts of the weather import.
+#include "metimport/import_messages.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+#include "base/message.h"
+#include "base/text_io.h"
+
+namespace metimport {
+
+std::FILE* open_input(const std::string& path)
+{
+    std::FILE* f = std::fopen(path.c_str(), "r");
+    if (f == nullptr) msg_printf("%s: cannot open for reading\n", path.c_str());
+    return f;
+}
+
+int csv_line_fields(const std::string& path, long line, std::string_view text, std::vector<std::string>* fields)
+{
+    const int rc = csv_split(text, fields);
+    if (rc == CSV_OPEN_QUOTE) line_error(path, line, "a quoted field is not closed");
+    if (rc == CSV_TEXT_AFTER_QUOTE) line_error(path, line, "text after a quoted field");
+    return rc == 0 ? 0 : 1;
+}
+
+void line_error(const std::string& path, long line, const char* format, ...)
+{
+    char text[1024];
+    std::va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    msg_printf("%s:%ld: %s\n", path.c_str(), line, text);
+}
+
+std::string quoted(std::string_view field)
+{
+    std::string s(field.substr(0, 40));
+    if (field.size() > 40) s += "...";
+    return "'" + s + "'";
+}
+
+std::string short_number(double v)
+{
+    char s[64];
+    std::snprintf(s, sizeof s, "%.6f", v);
+    std::string t = s;
+    while (!t.empty() && t.back() == '0') t.pop_back();
+    if (!t.empty() && t.back() == '.') t.pop_back();
+    return t == "-0" ? "0" : t;
+}
+
+}  // namespace metimport

@@ -5,13 +5,8 @@
 #include <cmath>
 #include <map>
 
-#include "score/score.h"
-
-namespace {
-
-constexpr int kMonthDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-
-}  // namespace
+#include "base/calendar.h"
+#include "score/aggregate.h"
 
 const char* scale_name(score_scale s)
 {
@@ -21,16 +16,6 @@ const char* scale_name(score_scale s)
     case score_scale::annual: return "annual";
     }
     return "";
-}
-
-int month_of_doy(int doy)
-{
-    int first = 1;
-    for (int m = 0; m < 12; ++m) {
-        if (doy < first + kMonthDays[m]) return m + 1;
-        first += kMonthDays[m];
-    }
-    return 12;
 }
 
 void aggregate(const std::vector<int>& year, const std::vector<int>& doy, const std::vector<double>& obs,
@@ -47,7 +32,8 @@ void aggregate(const std::vector<int>& year, const std::vector<int>& doy, const 
     std::map<long, group> groups;
     for (std::size_t i = 0; i < obs.size(); ++i) {
         if (std::isnan(obs[i])) continue;
-        const int month = month_of_doy(doy[i]);
+        int month = 0, mday = 0;
+        model_month_day(doy[i] - 1, &month, &mday);
         long key = 0;
         switch (scale) {
         case score_scale::daily: key = static_cast<long>(year[i]) * 1000 + doy[i]; break;
@@ -62,7 +48,9 @@ void aggregate(const std::vector<int>& year, const std::vector<int>& doy, const 
         for (std::size_t s = 0; s < others.size(); ++s) g.sum[s + 1] += (*others[s])[i];
     }
     for (const auto& [key, g] : groups) {
-        const int length = scale == score_scale::daily ? 1 : scale == score_scale::monthly ? kMonthDays[g.month - 1] : 365;
+        const int length = scale == score_scale::daily     ? 1
+                           : scale == score_scale::monthly ? month_length(g.month)
+                                                           : CALENDAR_YEAR_DAYS;
         if (2 * g.days < length) continue;
         out->key.push_back(key);
         out->month.push_back(g.month);

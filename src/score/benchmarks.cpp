@@ -6,7 +6,7 @@
 // than a straight line does.
 #include <cmath>
 
-#include "score/score.h"
+#include "score/benchmarks.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 // population (divided by n).
 #include <cmath>
 
-#include "score/score.h"
+#include "base/calendar.h"
+#include "score/metrics.h"
 
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-constexpr int kMonthDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 
 double mean(const std::vector<double>& x)
 {
@@ -21,9 +21,7 @@ double mean(const std::vector<double>& x)
 // Day of the 365-day year at the middle of month m (1-12).
 double mid_month_day(int m)
 {
-    double first = 0;
-    for (int k = 0; k < m - 1; ++k) first += kMonthDays[k];
-    return first + kMonthDays[m - 1] / 2.0;
+    return MONTH_START[m - 1] + month_length(m) / 2.0;
 }
 
 }  // namespace
@@ -104,7 +102,7 @@ void seasonal_scores(const std::vector<int>& month, const std::vector<double>& o
             if (cm[m] > cm[mm]) mm = m;
         }
         const double shift = mid_month_day(mm + 1) - mid_month_day(mo + 1);
-        *score_phase = 0.5 * (1.0 + std::cos(2.0 * kPi * shift / 365.0));
+        *score_phase = 0.5 * (1.0 + std::cos(2.0 * kPi * shift / CALENDAR_YEAR_DAYS));
     }
     // Interannual variability: the RMS of the departures from the mean
     // seasonal cycle, scored exp(-|iav_m - iav_o| / iav_o).

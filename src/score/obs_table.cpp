@@ -9,47 +9,8 @@
 #include <map>
 
 #include "base/message.h"
-#include "ensemble/ensemble.h"
-#include "score/score.h"
-
-// [+-] digits [. digits] [e [+-] digits], the integer part without leading
-// zeros ("0.5", "12", "-1.5e-3"; not "007", "0x1A", ".5", "inf").
-bool plain_number(const std::string& s, double* x)
-{
-    std::size_t i = 0;
-    const std::size_t n = s.size();
-    if (i < n && (s[i] == '+' || s[i] == '-')) ++i;
-    const std::size_t int_start = i;
-    while (i < n && s[i] >= '0' && s[i] <= '9') ++i;
-    const std::size_t int_len = i - int_start;
-    if (int_len == 0 || (int_len > 1 && s[int_start] == '0')) return false;
-    if (i < n && s[i] == '.') {
-        ++i;
-        while (i < n && s[i] >= '0' && s[i] <= '9') ++i;
-    }
-    if (i < n && (s[i] == 'e' || s[i] == 'E')) {
-        ++i;
-        if (i < n && (s[i] == '+' || s[i] == '-')) ++i;
-        const std::size_t e = i;
-        while (i < n && s[i] >= '0' && s[i] <= '9') ++i;
-        if (i == e) return false;
-    }
-    if (i != n) return false;
-    const char* b = s.data() + (s[0] == '+' ? 1 : 0);
-    double v = 0;
-    const auto r = std::from_chars(b, s.data() + n, v);
-    if (r.ec != std::errc() || r.ptr != s.data() + n || !std::isfinite(v)) return false;
-    *x = v;
-    return true;
-}
-
-bool plain_integer(const std::string& s, int* v)
-{
-    double x = 0;
-    if (s.find_first_of(".eE") != std::string::npos || !plain_number(s, &x) || std::fabs(x) > 1e9) return false;
-    *v = static_cast<int>(x);
-    return true;
-}
+#include "base/text_io.h"
+#include "score/obs_table.h"
 
 int obs_table_read(const std::string& path, obs_table* t)
 {
@@ -109,12 +70,12 @@ int obs_table_read(const std::string& path, obs_table* t)
             return 1;
         }
         int year = 0, doy = 0;
-        if (!plain_integer(row.fields[iyear], &year)) {
+        if (!integer_parse(row.fields[iyear], &year)) {
             msg_printf("Error in %s, line %d: the year '%s' is not a whole number\n", path.c_str(), row.line,
                        row.fields[iyear].c_str());
             return 1;
         }
-        if (!plain_integer(row.fields[iday], &doy) || doy < 1 || doy > 365) {
+        if (!integer_parse(row.fields[iday], &doy) || doy < 1 || doy > 365) {
             msg_printf("Error in %s, line %d: the day of the year '%s' is not a whole number from 1 to 365\n",
                        path.c_str(), row.line, row.fields[iday].c_str());
             return 1;
@@ -131,7 +92,7 @@ int obs_table_read(const std::string& path, obs_table* t)
         for (std::size_t c = 0; c < t->columns.size(); ++c) {
             double value = NAN, qc = NAN;
             const std::string& v = row.fields[ivalue[c]];
-            if (!v.empty() && !plain_number(v, &value)) {
+            if (!v.empty() && !decimal_parse(v, &value)) {
                 msg_printf("Error in %s, line %d: the %s value '%s' is not a number\n", path.c_str(), row.line,
                            t->columns[c].var->name, v.c_str());
                 return 1;
@@ -139,7 +100,7 @@ int obs_table_read(const std::string& path, obs_table* t)
             if (value == -9999.0) value = NAN;  // FLUXNET's mark of a missing value
             if (iqc[c] >= 0 && !row.fields[iqc[c]].empty()) {
                 const std::string& q = row.fields[iqc[c]];
-                if (!plain_number(q, &qc) || qc < 0 || qc > 1) {
+                if (!decimal_parse(q, &qc) || qc < 0 || qc > 1) {
                     msg_printf("Error in %s, line %d: the %s_qc value '%s' is not a share from 0 to 1\n",
                                path.c_str(), row.line, t->columns[c].var->name, q.c_str());
                     return 1;

@@ -5,7 +5,8 @@
 #include <map>
 
 #include "base/message.h"
-#include "score/score.h"
+#include "score/pairing.h"
+#include "score/score_files.h"
 
 int pair_observations(const obs_table& obs, const model_series& model, const weather_days& weather, double min_qc,
                       std::vector<paired_variable>* pairs, std::string* notes)

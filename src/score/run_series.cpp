@@ -5,10 +5,11 @@
 #include <cmath>
 
 #include "base/message.h"
-#include "ensemble/ensemble.h"
-#include "export/export.h"
-#include "metimport/metimport.h"
-#include "score/score.h"
+#include "ensemble/member_run.h"
+#include "export/binary_reader.h"
+#include "export/run_locate.h"
+#include "metimport/met_file.h"
+#include "score/run_series.h"
 
 int run_series_read(const std::string& ini, model_series* model, weather_days* weather, std::string* note)
 {

@@ -6,8 +6,8 @@
 #include <map>
 
 #include "base/message.h"
-#include "ensemble/ensemble.h"
-#include "score/score.h"
+#include "base/text_io.h"
+#include "score/score_files.h"
 
 namespace {
 

@@ -2,7 +2,8 @@
 // normalised mean errors beside the model's.
 #include <cmath>
 
-#include "score/score.h"
+#include "score/benchmarks.h"
+#include "score/score_rows.h"
 
 void score_variable_rows(const paired_variable& p, const std::vector<double>* bench1, const std::vector<double>* bench3,
                          std::vector<score_row>* rows)

@@ -1,7 +1,7 @@
 // The tower variables the scores compare and their model counterparts.
 // The observation file holds daily sums in the units of pointvesk-met's
 // import (gC m-2 d-1, mm d-1); the model's daily outputs are in kg m-2 d-1.
-#include "score/score.h"
+#include "score/variables.h"
 
 namespace {
 

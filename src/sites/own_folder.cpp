@@ -11,8 +11,9 @@
 #include <thread>
 #include <unistd.h>
 
+#include "sites/own_folder.h"
+
 #include "base/message.h"
-#include "sites/sites.h"
 
 int run_in_folder(const std::string& folder, const std::function<int()>& fn)
 {

@@ -12,12 +12,22 @@
 #include <fstream>
 #include <unistd.h>
 
+#include "sites/site_job.h"
+
 #include "base/message.h"
 #include "base/temp_file.h"
-#include "ensemble/ensemble.h"
-#include "metimport/metimport.h"
-#include "run/run.h"
-#include "sites/sites.h"
+#include "base/text_io.h"
+#include "ensemble/member_run.h"
+#include "metimport/fluxnet_csv.h"
+#include "metimport/met_file.h"
+#include "metimport/new_site.h"
+#include "metimport/obs_file.h"
+#include "run/entry.h"
+#include "score/pairing.h"
+#include "score/python_helper.h"
+#include "score/score_files.h"
+#include "score/score_rows.h"
+#include "sites/own_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -237,6 +247,16 @@ int site_run(const site_row& row, const sites_options& opt, bool own_folder, sit
     const auto t0 = std::chrono::steady_clock::now();
     *outcome = site_outcome{};
     const std::string final_dir = site_folder(opt, row);
+    // Hidden folders of an earlier attempt at this site that was killed
+    // (while it worked, or after its folder was put in place).
+    std::error_code ec;
+    const std::string stale = "." + row.site + ".part-";
+    std::vector<fs::path> left;
+    for (const fs::directory_entry& e : fs::directory_iterator(opt.out_dir, ec)) {
+        const std::string name = e.path().filename().string();  // .<site>.part- and mkdtemp's six characters
+        if (name.size() == stale.size() + 6 && name.rfind(stale, 0) == 0) left.push_back(e.path());
+    }
+    for (const fs::path& p : left) fs::remove_all(p, ec);
     {
         std::string status, fingerprint;
         if (site_status_read(site_status_file(opt, row), &status, &fingerprint) == 0 && status == "ok" &&
@@ -246,11 +266,6 @@ int site_run(const site_row& row, const sites_options& opt, bool own_folder, sit
             return 0;
         }
     }
-    // Hidden folders of an earlier attempt at this site that was killed.
-    std::error_code ec;
-    const std::string stale = "." + row.site + ".part-";
-    for (const fs::directory_entry& e : fs::directory_iterator(opt.out_dir, ec))
-        if (e.path().filename().string().rfind(stale, 0) == 0) fs::remove_all(e.path(), ec);
 
     std::string work = opt.out_dir + "/" + stale + "XXXXXX";
     if (mkdtemp(work.data()) == nullptr) {

@@ -1,15 +1,18 @@
 // The site table of pointvesk-sites: one row per site with the tower's file,
 // its place and time zone, the plant type and the soil texture, and any
 // override columns.
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <map>
 #include <set>
 
+#include "sites/site_table.h"
+
 #include "base/message.h"
-#include "ensemble/ensemble.h"
-#include "metimport/metimport.h"
-#include "sites/sites.h"
+#include "base/text_io.h"
+#include "ensemble/member_run.h"
+#include "metimport/bundled_epc.h"
 
 namespace fs = std::filesystem;
 
@@ -123,7 +126,7 @@ int site_table_read(const std::string& path, site_table* t)
         double* targets[] = {&s.lat, &s.lon, &s.elev, &s.utc_offset, &s.sand, &s.silt};
         for (std::size_t k = 0; k < std::size(kRanges); ++k) {
             const std::string& v = field(kRanges[k].column);
-            if (!plain_number(v, targets[k]) || *targets[k] < kRanges[k].lo || *targets[k] > kRanges[k].hi) {
+            if (!decimal_parse(v, targets[k]) || *targets[k] < kRanges[k].lo || *targets[k] > kRanges[k].hi) {
                 msg_printf("Error in %s, line %d: %s '%s' is not %s\n", path.c_str(), row.line, kRanges[k].column,
                            v.c_str(), kRanges[k].what);
                 return 1;
@@ -157,7 +160,7 @@ int site_table_read(const std::string& path, site_table* t)
             const std::string& v = row.fields[c];
             if (v.empty()) continue;
             double x = 0;
-            if (p.kind == param_kind::epc && (!plain_number(v, &x) || (p.integer && x != std::floor(x)))) {
+            if (p.kind == param_kind::epc && (!decimal_parse(v, &x) || (p.integer && x != std::floor(x)))) {
                 msg_printf("Error in %s, line %d: the EPC value %s '%s' is not %s\n", path.c_str(), row.line,
                            p.label.c_str(), v.c_str(), p.integer ? "a whole number" : "a number");
                 return 1;

@@ -7,9 +7,14 @@
 #include <cmath>
 #include <map>
 
+#include "sites/sites_merge.h"
+
 #include "base/message.h"
-#include "ensemble/ensemble.h"
-#include "sites/sites.h"
+#include "base/text_io.h"
+#include "ensemble/member_run.h"
+#include "score/benchmarks.h"
+#include "score/score_files.h"
+#include "score/score_rows.h"
 
 namespace {
 

@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "base/message.h"
+#include "sites/own_folder.h"
 
 namespace {
 

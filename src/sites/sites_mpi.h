@@ -1,7 +1,10 @@
 // pointvesk-sites under mpirun (a library of its own: the model needs no MPI).
 #pragma once
 
-#include "sites/sites.h"
+#include <cstddef>
+#include <functional>
+
+#include "sites/site_job.h"
 
 // Runs rows [begin, end) of the table over the ranks, `threads` sites at a
 // time on each; every rank returns once every site is done (their folders

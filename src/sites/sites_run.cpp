@@ -7,8 +7,10 @@
 #include <mutex>
 #include <thread>
 
+#include "sites/sites_run.h"
+
 #include "base/message.h"
-#include "sites/sites.h"
+#include "sites/own_folder.h"
 
 void chunk_rows(std::size_t rows, int i, int n, std::size_t* begin, std::size_t* end)
 {

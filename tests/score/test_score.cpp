@@ -6,7 +6,13 @@
 #include <cmath>
 
 #include "base/message.h"
-#include "score/score.h"
+#include "score/aggregate.h"
+#include "score/benchmarks.h"
+#include "score/metrics.h"
+#include "score/obs_table.h"
+#include "score/pairing.h"
+#include "score/score_files.h"
+#include "score/score_rows.h"
 #include "test_util.h"
 
 namespace {
@@ -104,13 +110,6 @@ TEST(ScoreAggregation, MonthsAndYearsOfEnoughComparedDays)
     aggregate(year, doy, obs, {&model}, score_scale::daily, &a);
     EXPECT_EQ(a.key.size(), 122u);
     EXPECT_EQ(a.key[0], 2001001);
-
-    EXPECT_EQ(month_of_doy(1), 1);
-    EXPECT_EQ(month_of_doy(31), 1);
-    EXPECT_EQ(month_of_doy(32), 2);
-    EXPECT_EQ(month_of_doy(59), 2);
-    EXPECT_EQ(month_of_doy(60), 3);
-    EXPECT_EQ(month_of_doy(365), 12);
 }
 
 paired_variable series(const std::vector<double>& sw, const std::vector<double>& ta, const std::vector<double>& vpd,

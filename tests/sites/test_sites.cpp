@@ -7,7 +7,10 @@
 #include <sstream>
 
 #include "base/message.h"
-#include "sites/sites.h"
+#include "sites/site_job.h"
+#include "sites/site_table.h"
+#include "sites/sites_merge.h"
+#include "sites/sites_run.h"
 #include "test_util.h"
 
 namespace fs = std::filesystem;

@@ -9,7 +9,7 @@
 #include <cstdlib>
 
 #include "base/message.h"
-#include "score/score.h"
+#include "score/score_job.h"
 
 int main(int argc, char** argv)
 {

@@ -17,8 +17,11 @@
 #include "base/message.h"
 #include "base/temp_file.h"
 #include "ensemble/mpi_dispatch.h"
-#include "sites/sites.h"
+#include "score/python_helper.h"
+#include "sites/site_table.h"
+#include "sites/sites_merge.h"
 #include "sites/sites_mpi.h"
+#include "sites/sites_run.h"
 
 namespace fs = std::filesystem;
 

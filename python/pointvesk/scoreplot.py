@@ -25,8 +25,9 @@ import matplotlib.pyplot as plt  # noqa: E402
 import numpy as np  # noqa: E402
 import pandas as pd  # noqa: E402
 
+from .dates import DAYMET, met_record_date, model_month_day  # noqa: E402
+
 UNITS = {"GPP": "gC m-2 d-1", "NEE": "gC m-2 d-1", "ET": "mm d-1", "RECO": "gC m-2 d-1"}
-MONTH_FIRST = np.cumsum([0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30])
 
 
 def _save(fig, path):
@@ -47,11 +48,12 @@ def read_pairs(path):
     """The daily comparison file as a frame indexed by date, and its variables."""
     frame = pd.read_csv(path)
     names = [c[:-4] for c in frame.columns if c.endswith("_obs")]
-    # The 365-day calendar of the met files: day d of the year is the d-th day
-    # from 1 January, 29 February included.
-    dates = pd.to_datetime(frame["year"].astype(str) + "-01-01") + pd.to_timedelta(frame["doy"] - 1, unit="D")
-    frame.index = dates
-    frame["month"] = np.searchsorted(MONTH_FIRST, frame["doy"].to_numpy() - 1, side="right")
+    # Real dates of the met file's days (the Daymet rule of pointvesk-met's
+    # files); the months of the scores are those of the model's year.
+    year, yday = frame["year"].to_numpy(), frame["doy"].to_numpy() - 1
+    month, day = met_record_date(year, yday, DAYMET)
+    frame.index = pd.DatetimeIndex(pd.to_datetime(dict(year=year, month=month, day=day)), name="date")
+    frame["month"] = model_month_day(yday)[0]
     return frame, names
 
 

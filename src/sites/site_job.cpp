@@ -18,6 +18,7 @@
 #include "base/temp_file.h"
 #include "base/text_io.h"
 #include "ensemble/member_run.h"
+#include "ensemble/overrides.h"
 #include "metimport/fluxnet_csv.h"
 #include "metimport/met_file.h"
 #include "metimport/new_site.h"
@@ -92,30 +93,43 @@ int import_site(const site_row& row, const std::string& met_out, std::string* ob
     return obs_file_text(obs, obs_text);
 }
 
-// The row's overrides written into the site's INI files (both: they
-// describe one site).
+// The row's overrides written into the site's files: INI values into both
+// INI files (they describe one site), EPC values into the EPC file they
+// name, as pointvesk-ensemble writes a member's files.
 int apply_overrides(const site_row& row, const std::string& dir)
 {
     if (row.overrides.empty()) return 0;
+    std::vector<epc_value_override> epc;
+    for (const auto& [param, value] : row.overrides) {
+        if (param.kind != param_kind::epc) continue;
+        double x = 0;
+        decimal_parse(value, &x);  // the table's reader checked it
+        epc.push_back({param.epc_position, x});
+    }
+    std::string epc_name;
     for (const char* phase : {"_spinup.ini", "_normal.ini"}) {
         const std::string ini = dir + "/" + row.site + phase;
         std::string text;
-        if (text_file_read(ini, &text)) {
-            msg_printf("Can't open %s for ascii read\n", ini.c_str());
-            return 1;
-        }
+        if (text_file_read(ini, &text)) return 1;
         for (const auto& [param, value] : row.overrides) {
             if (param.kind != param_kind::ini) continue;
             if (ini_override_apply(ini, {&param, value}, &text)) return 1;
         }
         if (write_file_atomic(ini, text)) return 1;
-    }
-    for (const auto& [param, value] : row.overrides)
-        if (param.kind == param_kind::epc) {
-            msg_printf("Error: EPC override %s is not supported yet\n", param.label.c_str());
+        const std::string name = ini_first_value(text, "EPC_FILE", 1);
+        if (!epc_name.empty() && name != epc_name) {
+            msg_printf("Error: the site's INI files name two EPC files, %s and %s; EPC values cannot be "
+                       "overridden in both\n",
+                       epc_name.c_str(), name.c_str());
             return 1;
         }
-    return 0;
+        epc_name = name;
+    }
+    if (epc.empty()) return 0;
+    const std::string path = dir + "/" + epc_name;
+    std::string text, changed;
+    if (text_file_read(path, &text) || epc_text_with_values(path, text, epc, &changed)) return 1;
+    return write_file_atomic(path, changed);
 }
 
 // pointvesk on one INI file of the working folder, in this process.

@@ -143,6 +143,33 @@ TEST_F(SitesProgram, AKilledJobResumesAndARerunSkipsWhatIsDone)
     EXPECT_EQ(scores("out"), ref);
 }
 
+// Override columns reach the site's files: an EPC value by name into its EPC
+// file, an INI value into both INI files; the run is made with them.
+TEST_F(SitesProgram, OverrideColumnsInTheSitesFiles)
+{
+    pvtest::write_text(dir_.file("over.csv"),
+                       "site,file,lat,lon,elev,utc_offset,plant,sand,silt,gl_smax,CO2_CONTROL:2\n"
+                       "CN-Cng,CN-Cng/CN-Cng_2008-2009.mtc,44.5934,123.5092,138,8,grassland,40,40,0.003,411\n"
+                       "Same,CN-Cng/CN-Cng_2008-2009.mtc,44.5934,123.5092,138,8,grassland,40,40,,\n");
+    const pvtest::ShellResult r =
+        pvtest::shell(dir_.path(), std::string(PV_SITES_BINARY) + " over.csv --no-plot --out over");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto value_line = [&](const std::string& file, const std::string& comment) {
+        for (const std::string& l : pvtest::read_lines(dir_.file(file)))
+            if (l.find(comment) != std::string::npos) return l.substr(0, l.find_first_of(" \t"));
+        return std::string("(no line)");
+    };
+    EXPECT_EQ(value_line("over/CN-Cng/grassland.epc", "maximum stomatal conductance"), "0.003");
+    EXPECT_EQ(value_line("over/Same/grassland.epc", "maximum stomatal conductance"), "0.005");
+    for (const char* phase : {"spinup", "normal"})
+        EXPECT_EQ(value_line(std::string("over/CN-Cng/CN-Cng_") + phase + ".ini", "constant CO2 concentration"), "411");
+    EXPECT_EQ(value_line("over/Same/Same_normal.ini", "constant CO2 concentration"), "380.0");
+    // The two runs differ only by the overrides, and so do their scores.
+    const std::vector<std::string> lines = pvtest::read_lines(dir_.file("over/scores.csv"));
+    ASSERT_EQ(lines.size(), 19u) << pvtest::read_text(dir_.file("over/scores.csv"));
+    EXPECT_NE(lines[1].substr(lines[1].find(",GPP,")), lines[10].substr(lines[10].find(",GPP,")));
+}
+
 TEST_F(SitesProgram, RefusesABadTableBeforeAnySiteRuns)
 {
     pvtest::write_text(dir_.file("bad.csv"), "site,file,lat,lon,elev,utc_offset,plant,sand,silt\n"

@@ -86,6 +86,9 @@ int import_site(const site_row& row, const std::string& met_out, std::string* ob
         return write_file_atomic(met_out, text);
     }
     fluxnet_options_struct fopt{row.lat, row.elev, 0.0};
+    fopt.lon = row.lon;
+    fopt.utc_offset = row.utc_offset;
+    fopt.whole_years = true;
     met_series_struct met;
     std::vector<obs_day_struct> obs;
     if (fluxnet_read(row.file, &fopt, &met, &obs) || met_whole_years(&met, row.file)) return 1;

@@ -51,6 +51,7 @@
 #include "base/calendar.h"
 #include "base/message.h"
 #include "base/text_io.h"
+#include "canopy/canopy.h"
 #include "metimport/import_messages.h"
 #include "metimport/met_file.h"
 #include "metimport/obs_file.h"
@@ -571,6 +572,32 @@ void subdaily_day(const record* day, int per_day, double seconds, const bool* pr
     o->et_unc = (present[LE_UNC] && !et.unc_missing) ? std::sqrt(et.unc2) : NAN;
 }
 
+// The vapour pressure deficit cannot exceed the saturation vapour pressure
+// at the air temperature; where it does in many records, VPD_F is in
+// another unit than hPa (kPa x 10 is ten times too large). A warning, not a
+// refusal: a sensor's deficit may exceed it a little, and the model takes
+// any deficit. Tolerance: 10 % and 0.5 hPa.
+void warn_vpd_above_saturation(const std::string& path, const std::vector<record>& recs, std::size_t begin,
+                               std::size_t end)
+{
+    std::size_t above = 0, counted = 0;
+    const record* first = nullptr;
+    for (std::size_t k = begin; k < end; ++k) {
+        const double ta = recs[k].v[TA], vpd = recs[k].v[VPD];
+        if (ta == MISSING || vpd == MISSING) continue;
+        ++counted;
+        if (vpd > 1.1 * sat_vapour_pressure(ta) / 100.0 + 0.5) {
+            if (above++ == 0) first = &recs[k];
+        }
+    }
+    if (above == 0) return;
+    msg_printf("Warning: %s: VPD_F lies above the saturation vapour pressure at TA_F in %zu of %zu records (first "
+               "on line %ld: VPD_F %g hPa at TA_F %g degC, saturation %.1f hPa); VPD_F must be in hPa: is it in "
+               "another unit?\n",
+               path.c_str(), above, counted, first->line, first->v[VPD], first->v[TA],
+               sat_vapour_pressure(first->v[TA]) / 100.0);
+}
+
 }  // namespace
 
 int fluxnet_read(const std::string& path, const fluxnet_options_struct* opt, met_series_struct* met,
@@ -622,6 +649,7 @@ int fluxnet_read(const std::string& path, const fluxnet_options_struct* opt, met
     }
     std::size_t begin = 0, end = 0;
     if (kept_records(path, recs, step, opt->whole_years, &begin, &end)) return 1;
+    warn_vpd_above_saturation(path, recs, begin, end);
     if (opt->fill_hours > 0)
         fill_gaps(&recs, static_cast<long long>(std::floor(opt->fill_hours * 60.0 / step)));
 

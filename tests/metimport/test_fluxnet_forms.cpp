@@ -298,6 +298,31 @@ TEST(FluxnetForms, RefusesAmbiguousAndImpossibleRecords)
     EXPECT_NE(m.find(":2: value '1.5' in column 'NEE_VUT_REF_QC' is not a share from 0 to 1"), std::string::npos) << m;
 }
 
+// A deficit above saturation is no error of the file's form but of its
+// unit: the import warns and goes on. At 10 degC the saturation vapour
+// pressure is 12.3 hPa (610.7 exp(17.38 x 10 / 249) Pa); a deficit of 40 hPa
+// in the afternoon cannot be (4 hPa written ten times too large).
+TEST(FluxnetForms, WarnsOfADeficitAboveSaturation)
+{
+    pvtest::TempDir dir;
+    const long long from = days(2001, 1, 1) * 1440;
+    pvtest::write_text(dir.file("vpd.csv"), records(from, 60, 24, [&](long long t) {
+                           const long long h = (t - from) / 60;
+                           return std::string("10,100,") + (h >= 8 && h < 16 ? "300" : "0") + (h >= 12 ? ",40" : ",5") +
+                                  ",0,1,0,2,50,0";
+                       }));
+    met_series_struct met;
+    std::vector<obs_day_struct> obs;
+    std::string m;
+    ASSERT_EQ(read(dir.file("vpd.csv"), {45, 100, 0}, &met, &obs, &m), 0) << m;
+    EXPECT_NE(m.find("Warning: " + dir.file("vpd.csv") +
+                     ": VPD_F lies above the saturation vapour pressure at TA_F in 12 of 24 records (first on line 14: "
+                     "VPD_F 40 hPa at TA_F 10 degC, saturation 12.3 hPa)"),
+              std::string::npos)
+        << m;
+    EXPECT_EQ(met.days.size(), 1u);
+}
+
 // The writers never write a number the model would refuse or that does not
 // fit its column.
 TEST(FluxnetForms, WritersRefuseWhatTheModelRefusesOrWhatDoesNotFit)

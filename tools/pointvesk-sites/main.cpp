@@ -16,6 +16,7 @@
 
 #include "base/message.h"
 #include "base/temp_file.h"
+#include "base/text_io.h"
 #include "ensemble/mpi_dispatch.h"
 #include "score/python_helper.h"
 #include "sites/site_table.h"
@@ -67,7 +68,9 @@ int write_scoreboard(const site_table& table, const sites_options& opt, bool plo
         const std::string png = opt.out_dir + "/scores.png";
         const int failed = to_stderr([&] {
             return python_helper(opt.python, opt.python_path, "scoreplot",
-                                 {"sites", path, png, "--title", "pointvesk-sites " + table.path});
+                                 {"sites", path, png, "--title",
+                                  "pointvesk-sites: " + base_name(table.path) + ", " + std::to_string(table.rows.size()) +
+                                      " sites"});
         });
         if (failed) std::fprintf(stderr, "Warning: the summary figure %s was not drawn (above)\n", png.c_str());
         else std::printf("wrote %s\n", png.c_str());

@@ -93,8 +93,11 @@ TEST_F(SitesProgram, ChunksMergedThreadsAndRanksGiveOneTable)
     ASSERT_EQ(sites("--out threads --threads 3").status, 0);
     EXPECT_EQ(scores("threads"), one);
 
-    // Under mpirun (as root only with the launcher's consent).
-    const std::string mpirun = "OMPI_ALLOW_RUN_AS_ROOT=1 OMPI_ALLOW_RUN_AS_ROOT_CONFIRM=1 mpirun -np 3 --oversubscribe ";
+    // Under mpirun (as root only with the launcher's consent); the leak
+    // checker of a sanitizer build is off for the MPI library's own
+    // allocations (the same code runs leak-checked in threads above).
+    const std::string mpirun = "OMPI_ALLOW_RUN_AS_ROOT=1 OMPI_ALLOW_RUN_AS_ROOT_CONFIRM=1 ASAN_OPTIONS=detect_leaks=0 "
+                               "mpirun -np 3 --oversubscribe -x ASAN_OPTIONS ";
     const pvtest::ShellResult r =
         pvtest::shell(dir_.path(), mpirun + PV_SITES_BINARY + " sites.csv --no-plot --out ranks");
     ASSERT_EQ(r.status, 0) << r.err << r.out;

@@ -125,8 +125,10 @@ int ini_value_line(const std::string& text, const std::string& section, int line
         if (!found) {
             found = first == section;
         } else if (!first.empty()) {
+            // The next keyword line ends the section: it has fewer lines
+            // (a later section's line is never taken for one of its own).
+            if (is_section(first)) return 2;
             if (++count == line) {
-                if (is_section(first)) return 2;  // the section has fewer lines
                 *begin = b;
                 *end = e;
                 return 0;

@@ -295,6 +295,12 @@ int site_run(const site_row& row, const sites_options& opt, bool own_folder, sit
     step_log log;
     make_site(row, opt, work, site_dir, own_folder, &log);
     outcome->status = log.status.empty() ? "ok" : log.status;
+    for (std::size_t at = 0; at < log.all.size();) {
+        const std::size_t eol = log.all.find('\n', at);
+        const std::string_view line(log.all.data() + at, (eol == std::string::npos ? log.all.size() : eol) - at);
+        if (line.rfind("Warning", 0) == 0 || line.rfind("WARNING", 0) == 0) ++outcome->warnings;
+        at = eol == std::string::npos ? log.all.size() : eol + 1;
+    }
 
     // The folder of a failed site keeps what was made, its messages and its
     // status, for a look at what went wrong.

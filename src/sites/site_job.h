@@ -17,6 +17,7 @@ struct sites_options {
 struct site_outcome {
     std::string status;     // "ok", or the site's first message line
     bool skipped = false;   // done before, left as it was
+    int warnings = 0;       // lines of its messages that start with "Warning" or "WARNING"
     double seconds = 0;
 };
 

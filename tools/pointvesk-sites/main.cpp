@@ -149,8 +149,13 @@ int main(int argc, char** argv)
         auto report = [&](const site_row& row, const site_outcome& o) {
             ++done;
             if (o.skipped) std::fprintf(stderr, "[%zu/%zu] %s: done before, kept\n", done, total, row.site.c_str());
-            else std::fprintf(stderr, "[%zu/%zu] %s: %s (%.1f s)\n", done, total, row.site.c_str(), o.status.c_str(),
-                              o.seconds);
+            else if (o.warnings == 0)
+                std::fprintf(stderr, "[%zu/%zu] %s: %s (%.1f s)\n", done, total, row.site.c_str(), o.status.c_str(),
+                             o.seconds);
+            else
+                std::fprintf(stderr, "[%zu/%zu] %s: %s (%.1f s), %d warning%s in %s/%s/%s_messages.txt\n", done,
+                             total, row.site.c_str(), o.status.c_str(), o.seconds, o.warnings,
+                             o.warnings == 1 ? "" : "s", opt.out_dir.c_str(), row.site.c_str(), row.site.c_str());
         };
         if (mpi) {
             to_stderr([&] { return mpi_sites_run(table, begin, end, opt, threads, report); });

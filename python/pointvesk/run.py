@@ -5,34 +5,52 @@ import os
 import numpy as np
 import pandas as pd
 
-from .dates import YEAR_DAYS, model_month_day
+from .dates import YEAR_DAYS, leap_year
 from .exporter import describe_run
 from .text import read_annual_text, read_log_results
 
 KINDS = ("daily", "monthly", "annual_avg", "annual")
 
 
+# The dates a pandas DatetimeIndex holds (nanoseconds since 1970).
+_PANDAS_FIRST = np.datetime64("1677-09-22", "D")
+_PANDAS_LAST = np.datetime64("2262-04-11", "D")
+
+
 def _dates(kind, first_year, records, spinup):
     """The index of an output: the day (daily), the first day of the month
     (monthly) or the year (annual files). The 365-day calendar of the model
-    has no 29 February, so its days are ordinary dates; the years of a
-    spinup (numbered from 1) are outside pandas' date range and use a
-    cftime index in the same calendar."""
-    i = np.arange(records)
+    has no 29 February, so its days are ordinary dates, held as a
+    DatetimeIndex, or as a PeriodIndex of days (or months) for a run reaching
+    beyond pandas' dates (before 1678 or after 2261). The years of a spinup
+    (numbered from 1) use a cftime index in the model's calendar."""
     if kind in ("annual_avg", "annual"):
-        return pd.Index(first_year + i, name="year")
-    if kind == "daily":
-        year = first_year + i // YEAR_DAYS
-        month, day = model_month_day(i % YEAR_DAYS)
-    else:
-        year, month, day = first_year + i // 12, i % 12 + 1, np.ones_like(i)
+        return pd.Index(first_year + np.arange(records), name="year")
+    i = np.arange(records)
+    daily = kind == "daily"
     if spinup:
-        import cftime
         import xarray as xr
 
-        return xr.CFTimeIndex([cftime.DatetimeNoLeap(int(y), int(m), int(d)) for y, m, d in zip(year, month, day)],
-                              name="date")
-    return pd.DatetimeIndex(pd.to_datetime(dict(year=year, month=month, day=day)), name="date")
+        return xr.CFTimeIndex(xr.cftime_range(start="{:04d}-01-01".format(first_year), periods=records,
+                                              freq="D" if daily else "MS", calendar="noleap"), name="date")
+    # Ordinary dates, worked out on arrays: the first of January (or of the
+    # month) of each record's year, and the day in it, which skips 29
+    # February in a leap year.
+    if daily:
+        # A year at a time: its first of January plus the day's offset in a
+        # common or a leap year (a day on from 1 March).
+        years = first_year + np.arange((records + YEAR_DAYS - 1) // YEAR_DAYS)
+        jan1 = (years - 1970).astype("datetime64[Y]").astype("datetime64[D]").astype(np.int64)
+        offset = np.arange(YEAR_DAYS)
+        shift = np.where(leap_year(years)[:, None], offset + (offset >= 59), offset)
+        days = (jan1[:, None] + shift).ravel()[:records].astype("datetime64[D]")
+    else:
+        days = ((first_year - 1970) * 12 + i).astype("datetime64[M]").astype("datetime64[D]")
+    if records == 0 or (days[0] >= _PANDAS_FIRST and days[-1] <= _PANDAS_LAST):
+        return pd.DatetimeIndex(days.astype("datetime64[ns]"), name="date")
+    if daily:
+        return pd.PeriodIndex(ordinal=days.astype(np.int64), freq="D", name="date")
+    return pd.PeriodIndex(ordinal=(first_year - 1970) * 12 + i, freq="M", name="date")
 
 
 def _frame(output, first_year, spinup):
@@ -49,7 +67,9 @@ def _frame(output, first_year, spinup):
         if v["name"] not in seen:  # a code listed twice is the same variable
             seen.add(v["name"])
             keep.append(k)
-    frame = pd.DataFrame(values[:, keep], columns=[variables[k]["name"] for k in keep],
+    if len(keep) < nvar:
+        values = values[:, keep]
+    frame = pd.DataFrame(values, columns=[variables[k]["name"] for k in keep], copy=False,
                          index=_dates(output["kind"], first_year, output["records"], spinup))
     frame.attrs = {
         "kind": output["kind"],

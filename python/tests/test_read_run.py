@@ -99,3 +99,36 @@ def test_a_failed_or_missing_run_raises_with_the_exporters_message(example, tmp_
     with pytest.raises(pointvesk.ExportError, match="never_run.log is missing"):
         pointvesk.read_run(other)
     os.remove(other)
+
+
+def _set(lines, comment, value):
+    for i, line in enumerate(lines):
+        parts = line.split(None, 1)
+        if len(parts) == 2 and parts[1].startswith(comment):
+            lines[i] = value + "    " + parts[1]
+            return
+    raise AssertionError("no line " + comment)
+
+
+def test_a_run_beyond_pandas_dates_has_a_period_index_of_the_same_days(example, pointvesk_bin):
+    # The example's run moved to 2300-2310, past the last date of a pandas
+    # DatetimeIndex (2262): its days as periods, 29 February of 2304 skipped
+    # as in every leap year.
+    lines = open(os.path.join(example, "deciduous_forest_normal.ini")).read().split("\n")
+    _set(lines, "calendar year of the first simulation year", "2300")
+    _set(lines, "0: constant CO2", "0")
+    _set(lines, "prefix of the output file names", "far")
+    ini = os.path.join(example, "far.ini")
+    open(ini, "w").write("\n".join(lines))
+    import subprocess
+
+    assert subprocess.run([pointvesk_bin, "far.ini"], cwd=example, capture_output=True).returncode == 0
+    far = pointvesk.read_run(ini)
+    d = far.daily
+    assert isinstance(d.index, pd.PeriodIndex)
+    assert d.index[0] == pd.Period("2300-01-01", "D") and d.index[-1] == pd.Period("2310-12-31", "D")
+    assert d.index[4 * 365 + 58] == pd.Period("2304-02-28", "D") and d.index[4 * 365 + 59] == pd.Period("2304-03-01", "D")
+    assert d.loc["2305-07"].shape == (31, 10)
+    assert far.monthly.index[13] == pd.Period("2301-02", "M")
+    raw = np.fromfile(os.path.join(example, "far.dayout"), dtype="<f4").reshape(-1, 10)
+    np.testing.assert_array_equal(d.to_numpy(), raw)

@@ -46,11 +46,11 @@ constexpr alias_def ALIASES[] = {
      false},
 };
 
-const export_variable* find_var(const export_table& t, int code)
+int find_var(const export_table& t, int code)
 {
-    for (const export_variable& v : t.vars)
-        if (v.code == code) return &v;
-    return nullptr;
+    for (std::size_t k = 0; k < t.vars.size(); ++k)
+        if (t.vars[k].code == code) return static_cast<int>(k);
+    return -1;
 }
 
 }  // namespace
@@ -60,16 +60,17 @@ void add_benchmark_aliases(export_table* table)
     const bool time_mean = table->kind != output_kind::annual;
     for (const alias_def& a : ALIASES) {
         if (a.flux && !time_mean) continue;
-        const export_variable* src[2] = {nullptr, nullptr};
+        int src[2] = {-1, -1};
         bool complete = true;
         std::string source;
         for (int k = 0; k < 2 && a.codes[k] != 0; ++k) {
             src[k] = find_var(*table, a.codes[k]);
-            if (src[k] == nullptr) {
+            if (src[k] < 0) {
                 complete = false;
                 break;
             }
-            source += (k ? " + " : "") + src[k]->name + " (code " + std::to_string(a.codes[k]) + ")";
+            source += (k ? " + " : "") + table->vars[static_cast<std::size_t>(src[k])].name + " (code " +
+                      std::to_string(a.codes[k]) + ")";
         }
         if (!complete) continue;
         export_variable v;
@@ -77,13 +78,19 @@ void add_benchmark_aliases(export_table* table)
         v.unit = a.unit;
         v.standard_name = a.standard_name;
         v.long_name = a.long_name;
-        if (a.scale != 1.0) v.source = (src[1] ? "(" + source + ")" : source) + " / 86400 s d-1";
+        if (a.scale != 1.0) v.source = (src[1] >= 0 ? "(" + source + ")" : source) + " / 86400 s d-1";
         else v.source = source;
-        v.values.resize(static_cast<std::size_t>(table->records));
+        v.alias_of[0] = src[0];
+        v.alias_of[1] = src[1];
+        v.alias_scale = a.scale;
+        // The values of the records held now.
+        const export_variable& x = table->vars[static_cast<std::size_t>(src[0])];
+        const export_variable* y = src[1] >= 0 ? &table->vars[static_cast<std::size_t>(src[1])] : nullptr;
+        v.values.resize(x.values.size());
         for (std::size_t i = 0; i < v.values.size(); ++i) {
-            double x = src[0]->values[i];
-            if (src[1]) x += src[1]->values[i];
-            v.values[i] = static_cast<float>(x * a.scale);
+            double s = x.values[i];
+            if (y) s += y->values[i];
+            v.values[i] = static_cast<float>(s * a.scale);
         }
         table->vars.push_back(std::move(v));
     }

@@ -3,6 +3,7 @@
 // as the same single-precision number.
 #include "export/csv_writer.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -30,7 +31,9 @@ void put_float(std::ostream& out, float x)
 
 }  // namespace
 
-void write_csv_stream(std::ostream& out, const export_table& t)
+namespace {
+
+void write_header(std::ostream& out, const export_table& t)
 {
     const bool daily = t.kind == output_kind::daily;
     const bool monthly = t.kind == output_kind::monthly;
@@ -43,8 +46,16 @@ void write_csv_stream(std::ostream& out, const export_table& t)
     if (monthly) out << ",-";
     for (const export_variable& v : t.vars) out << ',' << v.unit;
     out << '\n';
-    for (long i = 0; i < t.records; ++i) {
-        const record_date d = output_record_date(t.kind, t.first_year, i);
+}
+
+// The rows of the records the table holds.
+void write_rows(std::ostream& out, const export_table& t)
+{
+    const bool daily = t.kind == output_kind::daily;
+    const bool monthly = t.kind == output_kind::monthly;
+    const long held = t.vars.empty() ? t.records - t.first : static_cast<long>(t.vars[0].values.size());
+    for (long i = 0; i < held; ++i) {
+        const record_date d = output_record_date(t.kind, t.first_year, t.first + i);
         out << d.year;
         if (daily) out << ',' << d.yday << ',' << iso_date(d.year, d.month, d.mday);
         if (monthly) out << ',' << d.month;
@@ -56,7 +67,21 @@ void write_csv_stream(std::ostream& out, const export_table& t)
     }
 }
 
+}  // namespace
+
+void write_csv_stream(std::ostream& out, const export_table& t)
+{
+    write_header(out, t);
+    write_rows(out, t);
+}
+
 int write_csv(const std::string& path, const export_table& table)
+{
+    export_table whole = table;
+    return write_csv_blocks(path, whole, {});
+}
+
+int write_csv_blocks(const std::string& path, export_table& table, const export_block_source& next)
 {
     return write_atomically(path, [&](const std::string& tmp) {
         std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
@@ -64,7 +89,15 @@ int write_csv(const std::string& path, const export_table& table)
             msg_printf("Error: cannot create %s\n", tmp.c_str());
             return 1;
         }
-        write_csv_stream(out, table);
+        write_header(out, table);
+        if (!next) {
+            write_rows(out, table);
+        } else {
+            for (long first = 0; first < table.records; first += EXPORT_BLOCK_RECORDS) {
+                if (next(first, std::min(EXPORT_BLOCK_RECORDS, table.records - first), &table)) return 1;
+                write_rows(out, table);
+            }
+        }
         out.close();
         if (!out) {
             msg_printf("Error writing %s\n", tmp.c_str());

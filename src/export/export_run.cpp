@@ -27,12 +27,15 @@ int export_run(const run_layout& run, const export_options& opt, std::vector<std
     std::vector<code_info> codes;
     if (output_code_table(&codes)) return 1;
 
+    // Every output is checked (its size and its codes) before the first file
+    // is written.
     std::vector<export_table> tables;
     for (const output_file_info& f : run.outputs) {
-        std::vector<float> values;
-        if (read_binary_output(f.path, static_cast<int>(f.codes.size()), f.records, &values)) return 1;
+        binary_stream s;
+        if (binary_stream_open(f.path, static_cast<int>(f.codes.size()), f.records, &s)) return 1;
+        binary_stream_close(&s);
         export_table t;
-        if (make_export_table(codes, f, run, values, &t)) return 1;
+        if (make_export_table_layout(codes, f, run, &t)) return 1;
         tables.push_back(std::move(t));
     }
     if (!opt.output_dir.empty()) {
@@ -54,20 +57,37 @@ int export_run(const run_layout& run, const export_options& opt, std::vector<std
     meta.ini_file = run.ini;
     meta.epc_file = run.epc_file;
     meta.met_file = run.met_file;
+    // Each file is written a block of records at a time, read from the binary
+    // output as it goes: the memory used does not grow with the run.
     for (std::size_t k = 0; k < tables.size(); ++k) {
+        const output_file_info& f = run.outputs[k];
         export_table& t = tables[k];
+        std::vector<float> block;
+        binary_stream s;
+        auto next = [&](long first, long count, export_table* table) {
+            if (first == 0) {
+                binary_stream_close(&s);
+                if (binary_stream_open(f.path, static_cast<int>(f.codes.size()), f.records, &s)) return 1;
+            }
+            if (binary_stream_read(&s, count, &block)) return 1;
+            export_table_fill(table, block, first, count);
+            return 0;
+        };
+        int rc = 0;
         if (opt.csv) {
             const std::string name = export_file_name(run, t.kind, ".csv", opt);
-            if (write_csv(name, t)) return 1;
-            written->push_back(name);
+            rc = write_csv_blocks(name, t, next);
+            if (rc == 0) written->push_back(name);
         }
-        if (opt.netcdf) {
+        if (rc == 0 && opt.netcdf) {
             if (opt.aliases) add_benchmark_aliases(&t);
-            meta.source_file = run.outputs[k].path;
+            meta.source_file = f.path;
             const std::string name = export_file_name(run, t.kind, ".nc", opt);
-            if (write_netcdf(name, t, meta)) return 1;
-            written->push_back(name);
+            rc = write_netcdf_blocks(name, t, meta, next);
+            if (rc == 0) written->push_back(name);
         }
+        binary_stream_close(&s);
+        if (rc) return 1;
     }
     return 0;
 }

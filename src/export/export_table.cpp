@@ -7,8 +7,8 @@
 #include "base/message.h"
 #include "export/run_locate.h"
 
-int make_export_table(const std::vector<code_info>& codes, const output_file_info& file, const run_layout& run,
-                      const std::vector<float>& values, export_table* table)
+int make_export_table_layout(const std::vector<code_info>& codes, const output_file_info& file,
+                             const run_layout& run, export_table* table)
 {
     *table = export_table{};
     table->kind = file.kind;
@@ -16,11 +16,7 @@ int make_export_table(const std::vector<code_info>& codes, const output_file_inf
     table->spinup = run.spinup;
     table->records = file.records;
     const std::size_t nvar = file.codes.size();
-    if (values.size() != nvar * static_cast<std::size_t>(file.records)) {
-        msg_printf("Error: %s: %zu values for %zu variables and %ld records\n", file.path.c_str(), values.size(), nvar,
-                   file.records);
-        return 1;
-    }
+    table->nvar = static_cast<int>(nvar);
     std::set<int> seen;
     for (std::size_t k = 0; k < nvar; ++k) {
         const int code = file.codes[k];
@@ -36,10 +32,47 @@ int make_export_table(const std::vector<code_info>& codes, const output_file_inf
         v.long_name = info->description;
         v.source = info->record + "." + info->variable;
         v.code = code;
-        v.values.resize(static_cast<std::size_t>(file.records));
-        for (long i = 0; i < file.records; ++i)
-            v.values[static_cast<std::size_t>(i)] = values[static_cast<std::size_t>(i) * nvar + k];
+        v.column = static_cast<int>(k);
         table->vars.push_back(std::move(v));
     }
+    return 0;
+}
+
+void export_table_fill(export_table* table, const std::vector<float>& block, long first, long count)
+{
+    table->first = first;
+    const std::size_t n = static_cast<std::size_t>(count);
+    const std::size_t nvar = static_cast<std::size_t>(table->nvar);
+    for (export_variable& v : table->vars) {
+        if (v.column < 0) continue;
+        v.values.resize(n);
+        const std::size_t k = static_cast<std::size_t>(v.column);
+        for (std::size_t i = 0; i < n; ++i) v.values[i] = block[i * nvar + k];
+    }
+    for (export_variable& v : table->vars) {
+        if (v.alias_of[0] < 0) continue;
+        const export_variable& a = table->vars[static_cast<std::size_t>(v.alias_of[0])];
+        const export_variable* b = v.alias_of[1] >= 0 ? &table->vars[static_cast<std::size_t>(v.alias_of[1])] : nullptr;
+        v.values.resize(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            double x = a.values[i];
+            if (b) x += b->values[i];
+            v.values[i] = static_cast<float>(x * v.alias_scale);
+        }
+    }
+}
+
+int make_export_table(const std::vector<code_info>& codes, const output_file_info& file, const run_layout& run,
+                      const std::vector<float>& values, export_table* table)
+{
+    if (make_export_table_layout(codes, file, run, table)) return 1;
+    const std::size_t nvar = file.codes.size();
+    if (values.size() != nvar * static_cast<std::size_t>(file.records)) {
+        msg_printf("Error: %s: %zu values for %zu variables and %ld records\n", file.path.c_str(), values.size(), nvar,
+                   file.records);
+        *table = export_table{};
+        return 1;
+    }
+    export_table_fill(table, values, 0, file.records);
     return 0;
 }

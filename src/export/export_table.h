@@ -1,6 +1,8 @@
-// The content of one binary output by name and unit.
+// The content of one binary output by name and unit, whole or a block of
+// records at a time.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,19 +18,42 @@ struct export_variable {
     std::string standard_name;  // CF standard name (aliases only), or empty
     std::string source;         // the model variable (record.field), or how an alias is formed
     int code = -1;              // output code; -1 for an alias
-    std::vector<float> values;  // one per record
+    int column = -1;            // place in a binary record (-1 for an alias)
+    int alias_of[2] = {-1, -1}; // an alias: the variables (indices of the table) summed, or -1
+    double alias_scale = 1.0;   // and the factor of their sum
+    std::vector<float> values;  // one per record held
 };
 
-// The content of one binary output, by name.
+// The content of one binary output, by name: every record, or the block of
+// records from `first` on that a block source last put in the values.
 struct export_table {
     output_kind kind = output_kind::daily;
     int first_year = 0;
     bool spinup = false;
-    long records = 0;
+    long records = 0;  // of the whole output
+    long first = 0;    // record of the values' first value
+    int nvar = 0;      // floats of a binary record
     std::vector<export_variable> vars;
 };
 
-// Builds the table of a binary output from its values (records x codes).
-// A code listed more than once is exported once.
+// Records a block source puts in a table at a time: the writers' memory
+// stays the same whatever the output's length.
+constexpr long EXPORT_BLOCK_RECORDS = 16384;
+
+// Puts records [first, first + count) into the table's values; returns 0 or
+// 1 (a read failed, with its message).
+using export_block_source = std::function<int(long first, long count, export_table* table)>;
+
+// The table of a binary output without values: its variables by name, unit
+// and place in the records. A code listed more than once is exported once.
+int make_export_table_layout(const std::vector<code_info>& codes, const output_file_info& file,
+                             const run_layout& run, export_table* table);
+
+// The values of a block of `count` records from `first` on, given the
+// block's floats record by record; aliases are worked out from their
+// sources.
+void export_table_fill(export_table* table, const std::vector<float>& block, long first, long count);
+
+// Builds the table of a binary output from all its values (records x codes).
 int make_export_table(const std::vector<code_info>& codes, const output_file_info& file, const run_layout& run,
                       const std::vector<float>& values, export_table* table);

@@ -239,7 +239,7 @@ int run_worker(mpi_ensemble* j)
         }
         // Wait for a thread, or (a reply pending) for rank 0, briefly.
         std::unique_lock<std::mutex> lock(j->mutex);
-        j->finished_cv.wait_for(lock, pending ? std::chrono::microseconds(50) : std::chrono::milliseconds(20),
+        j->finished_cv.wait_for(lock, pending ? std::chrono::microseconds(500) : std::chrono::milliseconds(20),
                                 [&] { return !j->ready.empty(); });
     }
     end_job(j);
@@ -360,7 +360,7 @@ int run_root(mpi_ensemble* j, int size, std::vector<member_outcome>* outcomes)
         }
         if (!busy) {
             std::unique_lock<std::mutex> lock(j->mutex);
-            j->finished_cv.wait_for(lock, std::chrono::microseconds(50), [&] { return !j->ready.empty(); });
+            j->finished_cv.wait_for(lock, std::chrono::microseconds(500), [&] { return !j->ready.empty(); });
         }
     }
     end_job(j);

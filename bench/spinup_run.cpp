@@ -1,9 +1,9 @@
-// A spinup run as the program makes it, by the specified or the accelerated
+// A spinup run as the program makes it, by the standard or the accelerated
 // method: reads the INI file, runs, writes the outputs and the restart file
 // the INI file names, and prints the spinup years and the seconds of the
 // run (see bench/spinup-accelerated).
 //
-// Usage: spinup_run SPINUP.ini specified|accelerated
+// Usage: spinup_run SPINUP.ini standard|accelerated
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -15,8 +15,8 @@
 
 int main(int argc, char** argv)
 {
-    if (argc != 3 || (std::strcmp(argv[2], "specified") != 0 && std::strcmp(argv[2], "accelerated") != 0)) {
-        std::fprintf(stderr, "usage: %s SPINUP.ini specified|accelerated\n", argv[0]);
+    if (argc != 3 || (std::strcmp(argv[2], "standard") != 0 && std::strcmp(argv[2], "accelerated") != 0)) {
+        std::fprintf(stderr, "usage: %s SPINUP.ini standard|accelerated\n", argv[0]);
         return 1;
     }
     auto r = std::make_unique<entry_records>();
@@ -27,7 +27,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s is no spinup run\n", argv[1]);
         return 1;
     }
-    in.ctrl.spinup_mode = std::strcmp(argv[2], "accelerated") == 0 ? SPINUP_ACCELERATED : SPINUP_SPECIFIED;
+    in.ctrl.spinup_mode = std::strcmp(argv[2], "accelerated") == 0 ? SPINUP_ACCELERATED : SPINUP_STANDARD;
     const auto t0 = std::chrono::steady_clock::now();
     const int failed = spinup_vesk(&in, &r->veskout);
     const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();

@@ -29,7 +29,7 @@ struct ensemble_base {
     ensemble_case spinup;
     bool has_spinup = false;
     // The members' spinup method (the spinup case's, or a base case that is
-    // a spinup itself): SPINUP_SPECIFIED or SPINUP_ACCELERATED
+    // a spinup itself): SPINUP_STANDARD or SPINUP_ACCELERATED
     // (run/spinup_accelerated.h).
     int spinup_mode = 0;
 };

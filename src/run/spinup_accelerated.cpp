@@ -1,5 +1,5 @@
 // The accelerated spinup: a warm-up, semi-analytic steady states of the
-// slow pools, and a tail of the specified day step (see the header).
+// slow pools, and a tail of the day step (see the header).
 #include "run/spinup_accelerated.h"
 
 #include <algorithm>
@@ -18,7 +18,7 @@ namespace {
 constexpr double RELAX = 0.7;
 constexpr double JUMP_CONVERGED = 0.005;  // largest relative change of a slow pool that ends the solutions [-]
 constexpr int MAX_TAIL_CYCLES = 20;    // met cycles of the tail at most
-constexpr double STEADY_TOLERANCE = 0.005;  // trend of the mean soil carbon [kgC m-2 yr-1], as the specified spinup's
+constexpr double STEADY_TOLERANCE = 0.005;  // trend of the mean soil carbon [kgC m-2 yr-1], as the standard spinup's
 
 // A slow pool over a met cycle: sums of its content, inputs and losses over
 // the days [kgC m-2, kgC m-2 d-1 summed].
@@ -114,7 +114,7 @@ double jump(driver_struct* d, const cycle_sums& s)
 
 // `years` years of the day step (whole met cycles); with `nadd`, the
 // spinup's nitrogen addition fades from full to none over them, as in the
-// first block of the specified spinup.
+// first block of the standard spinup.
 void run_years(driver_struct* d, veskout_struct* veskout, int years, bool nadd, cycle_sums* s)
 {
     const control_struct& c = d->ctrl;
@@ -153,7 +153,7 @@ void accelerated_spinup(driver_struct* d, veskout_struct* veskout, accelerated_s
     const int window = c.metyears * ((10 + c.metyears - 1) / c.metyears);
     auto room = [&]() { return d->ok && d->spinyears + window <= std::max(c.maxspinyears, window); };
 
-    // 1. Warm-up: the first block of the specified spinup, with its
+    // 1. Warm-up: the first block of the standard spinup, with its
     // nitrogen addition.
     const int block = spinup_block_years(c.metyears);
     if (d->ok) {
@@ -162,7 +162,7 @@ void accelerated_spinup(driver_struct* d, veskout_struct* veskout, accelerated_s
     }
 
     // 2. Steady states of the slow pools, within two blocks of years in
-    // all (a third of the shortest specified spinup, six blocks) with the
+    // all (a third of the shortest standard spinup, six blocks) with the
     // tail's two met cycles.
     const int budget = 2 * block - 2 * window;
     for (int k = 0; d->spinyears + window <= budget && room(); ++k) {
@@ -174,7 +174,7 @@ void accelerated_spinup(driver_struct* d, veskout_struct* veskout, accelerated_s
         if (report->last_jump < JUMP_CONVERGED) break;
     }
 
-    // 3. Tail: the specified day step until two successive windows agree.
+    // 3. Tail: the day step until two successive windows agree.
     double previous = NAN;
     for (int k = 0; k < MAX_TAIL_CYCLES && room(); ++k) {
         cycle_sums s;

@@ -1,7 +1,7 @@
-// The accelerated spinup against the specified one on the deciduous forest
+// The accelerated spinup against the standard one on the deciduous forest
 // (two weather years): a third of the years or fewer, the same 1088-byte
-// restart record for the normal run, an end state nearer the specified
-// spinup's than the specified spinup itself comes in as many years, and one
+// restart record for the normal run, an end state nearer the standard
+// spinup's than the standard spinup itself comes in as many years, and one
 // that is steady: the slow pools stay where it put them when the run goes
 // on under the same weather, CO2 and deposition.
 #include <gtest/gtest.h>
@@ -66,22 +66,22 @@ TEST(AcceleratedSpinup, AThirdOfTheYearsAndASteadyEndState)
     c.set_codes("ANNUAL_OUTPUT", {638});  // soil carbon at the end of each year
     c.write();
     pvtest::InFolder here(c.folder());
-    const int specified = spinup_years(c.ini(), SPINUP_SPECIFIED);
-    ASSERT_GT(specified, 0);
-    std::filesystem::rename("deciduous_forest.restart", "specified.restart");
+    const int standard = spinup_years(c.ini(), SPINUP_STANDARD);
+    ASSERT_GT(standard, 0);
+    std::filesystem::rename("deciduous_forest.restart", "standard.restart");
     const std::vector<float> soilc = pvtest::read_floats(c.path("deciduous_forest_spinup.annout"));
-    ASSERT_EQ(soilc.size(), static_cast<std::size_t>(specified));
+    ASSERT_EQ(soilc.size(), static_cast<std::size_t>(standard));
     const int accelerated = spinup_years(c.ini(), SPINUP_ACCELERATED);
     ASSERT_GT(accelerated, 0);
-    EXPECT_LE(3 * accelerated, specified);
+    EXPECT_LE(3 * accelerated, standard);
     EXPECT_EQ(accelerated % 2, 0);  // whole met cycles: the next run starts on the first weather year
     EXPECT_NE(pvtest::read_text(c.path("deciduous_forest_spinup.log")).find("soil carbon trend"), std::string::npos);
     ASSERT_EQ(std::filesystem::file_size("deciduous_forest.restart"), static_cast<std::uintmax_t>(RESTART_RECORD_SIZE));
-    const restart_data_struct end = record("specified.restart");
+    const restart_data_struct end = record("standard.restart");
     const restart_data_struct fast = record("deciduous_forest.restart");
     const Slow put = slow(fast);
     auto soil = [](const restart_data_struct& r) { return r.soil1c + r.soil2c + r.soil3c + r.soil4c; };
-    // Of the way the specified spinup still goes after as many years, the
+    // Of the way the standard spinup still goes after as many years, the
     // accelerated one has done more than half.
     const double behind = std::fabs(soilc[static_cast<std::size_t>(accelerated) - 1] - soil(end));
     EXPECT_LT(std::fabs(soil(fast) - soil(end)), 0.5 * behind);

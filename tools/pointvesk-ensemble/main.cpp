@@ -35,11 +35,11 @@ int main(int argc, char** argv)
     app.add_option("ini", job.ini, "INI file of the base case (the run whose outputs are summarised)")->required();
     app.add_option("--spinup", job.spinup_ini,
                    "spinup INI file run first by every member; its end state starts the base case");
-    std::string spinup_mode = "specified";
+    std::string spinup_mode = "standard";
     app.add_option("--spinup-mode", spinup_mode,
-                   "spinup method: specified (default), or accelerated (steady states of the slow pools worked out "
+                   "spinup method: standard (default), or accelerated (steady states of the slow pools worked out "
                    "semi-analytically, about a third of the years; docs/ensembles.md)")
-        ->check(CLI::IsMember({"specified", "accelerated"}));
+        ->check(CLI::IsMember({"standard", "accelerated"}));
     auto* members = app.add_option("--members", job.members_file,
                                    "members table: a header of parameter names (EPC names, EPC:N, SECTION:LINE), "
                                    "one row per member");
@@ -80,7 +80,7 @@ int main(int argc, char** argv)
         return 1;
     }
     job.method = method == "sobol" ? sample_method::sobol : sample_method::lhs;
-    job.spinup_mode = spinup_mode == "accelerated" ? SPINUP_ACCELERATED : SPINUP_SPECIFIED;
+    job.spinup_mode = spinup_mode == "accelerated" ? SPINUP_ACCELERATED : SPINUP_STANDARD;
     if (!obs_columns.empty()) job.obs_columns = split_list(obs_columns);
     if (!job.sample_file.empty() && job.n == 0) {
         std::fprintf(stderr, "Error: --sample needs the number of points (-n)\n");

@@ -105,6 +105,7 @@ int run_driver_setup(run_driver* r, veskin_struct* veskin, veskout_struct* vesko
     r->transient.reset();
     r->first = std::make_unique<driver_struct>();
     r->d = r->first.get();
+    r->last_day = nullptr;
     r->in_year = false;
     r->done = false;
     r->status = 0;
@@ -126,6 +127,7 @@ int run_driver_day(run_driver* r)
     driver_struct* d = r->d;
     const day_observer* obs = r->veskout->observer;
     simulate_day(d, r->veskout);
+    r->last_day = d;
     if (obs && obs->day) obs->day(obs->context, d);
     if (d->phase == PHASE_SPINUP) spinup_day_tally(d, &r->spinup);
     ++d->yday;

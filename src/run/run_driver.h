@@ -16,6 +16,7 @@ struct run_driver {
     std::unique_ptr<driver_struct> first;      // the normal or the spinup phase
     std::unique_ptr<driver_struct> transient;  // the transient phase, once it has started
     driver_struct* d = nullptr;                // the phase of the next (or the last) day
+    driver_struct* last_day = nullptr;         // the phase of the last day simulated (null before the first)
     spinup_search spinup;                      // the spinup's search for a steady state
     bool in_year = false;                      // a year has started and not yet ended
     bool done = false;                         // the run has ended; status holds its result

@@ -76,7 +76,7 @@ PV_API const char* pv_version(void);
 /* The outputs that can be collected: pv_output_count() of them, in code
  * order. pv_output_info fills, for the index-th one (from 0), any of its
  * output code, its name (an identifier, as in exported files: "daily_gpp"),
- * its unit (UDUNITS syntax: "kgC m-2 d-1") and a short description; a null
+ * its unit (UDUNITS syntax: "kg m-2 d-1") and a short description; a null
  * pointer skips a field. Returns 0, or 1 for an index out of range. */
 PV_API int pv_output_count(void);
 PV_API int pv_output_info(int index, int* code, const char** name, const char** unit, const char** description);

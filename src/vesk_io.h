@@ -29,6 +29,7 @@ struct veskin_struct {
     fertilizing_struct FRZ;
     irrigation_struct IRG;
     GSI_struct GSI;
+    canopy_ext_struct canopy_ext;  // opt-in canopy extensions (all 0 without the INI section)
 };
 
 struct driver_struct;  // the records of one phase's driver (run/driver_setup.h)

@@ -55,6 +55,10 @@ bool whole_number(const std::string& s, int* v)
 // Scores per target and series: the layout of member_outcome::scores.
 constexpr std::size_t kTargetScores = 2;  // model value, chi-square term
 constexpr std::size_t kSeriesScores = 4;  // chi-square term, values, bias, root mean square error
+// Least effective sample size of the likelihood weights for which the
+// weighted standard deviation is reported (below it a handful of members
+// carry the average and their spread is no posterior spread).
+constexpr double kSpreadEss = 30;
 
 }  // namespace
 
@@ -365,10 +369,21 @@ int calibration_report(const calibration& c, const member_table& members, const 
                       c.series[s].column.c_str(), v[1], v[2], v[3], v[0]);
         *summary += line;
     }
+    // The weighted spread means something only when the weights rest on
+    // enough members; with hundreds of daily values the weights of a
+    // prior sample collapse onto one member or a few.
+    const double ess = 1.0 / w2;
+    const bool spread = ess >= kSpreadEss;
     std::snprintf(line, sizeof line,
-                  "Likelihood-weighted parameters (effective sample size %.1f of %zu members run):\n", 1.0 / w2,
-                  ok.size());
+                  "Likelihood-weighted parameters (effective sample size %.1f of %zu members run):\n", ess, ok.size());
     *summary += line;
+    if (!spread) {
+        std::snprintf(line, sizeof line,
+                      "Warning: the weights rest on %.1f effective members (below %.0f): the weighted means stay near "
+                      "the best members and no spread is given; pointvesk-calibrate samples the posterior itself\n",
+                      ess, kSpreadEss);
+        *summary += line;
+    }
     for (std::size_t i = 0; i < k; ++i) {
         double mean = 0, var = 0;
         bool numeric = true;
@@ -379,8 +394,11 @@ int calibration_report(const calibration& c, const member_table& members, const 
         }
         if (!numeric) continue;
         for (std::size_t m : ok) var += w[m] * (members.value[m][i] - mean) * (members.value[m][i] - mean);
-        std::snprintf(line, sizeof line, "  %s = %.6g +- %.3g\n", members.params[i].label.c_str(), mean,
-                      std::sqrt(var));
+        if (spread)
+            std::snprintf(line, sizeof line, "  %s = %.6g +- %.3g\n", members.params[i].label.c_str(), mean,
+                          std::sqrt(var));
+        else
+            std::snprintf(line, sizeof line, "  %s = %.6g\n", members.params[i].label.c_str(), mean);
         *summary += line;
     }
     return 0;

@@ -18,7 +18,7 @@ constexpr const char* kSections[] = {
     "SITE",          "EPC_FILE",      "W_STATE",     "C_STATE",        "N_STATE",            "GROWING_SEASON",
     "OUTPUT_CONTROL", "DAILY_OUTPUT", "ANNUAL_OUTPUT", "MANAGEMENT_SECTION", "PLANTING",        "THINNING",
     "MOWING",        "GRAZING",       "HARVESTING",  "PLOUGHING",      "FERTILIZING",        "IRRIGATION",
-    "END_INIT",
+    "CANOPY_EXTENSIONS", "END_INIT",
 };
 
 bool is_section(const std::string& word)
@@ -127,8 +127,10 @@ int ini_value_line(const std::string& text, const std::string& section, int line
         if (!found) {
             found = first == section;
         } else if (!first.empty()) {
+            // The next keyword line ends the section: it has fewer lines
+            // (a later section's line is never taken for one of its own).
+            if (is_section(first)) return 2;
             if (++count == line) {
-                if (is_section(first)) return 2;  // the section has fewer lines
                 *begin = b;
                 *end = e;
                 return 0;

@@ -1,7 +1,7 @@
 /* A user's program of the installed library: built against the installed
  * header and library only (tests/capi/installed-api-test).
  *
- * usage: installed_api NORMAL.ini NORMAL.dayout SPINUP.ini RESTART
+ * usage: installed_api NORMAL.ini NORMAL.dayout SPINUP.ini RESTART EPC
  *
  * Run in the folder of a case the pointvesk program has already run: the
  * spinup INI file wrote RESTART, the normal INI file started from it and
@@ -10,7 +10,8 @@
  *   file, each equal to the value of the binary file once made a float;
  * - a second pv_run gives the same numbers as the first;
  * - pv_step day by day gives the same numbers as pv_run;
- * - a lower maximum stomatal conductance (gl_smax) lowers the GPP;
+ * - pv_get of gl_smax gives the value of the EPC file, and a quarter of it
+ *   (pv_set) lowers the GPP;
  * - the spinup run made in memory ends with the record of RESTART;
  * - a missing INI file is an error naming it, and an unknown name too.
  * Prints one line per failure; exits with 1 after any. */
@@ -60,6 +61,22 @@ static float file_float(const unsigned char* p)
     return x;
 }
 
+/* The value of the EPC file's line whose comment holds `comment`; -1 when
+ * there is none. */
+static double epc_value(const char* path, const char* comment)
+{
+    FILE* f = fopen(path, "r");
+    char line[512];
+    double value = -1;
+    while (f && fgets(line, sizeof line, f))
+        if (strstr(line, comment)) {
+            value = strtod(line, NULL);
+            break;
+        }
+    if (f) fclose(f);
+    return value;
+}
+
 /* Every collected series of the model, code after code, in one array. */
 static double* all_series(pv_model* m, const int* codes, long ncodes, long ndays)
 {
@@ -86,14 +103,15 @@ static double series_sum(pv_model* m, const char* output)
 
 int main(int argc, char** argv)
 {
-    if (argc != 5) {
-        fprintf(stderr, "usage: %s NORMAL.ini NORMAL.dayout SPINUP.ini RESTART\n", argv[0]);
+    if (argc != 6) {
+        fprintf(stderr, "usage: %s NORMAL.ini NORMAL.dayout SPINUP.ini RESTART EPC\n", argv[0]);
         return 2;
     }
     const char* normal_ini = argv[1];
     const char* dayout = argv[2];
     const char* spinup_ini = argv[3];
     const char* restart_file = argv[4];
+    const char* epc_file = argv[5];
 
     pv_model* m = pv_open(normal_ini);
     CHECK(m != NULL, "pv_open returned NULL");
@@ -162,14 +180,17 @@ int main(int argc, char** argv)
     CHECK(first && stepped && memcmp(first, stepped, (size_t)(ncodes * ndays) * sizeof *first) == 0,
           "pv_step day by day gave other numbers than pv_run");
 
-    /* 4. A lower maximum stomatal conductance lowers the GPP. */
+    /* 4. A quarter of the maximum stomatal conductance (gl_smax) of the EPC
+     * file limits the uptake of CO2: the GPP is lower. */
+    const double in_epc = epc_value(epc_file, "maximum stomatal conductance");
     double gl_smax = 0;
-    CHECK(pv_get(m, "gl_smax", &gl_smax) == 0 && gl_smax == 0.006, "gl_smax %g: %s", gl_smax, pv_error(m));
+    CHECK(in_epc > 0 && pv_get(m, "gl_smax", &gl_smax) == 0 && gl_smax == in_epc, "gl_smax %g, %g in %s: %s",
+          gl_smax, in_epc, epc_file, pv_error(m));
     const double gpp = series_sum(m, "daily_gpp");
-    CHECK(pv_set(m, "gl_smax", 0.002) == 0, "%s", pv_error(m));
+    CHECK(pv_set(m, "gl_smax", in_epc / 4) == 0, "%s", pv_error(m));
     CHECK(pv_run(m) == 0, "%s", pv_error(m));
     const double gpp_low = series_sum(m, "daily_gpp");
-    CHECK(gpp > 0 && gpp_low < 0.95 * gpp, "GPP %g with gl_smax 0.006, %g with 0.002", gpp, gpp_low);
+    CHECK(gpp > 0 && gpp_low < 0.95 * gpp, "GPP %g with gl_smax %g, %g with a quarter of it", gpp, in_epc, gpp_low);
     CHECK(pv_reset(m) == 0 && pv_run(m) == 0 && series_sum(m, "daily_gpp") == gpp, "after pv_reset");
 
     /* 5. Errors name what is wrong. */

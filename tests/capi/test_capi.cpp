@@ -298,7 +298,7 @@ TEST(CApi, ValuesAreReadAndSetByName)
     pvtest::InFolder here(rc.folder());
     Model m = open(rc.ini());
     double v = 0;
-    // The deciduous EPC file: maximum stomatal conductance 0.006, 53rd value.
+    // The deciduous EPC file of tests/data: maximum stomatal conductance 0.006, 53rd value.
     ASSERT_EQ(pv_get(m.get(), "gl_smax", &v), 0) << pv_error(m.get());
     EXPECT_EQ(v, 0.006);
     ASSERT_EQ(pv_get(m.get(), "EPC:52", &v), 0);

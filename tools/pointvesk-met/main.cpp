@@ -141,6 +141,21 @@ int main(int argc, char** argv)
     site->add_option("--lat", ns.lat, "latitude [degrees] (default: from the met file's site line)");
     site->add_option("--elev", ns.elev, "elevation [m] (default: from the met file's site line)");
     site->add_flag("--force", ns.force, "write into a folder that holds files already");
+    site->add_option("--history-start", ns.history.start_year,
+                     "first year of the historical period that the spinup run's transient phase runs through, under "
+                     "the bundled CO2 record and N-deposition history, up to the first weather year (default 1850)")
+        ->check(CLI::Range(1850, 100000));
+    bool no_history = false;
+    site->add_flag("--no-history", no_history,
+                   "no historical period: the spinup ends at the first weather year, under its CO2")
+        ->excludes("--history-start");
+    site->add_option("--stand-age", ns.history.stand_age,
+                     "woody plants: years from the planting of the stand to the first weather year; the transient "
+                     "phase clears the stand two years before (default: no stand history)")
+        ->check(CLI::PositiveNumber);
+    site->add_option("--ndep", ns.history.ndep,
+                     "present nitrogen deposition of the site [kgN m-2 yr-1] (default 0.0008)")
+        ->check(CLI::NonNegativeNumber);
 
     try {
         app.parse(argc, argv);
@@ -151,6 +166,7 @@ int main(int argc, char** argv)
     if (daymet->parsed()) return import_daymet(in, out);
     if (fluxnet->parsed()) return import_fluxnet(in, out, obs, fopt);
     if (!parse_soil(soil, &ns)) return 1;
+    if (no_history) ns.history.start_year = 0;
     std::string summary;
     const int status = messages_to_stderr([&] { return new_site(&ns, &summary); });
     if (status == 0) std::fputs(summary.c_str(), stdout);

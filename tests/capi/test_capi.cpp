@@ -400,7 +400,7 @@ TEST(CApi, WrongCallsFailWithMessagesNamingTheCause)
     EXPECT_NE(std::strstr(pv_error(unnamed.get()), "no INI file name"), nullptr);
 }
 
-TEST(CApi, AnInMemoryIniTextRunsAsTheFile)
+TEST(CApi, AnInMemoryIniTextRunsAsTheFileAndItsSectionsAreSetByName)
 {
     FreshNormal rc;
     pvtest::InFolder here(rc.folder());
@@ -411,6 +411,26 @@ TEST(CApi, AnInMemoryIniTextRunsAsTheFile)
     ASSERT_STREQ(pv_error(mem.get()), "");
     ASSERT_EQ(pv_run(mem.get()), 0) << pv_error(mem.get());
     EXPECT_EQ(series(mem, "daily_gpp"), series(file, "daily_gpp"));
+
+    // The opt-in canopy extensions: in the text, or switched by name.
+    const std::size_t end = text.rfind("END_INIT");
+    ASSERT_NE(end, std::string::npos);
+    auto with_switches = [&](const char* first) {
+        return text.substr(0, end) + "CANOPY_EXTENSIONS    opt-in canopy extensions\n" + first +
+               "    net longwave\n0    canopy-scale Penman-Monteith\n0    soil surface resistance\n"
+               "0    interception storage cap\n" + text.substr(end);
+    };
+    Model off(pv_open_text("off.ini", with_switches("0").c_str()));
+    Model on(pv_open_text("on.ini", with_switches("1").c_str()));
+    ASSERT_EQ(pv_run(off.get()), 0) << pv_error(off.get());
+    ASSERT_EQ(pv_run(on.get()), 0) << pv_error(on.get());
+    EXPECT_EQ(series(off, "evapotransp"), series(file, "evapotransp"));  // every switch off: the run as described
+    EXPECT_NE(series(on, "evapotransp"), series(off, "evapotransp"));
+    ASSERT_EQ(pv_set(off.get(), "CANOPY_EXTENSIONS:1", 1), 0) << pv_error(off.get());
+    ASSERT_EQ(pv_run(off.get()), 0) << pv_error(off.get());
+    EXPECT_EQ(series(off, "evapotransp"), series(on, "evapotransp"));
+    EXPECT_NE(pv_set(off.get(), "CANOPY_EXTENSIONS:5", 1), 0);  // four switches
+
     Model broken(pv_open_text("broken.ini", "a header line only\n"));
     EXPECT_NE(std::strstr(pv_error(broken.get()), "broken.ini"), nullptr) << pv_error(broken.get());
 }

@@ -188,8 +188,9 @@ PV_API int pv_start(pv_model* m);
 
 /* Simulates the next `days` days of the run pv_start began (of every
  * phase; the days collected are those of pv_set_phases), or fewer when the
- * run ends first. Fails when no run was started, when the run has already
- * ended, or when a day fails. */
+ * run ends first; the run ends right after its last day. Fails when no run
+ * was started, when the run has already ended (a step of 0 days then does
+ * nothing), or when a day fails (the run then ends with that day). */
 PV_API int pv_step(pv_model* m, long days);
 
 /* 1 once the run started by pv_start or pv_run has ended (after its last
@@ -201,8 +202,10 @@ PV_API int pv_done(const pv_model* m);
 /* The days collected so far by the current (or last) run. */
 PV_API long pv_days(const pv_model* m);
 
-/* The collected outputs' codes: copies up to n of them into codes (which
- * may be NULL when n is 0) and returns how many there are. */
+/* The codes of the outputs the last run collected (before a run: those the
+ * next run will collect), in the order pv_select gave them: copies up to n
+ * of them into codes (which may be NULL when n is 0) and returns how many
+ * there are. */
 PV_API long pv_selection(const pv_model* m, int* codes, long n);
 
 /* Copies the daily values of a collected output (by code or name) into

@@ -18,6 +18,13 @@ struct member_overrides {
     std::vector<ini_override> ini;
 };
 
+// The EPC text with value k (from 1) of each override replaced (value
+// lines are the lines after the ECOPHYS keyword line that hold a value),
+// integer values written as whole numbers; the message names the file when
+// it has no value k.
+int epc_text_with_values(const std::string& name, const std::string& epc,
+                         const std::vector<epc_value_override>& values, std::string* out);
+
 // The members of an ensemble: the parameters, then one row of values per
 // member, as text (written to the results as given) and as numbers (NaN
 // for an INI value that is no number).

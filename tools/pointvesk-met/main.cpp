@@ -1,6 +1,7 @@
 // pointvesk-met: weather of a site for pointvesk.
 //   pointvesk-met daymet FILE.csv [-o OUT.mtc]
-//   pointvesk-met fluxnet FILE.csv --lat LAT --elev ELEV [-o OUT.mtc] [--obs OBS.csv] [--fill HOURS]
+//   pointvesk-met fluxnet FILE.csv --lat LAT --elev ELEV [--lon LON --utc-offset H] [-o OUT.mtc] [--obs OBS.csv]
+//                         [--fill HOURS]
 //   pointvesk-met new-site MET_FILE --plant TYPE --soil SAND,SILT[ ...] -o FOLDER [--name NAME]
 // Results go to standard output, diagnostics to standard error; the exit
 // status is 0 on success and 1 on any failure.
@@ -112,11 +113,18 @@ int main(int argc, char** argv)
     daymet->add_option("-o,--output", out, "met file to write (default: FILE's name with .mtc, here)");
 
     fluxnet_options_struct fopt{NAN, NAN, 0.0};
-    CLI::App* fluxnet = app.add_subcommand("fluxnet", "FLUXNET2015/ONEFlux FULLSET HH or HR CSV to a met file "
+    fopt.whole_years = true;
+    CLI::App* fluxnet = app.add_subcommand("fluxnet", "FLUXNET2015/ONEFlux FULLSET HH, HR or DD CSV to a met file "
                                                       "and a daily observation file");
-    fluxnet->add_option("FILE", in, "FULLSET half-hourly or hourly CSV")->required();
+    fluxnet->add_option("FILE", in, "FULLSET half-hourly, hourly or daily CSV (comma, semicolon or tab separated)")
+        ->required();
     fluxnet->add_option("--lat", fopt.lat, "site latitude [degrees, negative south]")->required();
     fluxnet->add_option("--elev", fopt.elev, "site elevation [m]")->required();
+    fluxnet->add_option("--lon", fopt.lon, "site longitude [degrees, negative west]: for a file without SW_IN_POT, "
+                                           "and the met file's site line");
+    fluxnet->add_option("--utc-offset", fopt.utc_offset,
+                        "UTC offset of the file's timestamps [h] (FLUXNET: local standard time): for a file without "
+                        "SW_IN_POT");
     fluxnet->add_option("-o,--output", out, "met file to write (default: FILE's name with .mtc, here)");
     fluxnet->add_option("--obs", obs, "observation file to write (default: the met file's name with _obs.csv)");
     fluxnet->add_option("--fill", fopt.fill_hours,

@@ -55,6 +55,7 @@ struct control_struct {
     int varSGS_flag;    // flag: yearly onset-day data in use
     int varEGS_flag;    // flag: yearly offset-day data in use
     int GWD_flag;       // flag: groundwater depth data in use
+    std::string yearly_folder;  // folder of the yearly files of fixed name; empty: the working directory
 };
 
 // Whole-run daily weather, each array 365 x metyears values indexed by

@@ -102,3 +102,16 @@ int read_yearly_values(file f, int n, std::vector<double>* values, const yearly_
     }
     return 0;
 }
+
+int yearly_file_name(const control_struct* ctrl, const char* name, file* f)
+{
+    const std::string& folder = ctrl->yearly_folder;
+    const std::string path = folder.empty() ? std::string(name)
+                                            : folder + (folder.back() == '/' ? "" : "/") + name;
+    if (path.size() >= sizeof f->name) {
+        msg_printf("Error: the yearly file %s is longer than %zu characters\n", path.c_str(), sizeof f->name - 1);
+        return 1;
+    }
+    std::snprintf(f->name, sizeof f->name, "%s", path.c_str());
+    return 0;
+}

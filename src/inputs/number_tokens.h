@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/ini.h"
+#include "vesk_struct.h"
 
 enum class token_read { ok, end_of_file, not_number };
 
@@ -37,3 +38,9 @@ struct yearly_file_messages {
 // Returns 1 after printing its messages when a pair is missing, a token is
 // not a number or a value is negative.
 int read_yearly_values(file f, int n, std::vector<double>* values, const yearly_file_messages& msg);
+
+// The name of a yearly file of fixed name (onday_normal.txt, ...) as it is
+// looked up: in the run's yearly folder (ctrl->yearly_folder), or in the
+// working directory when that is empty. Returns 1 with a message when the
+// name does not fit a file name.
+int yearly_file_name(const control_struct* ctrl, const char* name, file* f);

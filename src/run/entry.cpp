@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -24,8 +25,7 @@
 #include "run/presim_state_init.h"
 #include "run/restart_init.h"
 #include "run/restart_io.h"
-#include "run/spinup_vesk.h"
-#include "run/vesk.h"
+#include "run/run_driver.h"
 #include "soil/soil.h"
 
 namespace {
@@ -138,6 +138,33 @@ int write_restart_temp(const file& out, const restart_data_struct* rec, std::str
     return rc;
 }
 
+// A stream writing into memory (what the driver's set-up writes before the
+// outputs are open).
+struct memory_stream {
+    char* buf = nullptr;
+    std::size_t size = 0;
+    std::FILE* f = nullptr;
+    int open()
+    {
+        f = open_memstream(&buf, &size);
+        return f ? 0 : 1;
+    }
+    // Closes the stream and returns what was written to it.
+    std::string take()
+    {
+        if (f) std::fclose(f);
+        f = nullptr;
+        std::string text = buf ? std::string(buf, size) : std::string();
+        std::free(buf);
+        buf = nullptr;
+        return text;
+    }
+    memory_stream() = default;
+    memory_stream(const memory_stream&) = delete;
+    memory_stream& operator=(const memory_stream&) = delete;
+    ~memory_stream() { take(); }
+};
+
 // Whether the weather read for `other` serves `r` too: the same met file
 // and header lines, climate-change scenario, albedo and met years.
 bool same_weather(const entry_records& r, const entry_records* other)
@@ -180,6 +207,8 @@ int entry_read_inputs(const char* ini_name, entry_records* rec)
     localtime_r(&now, &local);
     std::strftime(r.point.systime, sizeof r.point.systime, "%a %b %e %H:%M:%S %Y\n", &local);
 
+    in.ctrl.yearly_folder = r.yearly_folder;
+
     // 2. Pools that no INI section fills start at zero.
     if (presim_state_init(&in.ws, &in.cs, &in.ns, &in.cinit)) {
         msg_printf("Error in call to presim_state_init() from pointvesk()\n");
@@ -216,7 +245,8 @@ int entry_read_inputs(const char* ini_name, entry_records* rec)
     }
 
     // 6. Section readers up to the output sections.
-    if (met_init(r.init, &r.point)) return fail_early(r, "Error in call to met_init() from pointvesk.c... Exiting");
+    if (met_init(r.init, &r.point, r.weather == nullptr))
+        return fail_early(r, "Error in call to met_init() from pointvesk.c... Exiting");
     if (restart_init(r.init, &r.restart, r.restart_record == nullptr))
         return fail_early(r, "Error in call to restart_init() from pointvesk.c... Exiting");
     // The restart file is written at the end of the run: check now that it can be.
@@ -306,7 +336,11 @@ int entry_read_inputs(const char* ini_name, entry_records* rec)
     file_close(&r.init);
 
     // 10. The whole meteorological series, or the same series read before.
-    if (same_weather(r, r.weather_from)) {
+    if (r.weather != nullptr) {
+        if (metarr_from_columns(*r.weather, r.point.metf.name, &in.metarr, &r.scc, &in.sitec, in.ctrl.metyears))
+            return fail_logged(r, "Error in call to metarr_init() from pointvesk.c... Exiting",
+                               "ERROR in reading meteorological file");
+    } else if (same_weather(r, r.weather_from)) {
         in.metarr = r.weather_from->veskin.metarr;
     } else if (metarr_init(r.point.metf, &in.metarr, &r.scc, &in.sitec, in.ctrl.metyears)) {
         return fail_logged(r, "Error in call to metarr_init() from pointvesk.c... Exiting",
@@ -412,25 +446,40 @@ int entry_read(int argc, char** argv, entry_records* rec)
         log_read_failure(*rec);
         return 1;
     }
-    // The driver's set-up checks more of the inputs (the critical soil water
-    // limits, the phenology days, the restart record against the site); a
-    // failure there must not find the outputs of an earlier run truncated.
-    // Its messages are printed only when it fails: the run prints them again.
-    std::string setup_messages;
-    int setup_failed;
-    {
-        message_capture capture(&setup_messages);
-        setup_failed = setup_check(&rec->veskin);
-    }
-    if (setup_failed) {
-        msg_printf("%s", setup_messages.c_str());
-        msg_printf("Error in call to vesk()\n");
-        rec->log_reason = rec->veskin.ctrl.spinup ? "ERROR in spinup run" : "ERROR in normal run";
-        close_all(*rec);
-        log_read_failure(*rec);
+    entry_records& r = *rec;
+    veskin_struct& in = r.veskin;
+    veskout_struct& out = r.veskout;
+    const bool screen = r.output.onscreen != 0;
+    memory_stream log, control, gsi;
+    if (log.open() || (screen && (control.open() || gsi.open()))) {
+        msg_printf("Error: no memory for the set-up of the run\n");
+        r.log_reason = in.ctrl.spinup ? "ERROR in spinup run" : "ERROR in normal run";
+        close_all(r);
+        log_read_failure(r);
         return 1;
     }
-    return entry_open_outputs(rec);
+    out.log_file = r.output.log_file;
+    out.log_file.ptr = log.f;
+    out.control_file = r.output.control_file;
+    out.control_file.ptr = screen ? control.f : nullptr;
+    in.GSI.GSI_file.ptr = screen ? gsi.f : nullptr;
+    const int setup_failed = run_driver_setup(&r.driver, &in, &out);
+    out.log_file.ptr = out.control_file.ptr = in.GSI.GSI_file.ptr = nullptr;
+    const std::string log_text = log.take(), control_text = control.take(), gsi_text = gsi.take();
+    if (setup_failed) {
+        msg_printf("Error in call to vesk()\n");
+        r.log_reason = in.ctrl.spinup ? "ERROR in spinup run" : "ERROR in normal run";
+        close_all(r);
+        log_read_failure(r);
+        return 1;
+    }
+    if (entry_open_outputs(rec)) return 1;
+    // The driver's copy of the growing-season-index file is the file now.
+    r.driver.d->GSI.GSI_file.ptr = in.GSI.GSI_file.ptr;
+    std::fwrite(log_text.data(), 1, log_text.size(), out.log_file.ptr);
+    if (out.control_file.ptr) std::fwrite(control_text.data(), 1, control_text.size(), out.control_file.ptr);
+    if (in.GSI.GSI_file.ptr) std::fwrite(gsi_text.data(), 1, gsi_text.size(), in.GSI.GSI_file.ptr);
+    return 0;
 }
 
 int entry_finish(entry_records* rec, int failed)
@@ -477,12 +526,17 @@ int entry_finish(entry_records* rec, int failed)
     return close_all(r) ? 1 : 0;
 }
 
-int pointvesk_main(int argc, char** argv)
+int pointvesk_run(int argc, char** argv, const day_observer* observer)
 {
     auto r = std::make_unique<entry_records>();
+    r->veskout.observer = observer;
     if (int status = entry_read(argc, argv, r.get())) return status;
     // 15. The run.
-    veskin_struct& in = r->veskin;
-    int failed = in.ctrl.spinup ? spinup_vesk(&in, &r->veskout) : vesk(&in, &r->veskout);
+    const int failed = run_driver_finish(&r->driver);
     return entry_finish(r.get(), failed);
+}
+
+int pointvesk_main(int argc, char** argv)
+{
+    return pointvesk_run(argc, argv, nullptr);
 }

@@ -356,9 +356,9 @@ int restart_output(const wstate_struct* ws, const cstate_struct* cs, const nstat
     return 0;
 }
 
-int restart_write_record(file* out, const restart_data_struct* restart)
+void restart_encode(const restart_data_struct* restart, unsigned char bytes[RESTART_RECORD_SIZE])
 {
-    unsigned char bytes[RESTART_RECORD_SIZE] = {};
+    std::memset(bytes, 0, RESTART_RECORD_SIZE);
     std::size_t pos = 0;
     each_field(
         *restart,
@@ -373,26 +373,21 @@ int restart_write_record(file* out, const restart_data_struct* restart)
             for (int k = 0; k < 4; ++k) bytes[pos + k] = static_cast<unsigned char>(u >> (8 * k));
             pos += 8;  // the int and four bytes of padding
         });
-    if (out->ptr == nullptr || pos != RESTART_RECORD_SIZE ||
-        std::fwrite(bytes, 1, RESTART_RECORD_SIZE, out->ptr) != RESTART_RECORD_SIZE) {
+}
+
+int restart_write_record(file* out, const restart_data_struct* restart)
+{
+    unsigned char bytes[RESTART_RECORD_SIZE];
+    restart_encode(restart, bytes);
+    if (out->ptr == nullptr || std::fwrite(bytes, 1, RESTART_RECORD_SIZE, out->ptr) != RESTART_RECORD_SIZE) {
         msg_printf("Error writing restart file %s\n", out->name);
         return 1;
     }
     return 0;
 }
 
-int restart_read_record(file* in, restart_data_struct* restart)
+int restart_decode(const unsigned char bytes[RESTART_RECORD_SIZE], const char* name, restart_data_struct* restart)
 {
-    unsigned char bytes[RESTART_RECORD_SIZE + 1];
-    std::size_t n = in->ptr ? std::fread(bytes, 1, sizeof bytes, in->ptr) : 0;
-    if (n != RESTART_RECORD_SIZE) {
-        // A record of any other size would leave fields undefined or ignore data.
-        long size = static_cast<long>(n);
-        if (n > RESTART_RECORD_SIZE && in->ptr && std::fseek(in->ptr, 0, SEEK_END) == 0) size = std::ftell(in->ptr);
-        msg_printf("Error: restart file %s holds %ld bytes; a restart record is %d bytes\n", in->name, size,
-                    RESTART_RECORD_SIZE);
-        return 1;
-    }
     std::size_t pos = 0;
     each_field(
         *restart,
@@ -407,7 +402,7 @@ int restart_read_record(file* in, restart_data_struct* restart)
             m = static_cast<int>(u);
             pos += 8;
         });
-    std::snprintf(restart->source_name, sizeof restart->source_name, "%s", in->name);
+    std::snprintf(restart->source_name, sizeof restart->source_name, "%s", name);
 
     // A pool or water amount that is not a number (or infinite) would run
     // to the end and report success with every output undefined.
@@ -431,10 +426,25 @@ int restart_read_record(file* in, restart_data_struct* restart)
     if (bad >= 0) {
         msg_printf("Error: restart file %s holds the non-finite value %g at byte %zu (number %d of the record); "
                    "the record cannot be used\n",
-                   in->name, bad_value, at, bad + 1);
+                   name, bad_value, at, bad + 1);
         return 1;
     }
     return 0;
+}
+
+int restart_read_record(file* in, restart_data_struct* restart)
+{
+    unsigned char bytes[RESTART_RECORD_SIZE + 1];
+    std::size_t n = in->ptr ? std::fread(bytes, 1, sizeof bytes, in->ptr) : 0;
+    if (n != RESTART_RECORD_SIZE) {
+        // A record of any other size would leave fields undefined or ignore data.
+        long size = static_cast<long>(n);
+        if (n > RESTART_RECORD_SIZE && in->ptr && std::fseek(in->ptr, 0, SEEK_END) == 0) size = std::ftell(in->ptr);
+        msg_printf("Error: restart file %s holds %ld bytes; a restart record is %d bytes\n", in->name, size,
+                    RESTART_RECORD_SIZE);
+        return 1;
+    }
+    return restart_decode(bytes, in->name, restart);
 }
 
 void restart_carry_warning(const cstate_struct* cs, const nstate_struct* ns, const ploughing_struct* PLG,

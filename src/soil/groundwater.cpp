@@ -18,7 +18,7 @@ int groundwater_init(siteconst_struct* sitec, control_struct* ctrl)
     const long n = spinup ? NDAYS_OF_YEAR : static_cast<long>(ctrl->simyears) * NDAYS_OF_YEAR;
 
     file gwd_file{};
-    std::snprintf(gwd_file.name, sizeof gwd_file.name, "%s", name);
+    if (yearly_file_name(ctrl, name, &gwd_file)) return 1;
     if (file_open(&gwd_file, 'j')) {
         sitec->gwd_array.clear();  // no file: no groundwater
         return 0;

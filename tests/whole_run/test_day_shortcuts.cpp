@@ -12,7 +12,6 @@
 
 #include "run/driver_setup.h"
 #include "run/entry.h"
-#include "run/simulate_day.h"
 #include "run_case.h"
 #include "whole_run/driven_run.h"
 
@@ -31,14 +30,9 @@ void run_two_years(const std::vector<int>& daycodes, DayRun* run)
     rc.write();
     pvtest::InFolder here(rc.folder());
     ASSERT_EQ(pvtest::driven_start(rc.ini(), run), 0);
-    driver_struct* d = run->d.get();
-    ASSERT_TRUE(d->ok);
-    for (d->simyr = 0; d->ok && d->simyr < 2; ++d->simyr) {
-        start_year(d);
-        for (d->yday = 0; d->ok && d->yday < 365; ++d->yday) simulate_day(d, &run->r->veskout);
-        ++d->metyr;
-    }
-    ASSERT_TRUE(d->ok);
+    ASSERT_TRUE(run->d->ok);
+    const int failed = pvtest::driven_steps(run, [](driver_struct&) {});
+    ASSERT_EQ(failed, 0);
     EXPECT_EQ(entry_finish(run->r.get(), 0), 0);
 }
 

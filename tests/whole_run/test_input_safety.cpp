@@ -10,7 +10,6 @@
 
 #include "run/entry.h"
 #include "run/output_check.h"
-#include "run/vesk.h"
 #include "run_case.h"
 
 namespace fs = std::filesystem;
@@ -271,7 +270,7 @@ struct InProcess {
         char* argv[] = {const_cast<char*>("pointvesk"), ini.data()};
         pvtest::Stdout quiet;
         read = entry_read(2, argv, r.get());
-        if (read == 0) failed = vesk(&r->veskin, &r->veskout);
+        if (read == 0) failed = run_driver_finish(&r->driver);
     }
     int finish()
     {

@@ -28,6 +28,9 @@ struct entry_records {
     // Set when reading fails once the log's name is known: the reason line
     // the log gets before the failure status.
     const char* log_reason = nullptr;
+    // The descriptor holding the run's exclusive lock on its log file (-1:
+    // none), taken before any output is opened and held to the end.
+    int log_lock = -1;
 
     // In-process runs (ensemble members) read a case without files of their
     // own; each of these is optional and read-only.
@@ -59,10 +62,16 @@ int entry_read_inputs(const char* ini_name, entry_records* r);
 // open) has its failure status, every file is closed and 1 is returned.
 int entry_open_outputs(entry_records* r);
 
-// Steps up to the run: the argument, entry_read_inputs, then
-// entry_open_outputs; a reading failure after the output section gets its
-// failure status in the log. Returns 0 when the run can start, otherwise the
-// exit status (1).
+// Takes the run's exclusive lock on its log file (no lock for a log that
+// is a character device): a second run on the same outputs fails here,
+// before it has touched any of them. Returns 0, or 1 after the message.
+int entry_lock_outputs(entry_records* r);
+
+// Steps up to the run: the argument, entry_read_inputs, the lock of
+// entry_lock_outputs, then entry_open_outputs; a reading failure after the
+// output section gets its failure status in the log (unless another run
+// holds it). Returns 0 when the run can start, otherwise the exit status
+// (1).
 int entry_read(int argc, char** argv, entry_records* r);
 
 // Steps after the run: the restart record and the status lines of the log,

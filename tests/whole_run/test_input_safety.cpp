@@ -4,9 +4,13 @@
 // tell the truth about the restart file and the outputs.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+
+#include "base/file_guard.h"
 
 #include "run/entry.h"
 #include "run/output_check.h"
@@ -197,6 +201,50 @@ TEST(InputSafety, AnOutputNamedLikeAnInputOrAnotherOutputIsRefusedAndDestroysNot
             EXPECT_EQ(pvtest::read_text(rc.path(c.kept)), kept) << c.what;
         }
         EXPECT_FALSE(fs::exists(rc.path(rc.prefix() + ".monavgout"))) << c.what << ": no output opened";
+    }
+}
+
+// An output that is a device is written in place; any other special file
+// is refused before anything is written (a named pipe would hang the run).
+TEST(InputSafety, OutputsThatAreSpecialFilesAreWrittenInPlaceOrRefused)
+{
+    {
+        Fresh rc;
+        const std::string null = pvtest::null_device(rc.folder());
+        if (null.empty()) GTEST_SKIP() << "no null device can be made safely";
+        rc.set("1: write the end state to the restart file below", "1");
+        rc.set("output restart file", null);
+        std::string out;
+        EXPECT_EQ(rc.run(&out), 0) << out;
+        EXPECT_TRUE(is_char_device(null)) << "the restart record replaced the device";
+        for (const auto& e : fs::directory_iterator(rc.folder()))
+            EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+    }
+    const struct {
+        const char* suffix;
+        const char* role;
+        bool fifo;  // else a directory
+    } cases[] = {
+        {".dayout", "daily output file", true},
+        {"_ann.txt", "annual text file", true},
+        {".log", "log file", true},
+        {".annout", "annual output file", false},
+    };
+    for (const auto& c : cases) {
+        Fresh rc;
+        rc.write();
+        const std::string name = rc.prefix() + c.suffix;
+        if (c.fifo) ASSERT_EQ(::mkfifo(rc.path(name).c_str(), 0600), 0);
+        else fs::create_directory(rc.path(name));
+        const pvtest::ShellResult r = pvtest::shell(rc.folder(), std::string("timeout 60 ") + PV_BINARY + " " + rc.ini());
+        EXPECT_EQ(r.status, 1) << name << "\n" << r.out;
+        if (c.fifo) {
+            EXPECT_NE(r.out.find(std::string("the ") + c.role + " " + name + " is a named pipe (FIFO); an output must be "
+                                 "a regular file or a character device such as /dev/null"),
+                      std::string::npos)
+                << r.out;
+        }
+        EXPECT_FALSE(fs::exists(rc.path(rc.prefix() + ".monavgout"))) << name << ": no output opened";
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "base/file_guard.h"
 #include "base/message.h"
 #include "export/benchmark_aliases.h"
 #include "export/binary_reader.h"
@@ -42,6 +43,14 @@ int export_run(const run_layout& run, const export_options& opt, std::vector<std
             return 1;
         }
     }
+    // No exported file may replace a file of the run, or another exported file.
+    file_roles files = run.run_files;
+    for (const export_table& t : tables) {
+        const std::string kind = output_kind_name(t.kind);
+        if (opt.csv) add_output(&files, kind + " CSV file", export_file_name(run, t.kind, ".csv", opt));
+        if (opt.netcdf) add_output(&files, kind + " NetCDF file", export_file_name(run, t.kind, ".nc", opt));
+    }
+    if (file_roles_check(files)) return 1;
 
     netcdf_meta meta;
     meta.lat = run.lat;

@@ -12,6 +12,7 @@
 #include "export/time_axis.h"
 #include "metimport/met_file.h"
 #include "run/entry.h"
+#include "run/file_roles.h"
 
 namespace {
 
@@ -78,6 +79,7 @@ int run_locate(const std::string& ini, run_layout* L)
     L->met_file = r->point.metf.name;
     L->log_file = out.log_file.name;
     L->ann_text_file = out.anntext.name;
+    add_run_files_as_inputs(r.get(), &L->run_files, " of the run");
 
     // The site line of the weather file, when it has one; any other weather
     // file is no error here (the run read it).

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/file_guard.h"
 #include "export/time_axis.h"
 
 // One binary output file the run's INI file asks for.
@@ -35,6 +36,7 @@ struct run_layout {
     std::string log_file;       // prefix.log
     std::string ann_text_file;  // prefix_ann.txt
     std::vector<output_file_info> outputs;  // the binary outputs the INI file asks for
+    file_roles run_files;                   // every input and output of the run, as inputs of a tool reading it
 };
 
 // Reads the INI file without opening any of the run's outputs for writing,

@@ -15,6 +15,7 @@
 #include <sstream>
 #include <sys/stat.h>
 
+#include "base/file_guard.h"
 #include "base/message.h"
 #include "base/temp_file.h"
 #include "base/text_io.h"
@@ -508,6 +509,9 @@ int new_site(const new_site_struct* ns, std::string* summary)
     std::string epc_text, description, epc_name;
     bool woody = false;
     if (plant_epc(ns->plant, &epc_text, &description, &epc_name, &woody)) ok = 0;
+    bool epc_is_path = true;
+    for (const std::string& n : bundled_epc_names())
+        if (n == ns->plant) epc_is_path = false;
     if (ok && epc_name == met_name) {
         msg_printf("Error: the met file and the EPC file have one name, %s\n", met_name.c_str());
         ok = 0;
@@ -533,6 +537,18 @@ int new_site(const new_site_struct* ns, std::string* summary)
     s.elev = elev;
     s.tair_annavg = stats.tair_annavg;
     s.tair_annrange = stats.tair_annrange;
+    // The site's files must replace no input and none another; the met and
+    // EPC files are copied byte for byte, so a copy over itself loses nothing.
+    file_roles roles;
+    add_input(&roles, "met file", ns->met_path);
+    if (epc_is_path) add_input(&roles, "EPC file", ns->plant);
+    const fs::path folder(ns->folder);
+    add_output(&roles, "met file of the site", (folder / met_name).string());
+    add_output(&roles, "EPC file of the site", (folder / epc_name).string());
+    add_output(&roles, "spinup INI file", (folder / (name + "_spinup.ini")).string());
+    add_output(&roles, "normal INI file", (folder / (name + "_normal.ini")).string());
+    roles.may_share = {{"met file of the site", "met file"}, {"EPC file of the site", "EPC file"}};
+    if (file_roles_check(roles)) return 1;
     std::map<std::string, std::string> files;
     files[met_name] = met_text;
     files[epc_name] = epc_text;

@@ -207,6 +207,14 @@ bool number_parse(std::string_view text, double* x)
     return true;
 }
 
+bool table_number_parse(std::string_view text, double* x)
+{
+    std::string_view t = trim(text);
+    if (!t.empty() && (t.front() == '+' || t.front() == '-')) t.remove_prefix(1);
+    if (t.size() >= 2 && t[0] == '0' && t[1] >= '0' && t[1] <= '9') return false;
+    return number_parse(text, x);
+}
+
 std::string format_number(double x)
 {
     if (std::isnan(x)) return "nan";

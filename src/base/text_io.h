@@ -74,6 +74,12 @@ std::string csv_field(const std::string& text);
 // subnormal). *x is written only on success.
 bool number_parse(std::string_view text, double* x);
 
+// number_parse for the values of a table a tool reads (the ensemble's
+// members, ranges, targets and observations), which must be unambiguous: a
+// leading zero before another digit ("007", "-012.5") is refused as well,
+// since it could be meant as octal (as the model's year columns read it).
+bool table_number_parse(std::string_view text, double* x);
+
 // The shortest text that reads back as the same double ("0.006", "1e-05");
 // "nan", "inf" and "-inf" for the values that are not finite.
 std::string format_number(double x);

@@ -33,6 +33,10 @@ struct param_spec {
 
 int param_parse(const std::string& label, param_spec* p);
 
+// Whether two parameters name one value (an EPC value by name and by
+// position, or an INI line and one of its tokens).
+bool same_value(const param_spec& p, const param_spec& q);
+
 // The values one member gives its parameters.
 struct ini_override {
     const param_spec* param;

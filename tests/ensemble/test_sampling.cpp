@@ -166,7 +166,11 @@ TEST(Design, BadRangesAreRefusedWithTheirLine)
         {"parameter,min,max,scale\ngl_smax,0,1,log\n", "a log scale needs a range above 0"},
         {"parameter,min,max,scale\ngl_smax,1,2,cubic\n", "scale cubic"},
         {"parameter,min,max\nn_stressdays_crit,3.2,3.8\n", "holds no whole number"},
-        {"parameter,min,max\ngl_smax,1,2\ngl_smax,1,3\n", "gl_smax has a range already"},
+        {"parameter,min,max\ngl_smax,1,2\ngl_smax,1,3\n", "line 3: gl_smax has a range already (gl_smax, line 2)"},
+        {"parameter,min,max\ngl_smax,1,2\nEPC:52,1,3\n", "line 3: EPC:52 has a range already (gl_smax, line 2)"},
+        {"parameter,min,max\ngl_smax,0x1,2\n", "r.csv, line 2: the range of gl_smax must be two numbers"},
+        {"parameter,min,max\ngl_smax,1,02\n", "r.csv, line 2: the range of gl_smax must be two numbers"},
+        {"parameter,min,max\ngl_smax,1,2,log,x\n", "line 2: 5 fields, the header has 3"},
         {"parameter,min,max\n", "gives no parameter range"},
     };
     for (const Case& c : cases) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/calendar.h"
 #include "base/file_guard.h"
 #include "export/time_axis.h"
 
@@ -33,6 +34,7 @@ struct run_layout {
     double lon = NAN;           // longitude [degrees east] of the weather file's site line; NaN: not given
     std::string epc_file;       // EPC file named by the INI file
     std::string met_file;       // weather file named by the INI file
+    met_calendar calendar = met_calendar::daymet;  // the weather file's leap-year rule (its header lines)
     std::string log_file;       // prefix.log
     std::string ann_text_file;  // prefix_ann.txt
     std::vector<output_file_info> outputs;  // the binary outputs the INI file asks for

@@ -184,6 +184,16 @@ bool same_weather(const entry_records& r, const entry_records* other)
            !other->veskin.metarr.tavg.empty();
 }
 
+// A run that fails after it started from a restart file names the file: a
+// value of the record may be the cause.
+void note_restart_start(const entry_records& r)
+{
+    if (r.restart.read_restart && r.restart_record == nullptr && r.restart.in_restart.name[0] != '\0')
+        msg_printf("Error: the run started from the state stored in restart file %s; a value of the record may be "
+                   "the cause\n",
+                   r.restart.in_restart.name);
+}
+
 // The header line of the INI file could not be read: why, by name.
 void report_header_failure(const entry_records& r)
 {
@@ -478,6 +488,7 @@ int entry_read(int argc, char** argv, entry_records* rec)
     if (setup_failed) {
         msg_printf("%s", setup_messages.c_str());
         msg_printf("Error in call to vesk()\n");
+        note_restart_start(*rec);
         rec->log_reason = rec->veskin.ctrl.spinup ? "ERROR in spinup run" : "ERROR in normal run";
         close_all(*rec);
         log_read_failure(*rec);
@@ -492,7 +503,9 @@ int entry_finish(entry_records* rec, int failed)
     const control_struct& ctrl = r.veskin.ctrl;
     veskout_struct& out = r.veskout;
     if (failed) {
-        return fail_open(r, "Error in call to vesk()", ctrl.spinup ? "ERROR in spinup run" : "ERROR in normal run");
+        msg_printf("Error in call to vesk()\n");
+        note_restart_start(r);
+        return fail_open(r, nullptr, ctrl.spinup ? "ERROR in spinup run" : "ERROR in normal run");
     }
 
     // Every output must be on disk before the log reports success. The

@@ -53,6 +53,26 @@ TEST(LatinHypercube, OnePointInEveryStratumOfEveryCoordinate)
     }
     EXPECT_EQ(u, again);
     EXPECT_NE(u, other);
+
+    // Each coordinate has its own permutation of the strata: points on the
+    // diagonal (one permutation for all) would tie every pair of parameters
+    // together. The rank correlation of two independent permutations of 37
+    // has a standard deviation of 1 / 6; ranks are the strata here.
+    auto stratum = [&](std::size_t i, std::size_t j) { return std::floor(u[i][j] * n); };
+    for (std::size_t j = 0; j < k; ++j) {
+        for (std::size_t l = 0; l < j; ++l) {
+            double d2 = 0;
+            bool same = true;
+            for (std::size_t i = 0; i < n; ++i) {
+                const double d = stratum(i, j) - stratum(i, l);
+                d2 += d * d;
+                same = same && d == 0;
+            }
+            const double rho = 1 - 6 * d2 / (static_cast<double>(n) * (static_cast<double>(n * n) - 1));
+            EXPECT_FALSE(same) << "coordinates " << l << " and " << j;
+            EXPECT_LT(std::fabs(rho), 0.6) << "coordinates " << l << " and " << j;
+        }
+    }
 }
 
 TEST(Sobol, FirstPointsAndTheNetOfEveryDimension)

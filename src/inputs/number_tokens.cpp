@@ -98,11 +98,14 @@ int read_yearly_values(file f, int n, std::vector<double>* values, const yearly_
         // The i-th pair is taken for simulation year (day) i whatever label
         // it has; a label out of order is most likely a typing error that
         // shifts every later value.
+        // In unsigned arithmetic, which wraps where labels near the limits
+        // of a long would overflow.
         if (i == 0) first_label = year;
-        const long k = static_cast<long>(i);
-        count = count && year == first_label + k;
-        day_of_year = day_of_year && year == first_label + k % CALENDAR_YEAR_DAYS;
-        year_of_day = year_of_day && year == first_label + k / CALENDAR_YEAR_DAYS;
+        const unsigned long k = static_cast<unsigned long>(i), first = static_cast<unsigned long>(first_label);
+        const unsigned long label = static_cast<unsigned long>(year);
+        count = count && label == first + k;
+        day_of_year = day_of_year && label == first + k % CALENDAR_YEAR_DAYS;
+        year_of_day = year_of_day && label == first + k / CALENDAR_YEAR_DAYS;
         if (i > 0 && !shift_warned && !count && !day_of_year && !year_of_day) {
             if (msg.day_labels)
                 msg_printf("WARNING: the label column of %s file %s follows neither a day count, nor the day of the "

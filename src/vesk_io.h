@@ -27,6 +27,7 @@ struct veskin_struct {
     fertilizing_struct FRZ;
     irrigation_struct IRG;
     GSI_struct GSI;
+    canopy_ext_struct canopy_ext;  // opt-in canopy extensions (all 0 without the INI section)
 };
 
 // Daily values of chosen output codes handed to an in-process run (an

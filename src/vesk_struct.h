@@ -110,6 +110,16 @@ struct metvar_struct {
     double GDD;                  // growing degree-day sum [degC d]
 };
 
+// Opt-in canopy extensions beyond the described canopy, chosen in the
+// optional INI section CANOPY_EXTENSIONS (all off without it). Each switch
+// is 0 (off) or 1 (on); src/canopy/canopy_extensions.cpp has the physics.
+struct canopy_ext_struct {
+    int longwave;          // net longwave loss in the energy of evaporation, transpiration and snow
+    int canopy_pm;         // canopy-scale Penman-Monteith with an aerodynamic conductance for the canopy's fluxes
+    int soil_resistance;   // a surface resistance of the drying top soil on bare-soil evaporation
+    int interception_cap;  // interception limited by a canopy storage capacity proportional to leaf area
+};
+
 // Water state: stores, running source and sink totals, balance tracker.
 struct wstate_struct {
     // stores [kg m-2]

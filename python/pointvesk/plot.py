@@ -1,12 +1,16 @@
 """A PNG report of a run.
 
-    /usr/bin/python3 -m pointvesk.plot RUN.ini [-o report.png]
+    /usr/bin/python3 -m pointvesk.plot RUN.ini [-o report.png] [--observations OBS.csv]
 
 A normal run: daily GPP and NEE, evapotranspiration, leaf area index and
 soil water, and yearly bars of GPP, NPP and evapotranspiration. A spinup
 run: soil carbon (and vegetation carbon) over the spinup years. A quantity
 the run did not write is noted in its panel. The report goes to
 <prefix>_report.png beside the run's outputs unless -o names another file.
+With --observations, a tower's daily observation file (as pointvesk-met
+fluxnet writes it: year, yday or doy from 1, GPP, NEE, ET in gC m-2 d-1 and
+mm d-1) is drawn over the daily panels of a normal run, each observed day
+on the model's day of the same year and day of the year.
 """
 
 import argparse
@@ -22,6 +26,9 @@ from .exporter import ExportError  # noqa: E402
 from .run import read_run  # noqa: E402
 
 LABELS = {"daily_gpp": "GPP", "daily_nee": "NEE"}
+# The tower's column of a model variable; the observation file's units are
+# those of the plotted daily panels.
+OBSERVED = {"daily_gpp": "GPP", "daily_nee": "NEE", "evapotransp": "ET"}
 # Daily panels: variables, factor to the plotted unit, plotted unit, title.
 DAILY = [
     (("daily_gpp", "daily_nee"), 1000.0, "gC m-2 d-1", "GPP and NEE (NEE > 0: source)"),
@@ -40,7 +47,29 @@ def _missing(ax, what):
     ax.set_yticks([])
 
 
-def _normal_report(run, fig):
+def read_observations(path, run):
+    """The observation file's columns on the run's daily index: observed day
+    (year, day of the year from 1) at the model's day of the same year and
+    day (the 365-day calendar of the met files); days outside the run are
+    left out."""
+    import numpy as np
+    import pandas as pd
+
+    obs = pd.read_csv(path)
+    day = "doy" if "doy" in obs.columns else "yday"
+    if "year" not in obs.columns or day not in obs.columns:
+        raise ValueError("{}: no columns year and yday (or doy)".format(path))
+    if run.daily is None:
+        return None
+    position = (obs["year"].to_numpy() - run.first_year) * 365 + obs[day].to_numpy() - 1
+    inside = (position >= 0) & (position < len(run.daily.index))
+    columns = [c for c in OBSERVED.values() if c in obs.columns]
+    frame = obs.loc[inside, columns]
+    frame.index = run.daily.index[np.asarray(position[inside], dtype=int)]
+    return frame
+
+
+def _normal_report(run, fig, observations=None):
     daily = run.daily
     axes = fig.subplots(len(DAILY) + 1, 1, sharex=False)
     for ax, (names, factor, unit, label) in zip(axes, DAILY):
@@ -49,10 +78,16 @@ def _normal_report(run, fig):
             _missing(ax, label)
             continue
         for n in present:
-            ax.plot(daily.index, daily[n] * factor, lw=0.6, label=LABELS.get(n, n))
-        if len(present) > 1:
-            ax.axhline(0, color="0.6", lw=0.5)
-            ax.legend(loc="upper left", fontsize=7, ncol=len(present))
+            line, = ax.plot(daily.index, daily[n] * factor, lw=0.6, label=LABELS.get(n, n))
+            column = OBSERVED.get(n)
+            if observations is not None and column in observations:
+                seen = observations[column].dropna()
+                ax.plot(seen.index, seen, ".", ms=1.5, color=line.get_color(), alpha=0.6,
+                        label="{} (tower)".format(LABELS.get(n, column)))
+        if len(present) > 1 or observations is not None:
+            if len(present) > 1:
+                ax.axhline(0, color="0.6", lw=0.5)
+            ax.legend(loc="upper left", fontsize=7, ncol=2 * len(present))
         ax.set_ylabel(unit)
         ax.set_title(label, fontsize=9, loc="left")
         ax.margins(x=0)
@@ -104,14 +139,15 @@ def _spinup_report(run, fig):
     axes[-1].set_xlabel("spinup year")
 
 
-def report(run, path):
-    """Writes the report of `run` (a pointvesk.Run) to the PNG file `path`."""
+def report(run, path, observations=None):
+    """Writes the report of `run` (a pointvesk.Run) to the PNG file `path`;
+    `observations` (read_observations) are drawn over the daily panels."""
     fig = plt.figure(figsize=(10, 12) if not run.spinup else (10, 6), layout="constrained")
     if run.spinup:
         _spinup_report(run, fig)
         what = "spinup over {} years".format(run.years)
     else:
-        _normal_report(run, fig)
+        _normal_report(run, fig, observations)
         what = "{}-{}".format(run.first_year, run.first_year + run.years - 1)
     fig.suptitle("{}\n{}, {}".format(run.title, os.path.basename(run.ini), what), fontsize=10)
     fig.savefig(path, dpi=100)
@@ -123,17 +159,25 @@ def main(argv=None):
     parser.add_argument("ini", help="INI file of the finished run")
     parser.add_argument("-o", "--output", help="PNG file (default: <prefix>_report.png beside the outputs)")
     parser.add_argument("--exporter", help="the pointvesk-export program (default: see pointvesk.find_exporter)")
+    parser.add_argument("--observations", help="a tower's daily observation file drawn over the daily panels")
     args = parser.parse_args(argv)
     try:
         run = read_run(args.ini, exporter=args.exporter)
     except ExportError as e:
         print(e, file=sys.stderr)
         return 1
+    observations = None
+    if args.observations:
+        try:
+            observations = read_observations(args.observations, run)
+        except (OSError, ValueError, KeyError) as e:
+            print("{}: {}".format(args.observations, e), file=sys.stderr)
+            return 1
     path = args.output
     if path is None:
         folder = os.path.dirname(run.description["log_file"])
         path = os.path.join(folder, os.path.basename(run.description["prefix"]) + "_report.png")
-    report(run, path)
+    report(run, path, observations)
     print(path)
     return 0
 

@@ -80,8 +80,9 @@ def test_spinup_run_gives_every_spinup_year(example):
     assert spin.daily is None and spin.monthly is None
     assert spin.years == spin.log.attrs["spinyears"] > 0
     assert list(spin.annual.index) == list(range(1, spin.years + 1))
-    assert spin.annual_text.empty  # no transient phase in the example
-    assert list(spin.log.index) == ["spinup"]
+    # the example's transient phase runs through the historical years 1850-1999
+    assert list(spin.annual_text.index) == list(range(1850, 2000))
+    assert list(spin.log.index) == ["spinup", "transient"]
     final = spin.log.loc["spinup", "Total soil carbon content (kgC/m2)"]
     assert spin.annual["soilc"].iloc[-1] == pytest.approx(final, abs=0.05)
 

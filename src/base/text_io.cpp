@@ -207,12 +207,42 @@ bool number_parse(std::string_view text, double* x)
     return true;
 }
 
-bool table_number_parse(std::string_view text, double* x)
+namespace {
+
+// Whether the digits of the integer part (after an optional sign) start
+// with a zero followed by another digit.
+bool leading_zero(std::string_view t)
 {
-    std::string_view t = trim(text);
-    if (!t.empty() && (t.front() == '+' || t.front() == '-')) t.remove_prefix(1);
-    if (t.size() >= 2 && t[0] == '0' && t[1] >= '0' && t[1] <= '9') return false;
-    return number_parse(text, x);
+    std::size_t i = 0;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+    return i + 1 < t.size() && t[i] == '0' && t[i + 1] >= '0' && t[i + 1] <= '9';
+}
+
+}  // namespace
+
+bool decimal_parse(std::string_view text, double* x)
+{
+    const std::string_view t = trim(text);
+    if (leading_zero(t)) return false;
+    return number_parse(t, x);
+}
+
+bool integer_parse(std::string_view text, int* x)
+{
+    const std::string_view t = trim(text);
+    if (t.empty() || leading_zero(t)) return false;
+    std::size_t i = (t[0] == '+' || t[0] == '-') ? 1 : 0;
+    if (i == t.size()) return false;
+    long long v = 0;
+    for (; i < t.size(); ++i) {
+        if (t[i] < '0' || t[i] > '9') return false;
+        v = v * 10 + (t[i] - '0');
+        if (v > 2147483648LL) return false;
+    }
+    if (t[0] == '-') v = -v;
+    if (v > 2147483647LL || v < -2147483648LL) return false;
+    *x = static_cast<int>(v);
+    return true;
 }
 
 std::string format_number(double x)

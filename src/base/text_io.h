@@ -74,11 +74,16 @@ std::string csv_field(const std::string& text);
 // subnormal). *x is written only on success.
 bool number_parse(std::string_view text, double* x);
 
-// number_parse for the values of a table a tool reads (the ensemble's
-// members, ranges, targets and observations), which must be unambiguous: a
-// leading zero before another digit ("007", "-012.5") is refused as well,
-// since it could be meant as octal (as the model's year columns read it).
-bool table_number_parse(std::string_view text, double* x);
+// number_parse that also refuses a leading zero of the integer part
+// ("007", "-01.5", "00"; "0.5" and "0" are numbers): the form a reader of
+// another language could take for octal, and which no data file writes.
+// The tools' readers of tables take numbers this way.
+bool decimal_parse(std::string_view text, double* x);
+
+// A whole field as a whole number in decimal: blanks around it allowed, an
+// optional sign, digits without a leading zero, no point or exponent, within
+// +-2^31. *x is written only on success.
+bool integer_parse(std::string_view text, int* x);
 
 // The shortest text that reads back as the same double ("0.006", "1e-05");
 // "nan", "inf" and "-inf" for the values that are not finite.

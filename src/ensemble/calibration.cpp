@@ -49,7 +49,7 @@ int column_index(const std::vector<std::string>& header, const std::string& name
 bool whole_number(const std::string& s, int* v)
 {
     double x = 0;
-    if (!table_number_parse(s, &x) || x != std::trunc(x) || std::fabs(x) > 1e9) return false;
+    if (!decimal_parse(s, &x) || x != std::trunc(x) || std::fabs(x) > 1e9) return false;
     *v = static_cast<int>(x);
     return true;
 }
@@ -82,6 +82,10 @@ int doubled_column(const std::vector<std::string>& header, int* first)
 // Scores per target and series: the layout of member_outcome::scores.
 constexpr std::size_t kTargetScores = 2;  // model value, chi-square term
 constexpr std::size_t kSeriesScores = 4;  // chi-square term, values, bias, root mean square error
+// Least effective sample size of the likelihood weights for which the
+// weighted standard deviation is reported (below it a handful of members
+// carry the average and their spread is no posterior spread).
+constexpr double kSpreadEss = 30;
 
 }  // namespace
 
@@ -117,7 +121,7 @@ int targets_read(const std::string& path, double rel_error, std::vector<calib_ta
                 return 1;
             }
         }
-        if (!table_number_parse(row.fields[2], &t.value) || !value_in_range(t.value)) {
+        if (!decimal_parse(row.fields[2], &t.value) || !value_in_range(t.value)) {
             msg_printf("Error in %s, line %d: the value %s must be a decimal number within the range of the "
                        "model's single-precision outputs (at most %g in magnitude)\n",
                        path.c_str(), row.line, row.fields[2].c_str(), FLT_MAX);
@@ -131,7 +135,7 @@ int targets_read(const std::string& path, double rel_error, std::vector<calib_ta
                            path.c_str(), row.line);
                 return 1;
             }
-        } else if (!table_number_parse(row.fields[3], &t.sigma) || !(t.sigma > 0)) {
+        } else if (!decimal_parse(row.fields[3], &t.sigma) || !(t.sigma > 0)) {
             msg_printf("Error in %s, line %d: the uncertainty %s must be a number above 0\n", path.c_str(), row.line,
                        row.fields[3].c_str());
             return 1;
@@ -233,19 +237,19 @@ int observations_read(const std::string& path, const std::vector<std::string>& c
             const std::string& v = row.fields[iv];
             if (v.empty()) continue;  // not observed
             double x = 0, qc = 1, unc = 0;
-            if (!table_number_parse(v, &x) || !value_in_range(x)) {
+            if (!decimal_parse(v, &x) || !value_in_range(x)) {
                 msg_printf("Error in %s, line %d: %s value %s must be a decimal number of at most %g in magnitude\n",
                            path.c_str(), row.line, name.c_str(), v.c_str(), FLT_MAX);
                 return 1;
             }
-            if (iqc >= 0 && !row.fields[iqc].empty() && !table_number_parse(row.fields[iqc], &qc)) {
+            if (iqc >= 0 && !row.fields[iqc].empty() && !decimal_parse(row.fields[iqc], &qc)) {
                 msg_printf("Error in %s, line %d: %s_qc value %s is no number\n", path.c_str(), row.line,
                            name.c_str(), row.fields[iqc].c_str());
                 return 1;
             }
             if (qc < min_qc) continue;
             const bool has_unc = iunc >= 0 && !row.fields[iunc].empty();
-            if (has_unc && (!table_number_parse(row.fields[iunc], &unc) || !sigma_in_range(unc))) {
+            if (has_unc && (!decimal_parse(row.fields[iunc], &unc) || !sigma_in_range(unc))) {
                 msg_printf("Error in %s, line %d: %s_unc value %s must be a number from %g to %g\n", path.c_str(),
                            row.line, name.c_str(), row.fields[iunc].c_str(), FLT_MIN, FLT_MAX);
                 return 1;
@@ -445,10 +449,21 @@ int calibration_report(const calibration& c, const member_table& members, const 
                       c.series[s].column.c_str(), v[1], v[2], v[3], v[0]);
         *summary += line;
     }
+    // The weighted spread means something only when the weights rest on
+    // enough members; with hundreds of daily values the weights of a
+    // prior sample collapse onto one member or a few.
+    const double ess = 1.0 / w2;
+    const bool spread = ess >= kSpreadEss;
     std::snprintf(line, sizeof line,
-                  "Likelihood-weighted parameters (effective sample size %.1f of %zu members run):\n", 1.0 / w2,
-                  ok.size());
+                  "Likelihood-weighted parameters (effective sample size %.1f of %zu members run):\n", ess, ok.size());
     *summary += line;
+    if (!spread) {
+        std::snprintf(line, sizeof line,
+                      "Warning: the weights rest on %.1f effective members (below %.0f): the weighted means stay near "
+                      "the best members and no spread is given; pointvesk-calibrate samples the posterior itself\n",
+                      ess, kSpreadEss);
+        *summary += line;
+    }
     for (std::size_t i = 0; i < k; ++i) {
         double mean = 0, var = 0;
         bool numeric = true;
@@ -459,8 +474,11 @@ int calibration_report(const calibration& c, const member_table& members, const 
         }
         if (!numeric) continue;
         for (std::size_t m : ok) var += w[m] * (members.value[m][i] - mean) * (members.value[m][i] - mean);
-        std::snprintf(line, sizeof line, "  %s = %.6g +- %.3g\n", members.params[i].label.c_str(), mean,
-                      std::sqrt(var));
+        if (spread)
+            std::snprintf(line, sizeof line, "  %s = %.6g +- %.3g\n", members.params[i].label.c_str(), mean,
+                          std::sqrt(var));
+        else
+            std::snprintf(line, sizeof line, "  %s = %.6g\n", members.params[i].label.c_str(), mean);
         *summary += line;
     }
     return 0;

@@ -34,38 +34,6 @@ int set_ini(const std::string& ini_name, const std::string& section, int line, c
     return ini_override_apply(ini_name, {&p, value}, text);
 }
 
-// The EPC text with value k (from 1) of each override replaced: value lines
-// are the lines after the ECOPHYS keyword line that hold a value.
-int epc_with_values(const std::string& name, const std::string& epc, const std::vector<epc_value_override>& values,
-                    std::string* out)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(epc);
-    for (std::string l; std::getline(in, l);) lines.push_back(l);
-    std::vector<std::size_t> value_line;  // index in lines of value k (from 1) at k - 1
-    bool keyword = false;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (lines[i].find_first_not_of(" \t\r") == std::string::npos) continue;
-        if (!keyword) keyword = true;
-        else value_line.push_back(i);
-    }
-    for (const epc_value_override& v : values) {
-        if (v.position < 1 || static_cast<std::size_t>(v.position) > value_line.size()) {
-            msg_printf("Error: EPC file %s has no value %d\n", name.c_str(), v.position);
-            return 1;
-        }
-        std::string& l = lines[value_line[static_cast<std::size_t>(v.position) - 1]];
-        const std::size_t b = l.find_first_not_of(" \t");
-        const std::size_t e = l.find_first_of(" \t\r", b);
-        const std::string text = epc_value_is_int(v.position) ? std::to_string(static_cast<long>(v.value))
-                                                                : format_number(v.value);
-        l.replace(b, (e == std::string::npos ? l.size() : e) - b, text);
-    }
-    out->clear();
-    for (const std::string& l : lines) *out += l + "\n";
-    return 0;
-}
-
 // Replaces the code list of DAILY_OUTPUT: its count line and code lines.
 int set_daily_codes(const std::string& ini_name, const std::vector<int>& codes, std::string* text)
 {
@@ -114,7 +82,7 @@ int member_write_files(const ensemble_base& base, const member_overrides& o, con
             if (epc_name == c->epc_name) epc = c->epc_text;
             else if (text_file_read(epc_name, &epc)) return 1;
             std::string changed;
-            if (epc_with_values(epc_name, epc, o.epc, &changed)) return 1;
+            if (epc_text_with_values(epc_name, epc, o.epc, &changed)) return 1;
             const std::string path = join(dir, tag + "_" + base_name(epc_name));
             // Both cases may name one EPC file: then one copy serves them.
             bool written = false;

@@ -3,6 +3,7 @@
 // copy of the INI text.
 #include <cmath>
 #include <cstdlib>
+#include <sstream>
 
 #include "ensemble/overrides.h"
 #include "base/message.h"
@@ -131,8 +132,10 @@ int ini_value_line(const std::string& text, const std::string& section, int line
         if (!found) {
             found = first == section;
         } else if (!first.empty()) {
+            // The next keyword line ends the section: it has fewer lines
+            // (a later section's line is never taken for one of its own).
+            if (is_section(first)) return 2;
             if (++count == line) {
-                if (is_section(first)) return 2;  // the section has fewer lines
                 *begin = b;
                 *end = e;
                 return 0;
@@ -240,7 +243,7 @@ int member_table_parse(const std::vector<csv_row>& rows, const std::string& name
             const param_spec& p = t->params[k];
             const std::string& v = row.fields[k];
             double x = 0;
-            const bool num = table_number_parse(v, &x);
+            const bool num = decimal_parse(v, &x);
             if (!num && number_parse(v, &x)) {
                 msg_printf("Error in %s, line %d: value \"%s\" of %s has a leading zero, which could be meant as "
                            "octal; write it without\n",
@@ -284,4 +287,34 @@ void member_overrides_make(const member_table& t, std::size_t m, member_override
         else
             o->ini.push_back({&p, t.text[m][k]});
     }
+}
+
+int epc_text_with_values(const std::string& name, const std::string& epc,
+                         const std::vector<epc_value_override>& values, std::string* out)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(epc);
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    std::vector<std::size_t> value_line;  // index in lines of value k (from 1) at k - 1
+    bool keyword = false;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].find_first_not_of(" \t\r") == std::string::npos) continue;
+        if (!keyword) keyword = true;
+        else value_line.push_back(i);
+    }
+    for (const epc_value_override& v : values) {
+        if (v.position < 1 || static_cast<std::size_t>(v.position) > value_line.size()) {
+            msg_printf("Error: EPC file %s has no value %d\n", name.c_str(), v.position);
+            return 1;
+        }
+        std::string& l = lines[value_line[static_cast<std::size_t>(v.position) - 1]];
+        const std::size_t b = l.find_first_not_of(" \t");
+        const std::size_t e = l.find_first_of(" \t\r", b);
+        const std::string text = epc_value_is_int(v.position) ? std::to_string(static_cast<long>(v.value))
+                                                                : format_number(v.value);
+        l.replace(b, (e == std::string::npos ? l.size() : e) - b, text);
+    }
+    out->clear();
+    for (const std::string& l : lines) *out += l + "\n";
+    return 0;
 }

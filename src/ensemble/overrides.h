@@ -51,6 +51,13 @@ struct member_overrides {
 // file, the section and the line when the section or line does not exist.
 int ini_override_apply(const std::string& ini_name, const ini_override& o, std::string* text);
 
+// The EPC text with value k (from 1) of each override replaced (value
+// lines are the lines after the ECOPHYS keyword line that hold a value),
+// integer values written as whole numbers; the message names the file when
+// it has no value k.
+int epc_text_with_values(const std::string& name, const std::string& epc,
+                         const std::vector<epc_value_override>& values, std::string* out);
+
 // Start and end offsets of line `line` (from 1) of a section's value lines.
 int ini_value_line(const std::string& text, const std::string& section, int line, std::size_t* begin,
                    std::size_t* end);

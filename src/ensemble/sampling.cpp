@@ -118,7 +118,7 @@ int ranges_parse(const std::vector<csv_row>& rows, const std::string& name, std:
             msg_printf("Error in %s, line %d\n", name.c_str(), row.line);
             return 1;
         }
-        if (!table_number_parse(row.fields[1], &r.min) || !table_number_parse(row.fields[2], &r.max) ||
+        if (!decimal_parse(row.fields[1], &r.min) || !decimal_parse(row.fields[2], &r.max) ||
             !(r.min <= r.max)) {
             msg_printf("Error in %s, line %d: the range of %s must be two numbers, min <= max, not %s and %s\n",
                        name.c_str(), row.line, row.fields[0].c_str(), row.fields[1].c_str(), row.fields[2].c_str());

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "inputs/epc_domain.h"
 #include "inputs/inputs.h"
 #include "inputs/number_tokens.h"
 #include "base/message.h"
@@ -34,7 +35,6 @@ enum class Then : unsigned char {
     softstem_litter,
     deadwood_litter,
     conductance,  // the yearly maximum-conductance file
-    sla,          // leaf area needs a positive specific leaf area
 };
 
 // One value line of the EPC file. A value without a target field is kept
@@ -114,7 +114,7 @@ constexpr EpcValue kValues[] = {
     D(int_coef, "Error reading canopy water int coef, epc_init()"),
     D(ext_coef, "Error reading canopy light ext.coef, epc_init()"),
     D(lai_ratio, "Error reading all to projected LAI ratio, epc_init()"),
-    D(avg_proj_sla, "Error reading canopy average projected specific leaf area, epc_init()", Then::sla),
+    D(avg_proj_sla, "Error reading canopy average projected specific leaf area, epc_init()"),
     D(sla_ratio, "Error reading shaded to sunlit SLA ratio, epc_init()"),
     D(flnr, "Error reading Rubisco N fraction, epc_init()"),
     D(flnp, "Error reading PeP N fraction, epc_init()"),
@@ -396,16 +396,6 @@ int after_value(Then then, double value, const file& epcfile, epconst_struct* ep
     case Then::fire:
         epc->daily_fire_turnover = value / 365.0;
         return 0;
-    case Then::sla:
-        // Leaf area and leaf nitrogen per area follow from it: a zero or
-        // negative value gives no canopy and an infinite leaf nitrogen.
-        if (!(epc->avg_proj_sla > 0.0)) {
-            msg_printf("Error in epc_init(): canopy average projected specific leaf area must be above 0, not %g "
-                        "(EPC file %s)\n",
-                        epc->avg_proj_sla, epcfile.name);
-            return 1;
-        }
-        return 0;
     case Then::leaflitr_cn:
         if (epc->leaf_cn > epc->leaflitr_cn) return cn_error("Error: leaf litter C:N must be >= leaf C:N");
         return 0;
@@ -476,6 +466,24 @@ int open_epc(file init, file* epcfile, const epc_hook* hook)
         return 1;
     }
     return 0;
+}
+
+// A value outside its domain (epc_domain.h) is refused, naming the value,
+// the file and, for a value read from the file, its line. A deciduous
+// plant's leaf turnover is not tested: it is 1 whatever the file says.
+int check_domain(int k, double value, bool overridden, const file& epcfile, const epconst_struct* epc)
+{
+    const epc_domain* d = epc_domain_of(k);
+    if (d == nullptr || d->own_check || epc_domain_contains(*d, value)) return 0;
+    if (k == 18 && epc->evergreen == 0) return 0;
+    msg_printf("Error in epc_init(): %s must be %s, not %g (%svalue %d of EPC file %s)\n", epc_value_name(k),
+               epc_domain_text(*d).c_str(), value, overridden ? "override of " : "", k, epcfile.name);
+    if (!overridden) {
+        char what[32];
+        std::snprintf(what, sizeof what, "value %d of the file", k);
+        print_place(epcfile, file_last_line(epcfile), what);
+    }
+    return 1;
 }
 
 // The value of position k (from 1) replaced by the hook, if it replaces it.
@@ -554,7 +562,8 @@ int epc_init(file init, epconst_struct* epc, control_struct* ctrl, const epc_hoo
         }
         // An override takes the place of the value read, before the value's
         // own checks and derived fields.
-        if (const double* r = replacement(hook, k + 1)) {
+        const double* r = replacement(hook, k + 1);
+        if (r != nullptr) {
             value = *r;
             if (v.ival != nullptr) {
                 if (!(value == std::trunc(value) && std::fabs(value) <= 2147483647.0)) {
@@ -571,6 +580,10 @@ int epc_init(file init, epconst_struct* epc, control_struct* ctrl, const epc_hoo
         }
         nread = k + 1;
         if (nread == kRootzoneValue) rootzone_at = std::ftell(epcfile.ptr);
+        if (check_domain(k + 1, value, r != nullptr, epcfile, epc)) {
+            ok = false;
+            break;
+        }
         const int refused = after_value(v.then, value, epcfile, epc, ctrl);
         if (refused == 1) {
             std::snprintf(what, sizeof what, "value %d of the file", k + 1);

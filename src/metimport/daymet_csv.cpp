@@ -73,6 +73,7 @@ int daymet_csv_read(const std::string& path, met_series_struct* met)
     std::vector<std::string> fields;
     long lineno = 0;
     int col[NCOL] = {};
+    std::size_t nfields = 0;
     bool have_columns = false;
     int ok = 1;
 
@@ -88,7 +89,16 @@ int daymet_csv_read(const std::string& path, met_series_struct* met)
             ok = 0;
             break;
         }
-        for (int c = 0; c < NCOL; ++c) {
+        nfields = fields.size();
+        for (std::size_t i = 0; i < fields.size() && ok; ++i)
+            for (std::size_t j = 0; j < i; ++j)
+                if (column_name(fields[i]) == column_name(fields[j])) {
+                    line_error(path, lineno, "the column '%s' is given twice (columns %zu and %zu)",
+                               std::string(column_name(fields[i])).c_str(), j + 1, i + 1);
+                    ok = 0;
+                    break;
+                }
+        for (int c = 0; c < NCOL && ok; ++c) {
             col[c] = -1;
             for (std::size_t i = 0; i < fields.size(); ++i)
                 if (column_name(fields[i]) == COLUMNS[c]) col[c] = static_cast<int>(i);
@@ -119,12 +129,14 @@ int daymet_csv_read(const std::string& path, met_series_struct* met)
             ok = 0;
             break;
         }
+        if (fields.size() != nfields) {
+            line_error(path, lineno, "%zu fields, but the line of column names has %zu", fields.size(), nfields);
+            ok = 0;
+            break;
+        }
         double v[NCOL];
         for (int c = 0; c < NCOL && ok; ++c) {
-            if (col[c] >= static_cast<int>(fields.size())) {
-                line_error(path, lineno, "no value in column '%s' (%zu fields)", COLUMNS[c], fields.size());
-                ok = 0;
-            } else if (!number_parse(fields[col[c]], &v[c])) {
+            if (!decimal_parse(fields[col[c]], &v[c])) {
                 line_error(path, lineno, "malformed number %s in column '%s'", quoted(fields[col[c]]).c_str(),
                            COLUMNS[c]);
                 ok = 0;
@@ -163,7 +175,21 @@ int daymet_csv_read(const std::string& path, met_series_struct* met)
                 ok = 0;
             }
         }
-        if (v[TMIN] > v[TMAX]) {
+        // What the model refuses in a met record (docs/decisions.md); the
+        // negative values are refused above.
+        const struct {
+            int c;
+            double lo, hi;
+            const char* unit;
+        } bounds[] = {{TMAX, -90, 70, "degC"}, {TMIN, -90, 70, "degC"}, {SRAD, 0, 1500, "W m-2"}, {DAYL, 0, 86400, "s"}};
+        for (const auto& b : bounds) {
+            if (ok && (v[b.c] < b.lo || v[b.c] > b.hi)) {
+                line_error(path, lineno, "value %s in column '%s' is outside %g to %g %s, the range the model takes",
+                           quoted(fields[col[b.c]]).c_str(), COLUMNS[b.c], b.lo, b.hi, b.unit);
+                ok = 0;
+            }
+        }
+        if (ok && v[TMIN] > v[TMAX]) {
             line_error(path, lineno, "tmin %s is above tmax %s", quoted(fields[col[TMIN]]).c_str(),
                        quoted(fields[col[TMAX]]).c_str());
             ok = 0;

@@ -41,6 +41,46 @@ void parse_site_line(const std::vector<std::string>& t, met_series_struct* met)
     }
 }
 
+// The fixed columns of a record: %4d%4d%8.2f%8.2f%8.2f%8.3f%9.2f%8.2f%10.2f.
+constexpr int RECORD_WIDTH = 4 + 4 + 8 + 8 + 8 + 8 + 9 + 8 + 10;
+
+// What the model refuses in a met record (docs/decisions.md), and what
+// would not fit the record's fixed columns: a wider number would run into
+// its neighbour, and the model would read two numbers as one.
+struct day_bound {
+    const char* name;
+    double met_day_struct::*field;
+    double lo, hi;
+    const char* unit;
+    const char* why;
+};
+constexpr day_bound DAY_BOUNDS[] = {
+    {"tmax", &met_day_struct::tmax, -90, 70, "degC", "the air temperatures the model takes"},
+    {"tmin", &met_day_struct::tmin, -90, 70, "degC", "the air temperatures the model takes"},
+    {"tday", &met_day_struct::tday, -90, 70, "degC", "the air temperatures the model takes"},
+    {"prcp", &met_day_struct::prcp, 0, 9999.999, "cm", "what the column's 8 characters hold"},
+    {"vpd", &met_day_struct::vpd, 0, 999999.99, "Pa", "what the column's 9 characters hold"},
+    {"swavgfd", &met_day_struct::swavgfd, 0, 1500, "W m-2", "the shortwave radiation the model takes"},
+    {"dayl", &met_day_struct::dayl, 0, 86400, "s", "the length of a day"},
+};
+
+int check_day(const std::string& source, const met_day_struct& d)
+{
+    if (d.year < 0 || d.year > 9999 || d.yday < 1 || d.yday > CALENDAR_YEAR_DAYS) {
+        msg_printf("Error: %s: day %d of year %d is no day of a year 0 to 9999; nothing is written\n", source.c_str(),
+                   d.yday, d.year);
+        return 1;
+    }
+    for (const day_bound& b : DAY_BOUNDS) {
+        const double v = d.*b.field;
+        if (v >= b.lo && v <= b.hi) continue;
+        msg_printf("Error: %s: day %d of %d: %s %g %s is outside %.10g to %.10g %s, %s; nothing is written\n",
+                   source.c_str(), d.yday, d.year, b.name, v, b.unit, b.lo, b.hi, b.unit, b.why);
+        return 1;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int met_whole_years(const met_series_struct* met, const std::string& name)
@@ -64,10 +104,17 @@ int met_file_text(const met_series_struct* met, std::string* text)
     if (!std::isnan(met->lon)) s += " lon " + metimport::short_number(met->lon);
     s += " elev " + metimport::short_number(met->elev) + "\n";
     s += std::string(DAYMET_CALENDAR_LINE) + "\n" + COLUMN_LINE + "\n";
-    char line[128];
+    char line[512];
     for (const met_day_struct& d : met->days) {
-        std::snprintf(line, sizeof line, "%4d%4d%8.2f%8.2f%8.2f%8.3f%9.2f%8.2f%10.2f\n", d.year, d.yday, d.tmax,
-                      d.tmin, d.tday, d.prcp, d.vpd, d.swavgfd, d.dayl);
+        if (check_day(met->source, d)) return 1;
+        const int n = std::snprintf(line, sizeof line, "%4d%4d%8.2f%8.2f%8.2f%8.3f%9.2f%8.2f%10.2f\n", d.year, d.yday,
+                                    d.tmax, d.tmin, d.tday, d.prcp, d.vpd, d.swavgfd, d.dayl);
+        if (n != RECORD_WIDTH + 1) {
+            msg_printf("Error: %s: day %d of %d does not fit the met file's fixed columns (%s); nothing is "
+                       "written\n",
+                       met->source.c_str(), d.yday, d.year, line);
+            return 1;
+        }
         s += line;
     }
     *text = std::move(s);

@@ -63,12 +63,12 @@ CLIM_CHANGE                         climate-change scenario applied to the weath
 CO2_CONTROL                         atmospheric CO2
 {varco2:<35} 0: constant CO2; 1: yearly values from the file below
 {co2ppm:<35} constant CO2 concentration [ppm]
-{co2file:<35} yearly CO2 file (pairs of year and ppm)
+{co2file:<35} yearly CO2 file (pairs of year and ppm; new sites: global annual means, CMIP6 to 1958, Mauna Loa from 1959)
 
 NDEP_CONTROL                        nitrogen deposition
 {varndep:<35} 0: constant deposition; 1: yearly values from the file below
 {ndep:<35} constant nitrogen deposition [kgN m-2 yr-1]
-{ndepfile:<35} yearly deposition file (pairs of year and kgN m-2 yr-1)
+{ndepfile:<35} yearly deposition file (pairs of year and kgN m-2 yr-1; new sites: the present value scaled by a global history)
 
 SITE                                site and soil of the seven layers (0-10, 10-30, 30-60, 60-100, 100-200, 200-300, 300-1000 cm)
 {sand:<35} sand content of the layers [%]
@@ -159,13 +159,13 @@ ANNUAL_OUTPUT                       annual output variables (codes)
 MANAGEMENT_SECTION
 -------------------
 PLANTING                            planting
-0                                   planting flag: 0 none, 1 the events below every year, or an event file name
+{planting_flag:<35} planting flag: 0 none, 1 the events below every year, or an event file name
 -1 -1 -1 -1 -1 -1 -1                planting days of the year (0-364; -1: none) of the 7 event slots
 0 0 0 0 0 0 0                       seed quantity [g m-2]
 0 0 0 0 0 0 0                       seed carbon content [%]
 0 0 0 0 0 0 0                       share of the seed used by the plant [%]
 THINNING                            thinning
-0                                   thinning flag: 0 none, 1 the events below every year, or an event file name
+{thinning_flag:<35} thinning flag: 0 none, 1 the events below every year, or an event file name
 -1 -1 -1 -1 -1 -1 -1                thinning days of the year
 0 0 0 0 0 0 0                       share of every plant pool cut [0-1]
 0 0 0 0 0 0 0                       cut stem wood taken off the site [%]
@@ -431,6 +431,9 @@ int site_ini_text(const site_ini_struct* s, const std::string& phase, std::strin
     std::string title = s->title + run;
     if (title.size() > MAX_TITLE) title = s->title.substr(0, MAX_TITLE - run.size()) + run;
     const std::string& n = s->name;
+    const site_history_struct& h = s->history;
+    const bool transient = spinup && h.transient_years > 0;
+    auto file_or = [](const std::string& f, const char* none) { return f.empty() ? std::string(none) : f; };
     values v = {
         {"title", title},
         {"metfile", s->metfile},
@@ -441,16 +444,18 @@ int site_ini_text(const site_ini_struct* s, const std::string& phase, std::strin
         {"restart_in", n + ".restart"},
         {"restart_out", n + ".restart"},
         {"metyears", std::to_string(s->metyears)},
-        {"simyears", std::to_string(s->metyears)},
-        {"startyear", std::to_string(s->first_year)},
+        // The spinup INI's simulation years are those of its transient phase,
+        // from the first historical year to the year before the weather.
+        {"simyears", std::to_string(transient ? h.transient_years : s->metyears)},
+        {"startyear", std::to_string(transient ? h.start_year : s->first_year)},
         {"spinup", spinup ? "1" : "0"},
         {"maxspinyears", "6000"},
-        {"varco2", "0"},
-        {"co2ppm", "380.0"},
-        {"co2file", "none"},
-        {"varndep", "0"},
-        {"ndep", "0.0008"},
-        {"ndepfile", "none"},
+        {"varco2", transient || (!spinup && !s->co2_file.empty()) ? "1" : "0"},
+        {"co2ppm", two_decimals(spinup ? h.co2_spinup : h.co2_first)},
+        {"co2file", file_or(transient ? s->co2_transient_file : spinup ? "" : s->co2_file, "none")},
+        {"varndep", transient ? "1" : "0"},
+        {"ndep", short_number(spinup ? h.ndep_spinup : h.ndep)},
+        {"ndepfile", file_or(transient ? s->ndep_transient_file : "", "none")},
         {"sand", layers(s->sand)},
         {"silt", layers(s->silt)},
         {"elev", short_number(s->elev)},
@@ -469,6 +474,9 @@ int site_ini_text(const site_ini_struct* s, const std::string& phase, std::strin
         {"doannavg", spinup ? "0" : "1"},
         {"doannual", "1"},
         {"onscreen", "0"},
+        // a stand history only in the transient phase of the spinup run
+        {"thinning_flag", file_or(transient ? s->thinning_file : "", "0")},
+        {"planting_flag", file_or(transient ? s->planting_file : "", "0")},
     };
     return render(v, text);
 }
@@ -518,6 +526,8 @@ int new_site(const new_site_struct* ns, std::string* summary)
     }
     site_stats_struct stats{};
     if (ok) ok = site_stats(&met, &stats) == 0;
+    site_history_struct history{};
+    if (ok) ok = site_history(&ns->history, stats.first_year, stats.nyears, woody, lat, &history) == 0;
     if (!ok) return 1;
 
     std::string met_text;
@@ -537,35 +547,87 @@ int new_site(const new_site_struct* ns, std::string* summary)
     s.elev = elev;
     s.tair_annavg = stats.tair_annavg;
     s.tair_annrange = stats.tair_annrange;
+    s.history = history;
+    std::map<std::string, std::string> files;
+    files[met_name] = met_text;
+    files[epc_name] = epc_text;
+    s.co2_file = name + "_co2.txt";
+    files[s.co2_file] = history.co2_normal;
+    if (history.transient_years > 0) {
+        s.co2_transient_file = name + "_co2_historical.txt";
+        s.ndep_transient_file = name + "_ndep_historical.txt";
+        files[s.co2_transient_file] = history.co2_transient;
+        files[s.ndep_transient_file] = history.ndep_transient;
+    }
+    if (!history.thinning_events.empty()) {
+        s.thinning_file = name + "_stand_thinning.txt";
+        s.planting_file = name + "_stand_planting.txt";
+        files[s.thinning_file] = history.thinning_events;
+        files[s.planting_file] = history.planting_events;
+    }
     // The site's files must replace no input and none another; the met and
     // EPC files are copied byte for byte, so a copy over itself loses nothing.
     file_roles roles;
     add_input(&roles, "met file", ns->met_path);
     if (epc_is_path) add_input(&roles, "EPC file", ns->plant);
     const fs::path folder(ns->folder);
-    add_output(&roles, "met file of the site", (folder / met_name).string());
-    add_output(&roles, "EPC file of the site", (folder / epc_name).string());
-    add_output(&roles, "spinup INI file", (folder / (name + "_spinup.ini")).string());
-    add_output(&roles, "normal INI file", (folder / (name + "_normal.ini")).string());
+    // The yearly and event files are written only when the history has them.
+    auto site_file = [&](const char* role, const std::string& name_in_folder, bool written = true) {
+        if (written) add_output(&roles, role, (folder / name_in_folder).string());
+    };
+    site_file("met file of the site", met_name);
+    site_file("EPC file of the site", epc_name);
+    site_file("yearly CO2 file of the site", s.co2_file);
+    site_file("historical CO2 file of the site", s.co2_transient_file, history.transient_years > 0);
+    site_file("historical N-deposition file of the site", s.ndep_transient_file, history.transient_years > 0);
+    site_file("stand thinning file of the site", s.thinning_file, !history.thinning_events.empty());
+    site_file("stand planting file of the site", s.planting_file, !history.thinning_events.empty());
+    site_file("spinup INI file", name + "_spinup.ini");
+    site_file("normal INI file", name + "_normal.ini");
     roles.may_share = {{"met file of the site", "met file"}, {"EPC file of the site", "EPC file"}};
     if (file_roles_check(roles)) return 1;
-    std::map<std::string, std::string> files;
-    files[met_name] = met_text;
-    files[epc_name] = epc_text;
+    // a met or EPC file named like one of the site's own files would be lost
+    const std::size_t own = 1 + (history.transient_years > 0 ? 2 : 0) + (history.thinning_events.empty() ? 0 : 2);
+    if (files.size() != 2 + own) {
+        msg_printf("Error: the met file %s or the EPC file %s has the name of one of the site's yearly or event "
+                   "files; rename it\n",
+                   met_name.c_str(), epc_name.c_str());
+        return 1;
+    }
     if (site_ini_text(&s, "spinup", &files[name + "_spinup.ini"]) ||
         site_ini_text(&s, "normal", &files[name + "_normal.ini"]))
         return 1;
     if (write_folder(ns->folder, files, ns->force)) return 1;
 
-    char text[1024];
+    std::string written;
+    for (const auto& [file, text] : files)
+        if (file != met_name && file != epc_name && file != name + "_spinup.ini" && file != name + "_normal.ini")
+            written += ", " + file;
+    char text[2048];
     std::snprintf(text, sizeof text,
-                  "wrote %s: %s, %s, %s_spinup.ini, %s_normal.ini\n"
+                  "wrote %s: %s, %s, %s_spinup.ini, %s_normal.ini%s\n"
                   "weather: %d years from %d, latitude %s, elevation %s m\n"
-                  "mean annual air temperature %.2f degC, annual range of air temperature %.2f degC\n"
-                  "next: cd %s && pointvesk %s_spinup.ini && pointvesk %s_normal.ini\n",
-                  ns->folder.c_str(), met_name.c_str(), epc_name.c_str(), name.c_str(), name.c_str(), stats.nyears,
-                  stats.first_year, short_number(lat).c_str(), short_number(elev).c_str(), stats.tair_annavg,
-                  stats.tair_annrange, ns->folder.c_str(), name.c_str(), name.c_str());
+                  "mean annual air temperature %.2f degC, annual range of air temperature %.2f degC\n",
+                  ns->folder.c_str(), met_name.c_str(), epc_name.c_str(), name.c_str(), name.c_str(), written.c_str(),
+                  stats.nyears, stats.first_year, short_number(lat).c_str(), short_number(elev).c_str(),
+                  stats.tair_annavg, stats.tair_annrange);
     *summary = text;
+    if (history.transient_years > 0) {
+        std::snprintf(text, sizeof text,
+                      "spinup under %.2f ppm CO2 and %s kgN m-2 yr-1 deposition of %d, then a transient phase of "
+                      "%d historical years (%d-%d)\n",
+                      history.co2_spinup, short_number(history.ndep_spinup).c_str(), history.start_year,
+                      history.transient_years, history.start_year, stats.first_year - 1);
+        *summary += text;
+    }
+    if (!history.thinning_events.empty()) {
+        std::snprintf(text, sizeof text, "stand history: clear-cut in %d, planted in %d\n", history.cut_year,
+                      history.plant_year);
+        *summary += text;
+    }
+    *summary += history.note;
+    std::snprintf(text, sizeof text, "next: cd %s && pointvesk %s_spinup.ini && pointvesk %s_normal.ini\n",
+                  ns->folder.c_str(), name.c_str(), name.c_str());
+    *summary += text;
     return 0;
 }

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "metimport/site_history.h"
 #include "vesk_struct.h"
 
 // A new site's folder of run inputs.
@@ -17,6 +18,7 @@ struct new_site_struct {
     double lat;             // latitude [degrees]; NaN: from the met file's site line
     double elev;            // elevation [m]; NaN: from the met file's site line
     bool force;             // write into a folder that holds files already
+    site_history_options_struct history;  // the historical set-up of the spinup INI file
 };
 
 // The spinup and normal INI files of a site, from the examples' template.
@@ -35,6 +37,9 @@ struct site_ini_struct {
     double elev;
     double tair_annavg;
     double tair_annrange;
+    site_history_struct history;  // the historical set-up (its texts are not used here)
+    std::string co2_transient_file, ndep_transient_file, co2_file;  // file names ("none": no file)
+    std::string thinning_file, planting_file;  // stand history's event files of the spinup INI ("0": none)
 };
 // phase: "spinup" or "normal".
 int site_ini_text(const site_ini_struct* site, const std::string& phase, std::string* text);

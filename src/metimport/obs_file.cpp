@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "base/message.h"
 #include "base/temp_file.h"
 
 namespace {
@@ -23,10 +24,20 @@ void field(std::string* s, double v)
 int obs_file_text(const std::vector<obs_day_struct>& obs, std::string* text)
 {
     std::string s = "year,doy,GPP,GPP_qc,NEE,NEE_qc,ET,ET_qc,GPP_unc,NEE_unc,ET_unc\n";
+    constexpr const char* names[9] = {"GPP", "GPP_qc", "NEE", "NEE_qc", "ET", "ET_qc", "GPP_unc", "NEE_unc", "ET_unc"};
     for (const obs_day_struct& o : obs) {
         s += std::to_string(o.year) + "," + std::to_string(o.yday);
-        for (double v : {o.gpp, o.gpp_qc, o.nee, o.nee_qc, o.et, o.et_qc, o.gpp_unc, o.nee_unc, o.et_unc})
+        int k = 0;
+        for (double v : {o.gpp, o.gpp_qc, o.nee, o.nee_qc, o.et, o.et_qc, o.gpp_unc, o.nee_unc, o.et_unc}) {
+            // An empty field is a day without a value; an infinite one is no number.
+            if (std::isinf(v)) {
+                msg_printf("Error: the %s of day %d of %d is not finite; the observation file is not written\n",
+                           names[k], o.yday, o.year);
+                return 1;
+            }
             field(&s, v);
+            ++k;
+        }
         s += '\n';
     }
     *text = std::move(s);
@@ -36,6 +47,6 @@ int obs_file_text(const std::vector<obs_day_struct>& obs, std::string* text)
 int obs_file_write(const std::string& path, const std::vector<obs_day_struct>& obs)
 {
     std::string text;
-    obs_file_text(obs, &text);
+    if (obs_file_text(obs, &text)) return 1;
     return write_file_atomic(path, text);
 }

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <string>
 
 #include "base/message.h"
 #include "canopy/canopy.h"
@@ -99,6 +100,18 @@ void write_run_header(const driver_struct* d, const veskout_struct* out)
                       spin ? " (in transient phase)" : "", m.fixLAI_befMOW, m.fixLAI_aftMOW);
         if (log) std::fputs(line, log);
         msg_printf("%s", line);
+    }
+    // The opt-in canopy extensions are named where they are on.
+    const canopy_ext_struct& x = d->canopy_ext;
+    if (canopy_ext_any(&x)) {
+        std::string on;
+        if (x.longwave) on += ", net longwave";
+        if (x.canopy_pm) on += ", canopy-scale Penman-Monteith";
+        if (x.soil_resistance) on += ", soil surface resistance";
+        if (x.interception_cap) on += ", interception storage cap";
+        const std::string line = "INFORMATION: canopy extensions on: " + on.substr(2) + "\n";
+        if (log) std::fputs(line.c_str(), log);
+        msg_printf("%s", line.c_str());
     }
     if (log) {
         std::fprintf(log, "%s\n", c.GWD_flag ? "groundwater - YES" : "groundwater - NO");
@@ -196,6 +209,8 @@ void driver_setup(driver_struct* d, veskin_struct* veskin, veskout_struct* vesko
     d->FRZ = veskin->FRZ;
     d->IRG = veskin->IRG;
     d->GSI = veskin->GSI;
+    d->canopy_ext = veskin->canopy_ext;
+    d->extended = canopy_ext_any(&d->canopy_ext);
     d->ctrl = veskin->ctrl;
     d->metarr = &veskin->metarr;
     d->co2 = veskin->co2;

@@ -43,6 +43,8 @@ struct driver_struct {
     fertilizing_struct FRZ;
     irrigation_struct IRG;
     GSI_struct GSI;
+    canopy_ext_struct canopy_ext;  // opt-in canopy extensions; all 0: the described canopy
+    bool extended;                 // a canopy extension is on
 
     // The driver's own records.
     metvar_struct metv;

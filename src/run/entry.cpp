@@ -15,6 +15,7 @@
 #include "base/file_lock.h"
 #include "base/message.h"
 #include "base/temp_file.h"
+#include "canopy/canopy.h"
 #include "growth/growth.h"
 #include "inputs/inputs.h"
 #include "management/management.h"
@@ -337,6 +338,10 @@ int entry_read_inputs(const char* ini_name, entry_records* rec)
     if (irrigation_init(r.init, &in.ctrl, &in.IRG))
         return fail_logged(r, "Error in call to irrigation_init() from pointvesk.c... Exiting",
                            "ERROR in reading irrigation section of INI file");
+    // The opt-in canopy extensions, an optional section before END_INIT.
+    if (canopy_ext_init(r.init, &in.canopy_ext))
+        return fail_logged(r, "Error in call to canopy_ext_init() from pointvesk.c... Exiting",
+                           "ERROR in reading canopy extensions section of INI file");
     if (end_init(r.init))
         return fail_logged(r, "Error in call to end_init() from pointvesk.c... exiting",
                            "ERROR in reading final line of INI file");

@@ -165,12 +165,29 @@ void simulate_day(driver_struct* d, veskout_struct* veskout)
     RUN(radtrans(&d->cs, &d->epc, &m, &v, d->sitec.sw_alb), "Error in radtrans() from vesk()");
     if (v.proj_lai > v.ytd_maxplai) v.ytd_maxplai = v.proj_lai;
 
-    if (m.prcp != 0) RUN(prcp_route(&m, d->epc.int_coef, v.all_lai, &d->wf), "Error in prcp_route() from vesk()");
-    if (d->ws.snoww != 0) RUN(snowmelt(&m, &d->wf, d->ws.snoww), "Error in snowmelt() from vesk()");
-    RUN(baresoil_evap(&m, &d->wf, &v.dsr), "Error in baresoil_evap() from vesk()");
-    RUN(conduct_calc(&c, &m, &d->epc, &d->sitec, &v, d->simyr), "Error in conduct_calc() from vesk()");
-    RUN(maint_resp(&d->cs, &d->ns, &d->epc, &m, &d->cf, &v), "Error in m_resp() from vesk()");
-    if (d->cs.leafc != 0 && m.dayl != 0) RUN(canopy_et(&d->epc, &m, &v, &d->wf), "Error in canopy_et() from vesk()");
+    if (!d->extended) {
+        if (m.prcp != 0) RUN(prcp_route(&m, d->epc.int_coef, v.all_lai, &d->wf), "Error in prcp_route() from vesk()");
+        if (d->ws.snoww != 0) RUN(snowmelt(&m, &d->wf, d->ws.snoww), "Error in snowmelt() from vesk()");
+        RUN(baresoil_evap(&m, &d->wf, &v.dsr), "Error in baresoil_evap() from vesk()");
+        RUN(conduct_calc(&c, &m, &d->epc, &d->sitec, &v, d->simyr), "Error in conduct_calc() from vesk()");
+        RUN(maint_resp(&d->cs, &d->ns, &d->epc, &m, &d->cf, &v), "Error in m_resp() from vesk()");
+        if (d->cs.leafc != 0 && m.dayl != 0)
+            RUN(canopy_et(&d->epc, &m, &v, &d->wf), "Error in canopy_et() from vesk()");
+    } else {
+        // The opt-in canopy extensions in place of the same four steps.
+        const canopy_ext_struct& x = d->canopy_ext;
+        canopy_energy_struct e{};
+        RUN(canopy_ext_energy(&x, &m, &d->sitec, d->yday, &e), "Error in canopy_ext_energy() from vesk()");
+        if (m.prcp != 0)
+            RUN(prcp_route_ext(&x, &m, d->epc.int_coef, v.all_lai, v.proj_lai, &d->wf),
+                "Error in prcp_route_ext() from vesk()");
+        if (d->ws.snoww != 0) RUN(snowmelt_ext(&e, &m, &d->wf, d->ws.snoww), "Error in snowmelt_ext() from vesk()");
+        RUN(baresoil_evap_ext(&x, &e, &m, &d->sitec, &v, &d->wf, &v.dsr), "Error in baresoil_evap_ext() from vesk()");
+        RUN(conduct_calc(&c, &m, &d->epc, &d->sitec, &v, d->simyr), "Error in conduct_calc() from vesk()");
+        RUN(maint_resp(&d->cs, &d->ns, &d->epc, &m, &d->cf, &v), "Error in m_resp() from vesk()");
+        if (d->cs.leafc != 0 && m.dayl != 0)
+            RUN(canopy_et_ext(&x, &e, &d->epc, &m, &v, &d->wf), "Error in canopy_et_ext() from vesk()");
+    }
 
     // Photosynthesis of the sunlit and the shaded leaves, not under a snow
     // cover deeper than the limit (a not-a-number snow depth blocks it).

@@ -69,6 +69,36 @@ TEST(Numbers, WholeFieldFiniteDecimalOrExponent)
     }
 }
 
+// The table readers' forms: no leading zero, whole numbers without point.
+TEST(Numbers, DecimalAndWholeWithoutLeadingZeros)
+{
+    const struct {
+        const char* text;
+        bool decimal, whole;
+        double value;
+    } cases[] = {
+        {"0", true, true, 0},          {"-0", true, true, 0},      {"0.5", true, false, 0.5},
+        {"-0.25", true, false, -0.25}, {"10", true, true, 10},     {" 2010 ", true, true, 2010},
+        {"+7", true, true, 7},         {"007", false, false, 0},   {"-01.5", false, false, 0},
+        {"00", false, false, 0},       {"0x1A", false, false, 0},  {"1e2", true, false, 100},
+        {"2.", true, false, 2},        {"", false, false, 0},      {"-", false, false, 0},
+        {"2147483647", true, true, 2147483647.0}, {"2147483648", true, false, 2147483648.0},
+        {"-2147483648", true, true, -2147483648.0},
+    };
+    for (const auto& c : cases) {
+        double x = -1;
+        EXPECT_EQ(decimal_parse(c.text, &x), c.decimal) << "'" << c.text << "'";
+        if (c.decimal) {
+            EXPECT_EQ(x, c.value) << c.text;
+        }
+        int i = -1;
+        EXPECT_EQ(integer_parse(c.text, &i), c.whole) << "'" << c.text << "'";
+        if (c.whole) {
+            EXPECT_EQ(i, c.value) << c.text;
+        }
+    }
+}
+
 TEST(TextFiles, ReadWholeOrNameTheFile)
 {
     pvtest::TempDir dir;

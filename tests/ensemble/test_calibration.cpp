@@ -246,6 +246,33 @@ TEST(Calibration, BestMembersAndLikelihoodWeights)
     char ess[64];
     std::snprintf(ess, sizeof ess, "effective sample size %.1f of 3", 1 / (w2 * w2 + 2 * std::pow(w2 * std::exp(-2.0), 2)));
     EXPECT_NE(summary.find(ess), std::string::npos) << summary;
+    // About 1.6 effective members: a warning and no spread.
+    EXPECT_NE(summary.find("Warning: the weights rest on 1.6 effective members (below 30)"), std::string::npos)
+        << summary;
+    EXPECT_EQ(summary.find("+-", summary.find("Likelihood-weighted")), std::string::npos) << summary;
+}
+
+TEST(Calibration, TheWeightedSpreadNeedsEnoughEffectiveMembers)
+{
+    // 40 members that fit the targets equally well: equal weights, an
+    // effective sample size of 40, and gl_smax = 1 ... 40 has the weighted
+    // mean 20.5 and standard deviation sqrt((40^2 - 1) / 12) = 11.5434.
+    const calibration c = small_calibration();
+    member_table t;
+    t.params.resize(1);
+    t.params[0].label = "gl_smax";
+    std::vector<member_outcome> outs;
+    for (int k = 1; k <= 40; ++k) {
+        t.text.push_back({std::to_string(k)});
+        t.value.push_back({static_cast<double>(k)});
+        outs.push_back(outcome(571, 5.5, std::vector<float>(730, 0.0f)));
+        calibration_score(c, &outs.back());
+    }
+    std::string csv, summary;
+    ASSERT_EQ(calibration_report(c, t, outs, 3, &csv, &summary), 0);
+    EXPECT_NE(summary.find("effective sample size 40.0 of 40"), std::string::npos) << summary;
+    EXPECT_NE(summary.find("  gl_smax = 20.5 +- 11.5\n"), std::string::npos) << summary;
+    EXPECT_EQ(summary.find("Warning"), std::string::npos) << summary;
 }
 
 TEST(Results, OneRowPerMemberWithStatusMessageAndSummaries)

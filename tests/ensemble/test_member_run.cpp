@@ -179,7 +179,7 @@ TEST(MemberRun, FailedMembersKeepTheirMessageAndNeverStopTheOthers)
     EXPECT_EQ(one[0].status, 0);
     EXPECT_EQ(one[1].status, 1);
     EXPECT_EQ(first_message_line(one[1].messages),
-              "Error in epc_init(): canopy average projected specific leaf area must be above 0, not -1 (EPC file "
+              "Error in epc_init(): avg_proj_sla must be above 0, not -1 (override of value 48 of EPC file "
               "deciduous_forest.epc)");
     EXPECT_EQ(one[2].status, 1);
     EXPECT_NE(first_message_line(one[2].messages).find("Error reading"), std::string::npos) << one[2].messages;

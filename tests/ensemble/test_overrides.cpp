@@ -111,6 +111,7 @@ TEST(IniOverrides, MissingSectionsLinesAndValuesAreRefused)
     };
     const Case cases[] = {
         {"TIME_DEFINE:3", "1", "section TIME_DEFINE of INI file test.ini has no value line 3"},
+        {"TIME_DEFINE:4", "1", "has no value line 4"},  // not the first line of the next section
         {"SITE:9", "1", "has no value line 9"},
         {"RESTART:1", "1", "INI file test.ini has no section RESTART"},
         {"SITE:2:2", "1", "holds 1 values"},

@@ -2,10 +2,15 @@
 // derived fields, the consistency tests and the yearly parameter files.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <limits>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "inputs/epc_domain.h"
 #include "inputs/inputs.h"
 #include "test_util.h"
 
@@ -18,7 +23,8 @@ namespace {
 using E = epconst_struct;
 
 // The 107 values of a complete file for an evergreen woody plant. Values
-// 45-107 are k + 0.25, but value 73, an int, is 73.
+// 45-107 are k / 1000 + 0.00025 (each inside its domain), but value 73, an
+// int, is 73.
 std::vector<std::string> base_values()
 {
     std::vector<std::string> v = {
@@ -30,7 +36,11 @@ std::vector<std::string> base_values()
         "29",   "30",   "31",   "32",   "33",   "34",   "35",                        // 29-35 C:N
         "0.2",  "0.5",  "0.2",  "0.6",  "0.05", "0.5",  "0.3",  "0.4", "0.76",      // 36-44 litter
     };
-    for (int k = 45; k <= 107; ++k) v.push_back(k == 73 ? "73" : std::to_string(k) + ".25");
+    for (int k = 45; k <= 107; ++k) {
+        char text[16];
+        std::snprintf(text, sizeof text, "0.%03d25", k);
+        v.push_back(k == 73 ? "73" : text);
+    }
     return v;
 }
 
@@ -163,7 +173,7 @@ TEST_F(EpcInit, CompleteFileIsReadFieldByField)
     for (int k = 45; k <= 107; ++k) {
         const auto member = rest[k - 45];
         if (member == nullptr) continue;
-        EXPECT_DOUBLE_EQ(e.*member, k + 0.25) << "value " << k;
+        EXPECT_DOUBLE_EQ(e.*member, k / 1000.0 + 0.00025) << "value " << k;
     }
     EXPECT_EQ(e.n_stressdays_crit, 73);  // "73.9": the int stops at the point
 
@@ -297,8 +307,8 @@ TEST_F(EpcInit, SpecificLeafAreaMustBePositive)
     v[47] = "0";  // value 48
     EXPECT_EQ(run(v), 1);
     EXPECT_EQ(printed_,
-              "Error in epc_init(): canopy average projected specific leaf area must be above 0, not 0 (EPC file "
-              "test.epc)\nError in test.epc, line 49: value 48 of the file\n");
+              "Error in epc_init(): avg_proj_sla must be above 0, not 0 (value 48 of EPC file test.epc)\n"
+              "Error in test.epc, line 49: value 48 of the file\n");
 }
 
 struct CnCase {
@@ -663,7 +673,7 @@ TEST_F(EpcInit, AnOverrideMeetsTheChecksOfItsValue)
         const char* message;
     };
     const Case cases[] = {
-        {{48, 0}, "canopy average projected specific leaf area must be above 0"},
+        {{48, 0}, "avg_proj_sla must be above 0, not 0 (override of value 48"},
         {{29, 31}, "Error: leaf litter C:N must be >= leaf C:N"},  // leaf_cn above leaflitr_cn 30
         {{74, -1}, "negative or zero rootzone_depth"},
         {{73, 1.5}, "n_stressdays_crit must be a whole number"},
@@ -691,7 +701,142 @@ TEST_F(EpcInit, TheTextOfTheHookServesTheFileItNames)
     // Another file named in the INI file is read from disk.
     hook.text_name = "other.epc";
     ASSERT_EQ(run_text(epc_text(base_values()), "EPC_FILE\ntest.epc\n", &hook), 0) << printed_;
-    EXPECT_DOUBLE_EQ(epc_.gl_smax, 52.25);
+    EXPECT_DOUBLE_EQ(epc_.gl_smax, 0.05225);
+}
+
+// Domains ---------------------------------------------------------------
+
+struct DomainCase {
+    int value;         // position, from 1
+    const char* text;  // written in the file
+    bool accepted;
+};
+
+class EpcDomain : public EpcInit, public ::testing::WithParamInterface<DomainCase> {};
+
+// Values that make the physics meaningless are refused where they are read;
+// every value the model's own reading allows stays accepted.
+TEST_P(EpcDomain, ValuesOutsideTheirDomainAreRefused)
+{
+    const DomainCase& c = GetParam();
+    std::vector<std::string> v = base_values();
+    v[c.value - 1] = c.text;
+    const int rc = run(v);
+    if (c.accepted) {
+        EXPECT_EQ(rc, 0) << printed_;
+        EXPECT_EQ(printed_, "");
+        return;
+    }
+    EXPECT_EQ(rc, 1);
+    const std::string name = epc_value_name(c.value);
+    EXPECT_EQ(printed_.rfind("Error in epc_init(): " + name + " must be ", 0), 0u) << printed_;
+    EXPECT_NE(printed_.find(std::string(", not ") + c.text + " (value " + std::to_string(c.value) +
+                            " of EPC file test.epc)\nError in test.epc, line " + std::to_string(c.value + 1) +
+                            ": value " + std::to_string(c.value) + " of the file\n"),
+              std::string::npos)
+        << printed_;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, EpcDomain,
+    ::testing::Values(DomainCase{52, "-1", false},       // gl_smax: a negative conductance
+                      DomainCase{52, "0", true},         // no stomatal opening at all is a plant type
+                      DomainCase{53, "-0.0001", false},  // gl_c
+                      DomainCase{54, "0", false},        // gl_bl: its inverse is a resistance
+                      DomainCase{50, "1.5", false},      // flnr: a share of leaf N above 1
+                      DomainCase{50, "1", true},
+                      DomainCase{48, "-24", false},      // avg_proj_sla
+                      DomainCase{18, "1.2", false},      // an evergreen's leaf turnover above 1 a year
+                      DomainCase{20, "-0.02", false},    // annual_mortality
+                      DomainCase{26, "1.1", false},      // live share of new wood
+                      DomainCase{22, "-0.5", false},     // allocation ratio
+                      DomainCase{22, "3", true},         // ratios of new carbon may exceed 1
+                      DomainCase{29, "-25", false},      // leaf C:N
+                      DomainCase{34, "0", true},         // C:N 0: a pool without nitrogen (read as 9999)
+                      DomainCase{55, "-9999", true},     // relVWC_crit1 not given
+                      DomainCase{55, "-0.5", false},
+                      DomainCase{56, "1.2", false},      // relVWC_crit2: a share of saturation
+                      DomainCase{57, "-2.5", true},      // PSI_crit1: a water potential takes either sign
+                      DomainCase{58, "0.1", true},
+                      DomainCase{59, "-100", false},     // vpd_open (Pa)
+                      DomainCase{69, "1.01", false},     // mobilen_prop
+                      DomainCase{72, "1.5", false},      // m_soilstress_crit: a multiplier of conductance
+                      DomainCase{80, "-0.39", false},    // respired fraction
+                      DomainCase{86, "-0.7", false},     // kl1_base
+                      DomainCase{86, "2.5", true},       // a rate may exceed 1 per day
+                      DomainCase{75, "-4", true},        // rootdistrib_param: a shape coefficient
+                      DomainCase{101, "-110", true},     // C_pBD1: a coefficient of either sign
+                      DomainCase{15, "-5", true}),       // base_temp
+    [](const auto& info) {
+        std::string t = info.param.text;
+        for (char& ch : t)
+            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        return "value" + std::to_string(info.param.value) + "_" + t;
+    });
+
+TEST_F(EpcInit, DomainMessagesNameTheValueFileAndLine)
+{
+    std::vector<std::string> v = base_values();
+    v[51] = "-1";  // gl_smax
+    EXPECT_EQ(run(v), 1);
+    EXPECT_EQ(printed_, "Error in epc_init(): gl_smax must be at least 0, not -1 (value 52 of EPC file test.epc)\n"
+                        "Error in test.epc, line 53: value 52 of the file\n");
+
+    v = base_values();
+    v[55] = "1.5";  // relVWC_crit2
+    EXPECT_EQ(run(v), 1);
+    EXPECT_EQ(printed_.substr(0, printed_.find('\n')),
+              "Error in epc_init(): relVWC_crit2 must be between 0 and 1, or -9999 (not given), not 1.5 (value 56 "
+              "of EPC file test.epc)");
+
+    // A deciduous plant sheds every leaf whatever the file says: its leaf
+    // turnover is not tested.
+    v = base_values();
+    v[1] = "0";
+    v[17] = "1.5";
+    EXPECT_EQ(run(v), 0) << printed_;
+    EXPECT_DOUBLE_EQ(epc_.leaf_turnover, 1.0);
+
+    // An override is named as such (its value is not on the file's line).
+    epc_hook hook;
+    hook.values = {{52, -1}};
+    EXPECT_EQ(run_text(epc_text(base_values()), "EPC_FILE\ntest.epc\n", &hook), 1);
+    EXPECT_EQ(printed_,
+              "Error in epc_init(): gl_smax must be at least 0, not -1 (override of value 52 of EPC file test.epc)\n");
+}
+
+TEST(EpcDomainTable, IntervalsAndWords)
+{
+    const epc_domain* fraction = epc_domain_of(epc_value_position("flnr"));
+    const epc_domain* sla = epc_domain_of(epc_value_position("avg_proj_sla"));
+    const epc_domain* cn = epc_domain_of(epc_value_position("leaf_cn"));
+    const epc_domain* crit1 = epc_domain_of(epc_value_position("relVWC_crit1"));
+    ASSERT_TRUE(fraction && sla && cn && crit1);
+    EXPECT_EQ(epc_domain_of(epc_value_position("PSI_crit1")), nullptr);
+    EXPECT_EQ(epc_domain_of(epc_value_position("C_pTS")), nullptr);
+
+    EXPECT_EQ(epc_domain_text(*fraction), "between 0 and 1");
+    EXPECT_EQ(epc_domain_text(*sla), "above 0");
+    EXPECT_EQ(epc_domain_text(*cn), "at least 0");
+    EXPECT_EQ(epc_domain_text(*crit1), "at least 0, or -9999 (not given)");
+
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Interval {
+        const epc_domain* d;
+        double lo, hi;
+        bool inside;
+    };
+    const Interval cases[] = {
+        {fraction, 0.0, 1.0, true},  {fraction, 0.05, 0.2, true}, {fraction, -0.1, 0.5, false},
+        {fraction, 0.5, 1.01, false}, {fraction, 0.0, inf, false}, {sla, 0.0, 40.0, false},
+        {sla, 1e-9, inf, true},       {cn, 0.0, inf, true},        {cn, -inf, 30.0, false},
+        {crit1, -9999, 1.0, false},   {fraction, 0.6, 0.4, false}, {fraction, std::nan(""), 0.5, false},
+    };
+    for (const Interval& c : cases)
+        EXPECT_EQ(epc_domain_contains_interval(*c.d, c.lo, c.hi), c.inside) << c.lo << " " << c.hi;
+    EXPECT_TRUE(epc_domain_contains(*crit1, -9999));
+    EXPECT_FALSE(epc_domain_contains(*crit1, -9998));
+    EXPECT_FALSE(epc_domain_contains(*fraction, std::nan("")));
 }
 
 // Example files ----------------------------------------------------------

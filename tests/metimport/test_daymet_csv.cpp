@@ -109,7 +109,7 @@ TEST(DaymetCsv, RefusesMalformedDownloadsByFileLineAndValue)
          ":8: no column 'tmax' among the column names"},
         {"malformed number", replace_line(download(), 10, "2001,2,43200,2.5,300,0,2O.0,10,1000"),
          ":10: malformed number '2O.0' in column 'tmax'"},
-        {"short row", replace_line(download(), 11, "2001,3,43200,2.5"), ":11: no value in column 'srad' (4 fields)"},
+        {"short row", replace_line(download(), 11, "2001,3,43200,2.5"), ":11: 4 fields, but the line of column names has 9"},
         {"a gap", replace_line(download(), 12, "2001,5,43200,2.5,300,0,20,10,1000"),
          ":12: day 5 of 2001 follows day 3 of 2001: days are missing or out of order"},
         {"day 366", replace_line(download(), 373, "2001,366,43200,2.5,300,0,20,10,1000"),

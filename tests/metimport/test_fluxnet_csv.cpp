@@ -225,9 +225,9 @@ TEST(FluxnetCsv, RefusesMalformedFilesByFileLineAndValue)
         {"not midnight", replace_line(FIXTURE, 2, "<drop>"),
          ":2: the first record starts at '200402280100'; the series must start at 00:00"},
         {"odd length", replace_line(FIXTURE, 2, "200402280000,200402280045,-2,0,0,0,0,0,3,0,1,0,0,2,0,0"),
-         ":2: a record of 45 minutes ('200402280000' to '200402280045'); expected 30 (HH) or 60 (HR)"},
+         ":2: a record of 45 minutes ('200402280000' to '200402280045'); expected 30 (HH), 60 (HR) or 1440 (DD)"},
         {"negative rain", replace_line(FIXTURE, 5, "200402280300,200402280400,-0.5,0,0,0,1.5,-2,3,0,1,0,0,0,0,9"),
-         ":5: negative precipitation '-2' in column 'P_F'"},
+         ":5: value '-2' in column 'P_F' is a negative precipitation"},
         {"last day cut", replace_line(FIXTURE, 73, "<drop>"),
          ":72: the last record ends at minute 1380 of its day; the series must end at 24:00"},
     };

@@ -86,9 +86,12 @@ TEST(NewSite, FolderAgreesWithTheWeather)
     std::string summary;
     ASSERT_EQ(new_site(&ns, &summary), 0);
     EXPECT_EQ(summary, "wrote " + dir.file("runs/oak") +
-                           ": oakridge_2000-2010.mtc, deciduous_forest.epc, oak_spinup.ini, oak_normal.ini\n"
+                           ": oakridge_2000-2010.mtc, deciduous_forest.epc, oak_spinup.ini, oak_normal.ini, "
+                           "oak_co2.txt, oak_co2_historical.txt, oak_ndep_historical.txt\n"
                            "weather: 11 years from 2000, latitude 36.0133, elevation 279 m\n"
                            "mean annual air temperature 14.79 degC, annual range of air temperature 22.22 degC\n"
+                           "spinup under 284.30 ppm CO2 and 0.000248 kgN m-2 yr-1 deposition of 1850, then a "
+                           "transient phase of 150 historical years (1850-1999)\n"
                            "next: cd " + dir.file("runs/oak") + " && pointvesk oak_spinup.ini && pointvesk oak_normal.ini\n");
     EXPECT_EQ(pvtest::read_text(dir.file("runs/oak/oakridge_2000-2010.mtc")), pvtest::read_text(ns.met_path));
     EXPECT_EQ(pvtest::read_text(dir.file("runs/oak/deciduous_forest.epc")),
@@ -98,8 +101,8 @@ TEST(NewSite, FolderAgreesWithTheWeather)
     EXPECT_EQ(value_of(spinup, "daily weather file"), "oakridge_2000-2010.mtc");
     EXPECT_EQ(value_of(spinup, "number of header lines of the weather file"), "4");
     EXPECT_EQ(value_of(spinup, "years of the weather file"), "11");
-    EXPECT_EQ(value_of(spinup, "simulation years"), "11");
-    EXPECT_EQ(value_of(spinup, "calendar year of the first simulation year"), "2000");
+    EXPECT_EQ(value_of(normal, "simulation years"), "11");
+    EXPECT_EQ(value_of(normal, "calendar year of the first simulation year"), "2000");
     EXPECT_EQ(value_of(spinup, "sand content of the layers [%]"), "20 20 20 15 15 15 15");
     EXPECT_EQ(value_of(spinup, "silt content of the layers [%]"), "60 55 50 45 45 45 45");
     EXPECT_EQ(value_of(spinup, "latitude [degrees, negative south]"), "36.0133");
@@ -119,6 +122,171 @@ TEST(NewSite, FolderAgreesWithTheWeather)
     int n = 0;
     for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir.file("runs"))) ++n;
     EXPECT_EQ(n, 1);
+}
+
+// The historical set-up: the spinup runs under the CO2 and deposition of
+// 1850, its transient phase through 1850-1999 under the bundled record
+// (examples/data/co2_global_annual.txt: 284.30 ppm in 1850, 368.54 in 1999,
+// 369.71 in 2000, 390.10 in 2010) and the site's deposition of 0.0008
+// kgN m-2 yr-1 scaled by the history (0.31 in 1850, 0.998 in 1999, 1.00 in
+// 2000: 0.000248 and 0.0007984); the normal run reads the CO2 of its years.
+TEST(NewSite, SpinupRunsThroughTheHistoricalYearsUnderTheBundledRecords)
+{
+    pvtest::TempDir dir;
+    const new_site_struct ns = oakridge(dir.file("oak"));
+    std::string summary;
+    ASSERT_EQ(new_site(&ns, &summary), 0);
+    const auto spinup = pvtest::read_lines(dir.file("oak/oak_spinup.ini"));
+    const auto normal = pvtest::read_lines(dir.file("oak/oak_normal.ini"));
+    const std::string co2_flag = "0: constant CO2; 1: yearly values from the file below";
+    const std::string co2_file = "yearly CO2 file (pairs of year and ppm; new sites: global annual means, CMIP6 to "
+                                 "1958, Mauna Loa from 1959)";
+    const std::string ndep_flag = "0: constant deposition; 1: yearly values from the file below";
+    const std::string ndep_file = "yearly deposition file (pairs of year and kgN m-2 yr-1; new sites: the present "
+                                  "value scaled by a global history)";
+    EXPECT_EQ(value_of(spinup, "simulation years"), "150");
+    EXPECT_EQ(value_of(spinup, "calendar year of the first simulation year"), "1850");
+    EXPECT_EQ(value_of(spinup, co2_flag), "1");
+    EXPECT_EQ(value_of(spinup, "constant CO2 concentration [ppm]"), "284.30");
+    EXPECT_EQ(value_of(spinup, co2_file), "oak_co2_historical.txt");
+    EXPECT_EQ(value_of(spinup, ndep_flag), "1");
+    EXPECT_EQ(value_of(spinup, "constant nitrogen deposition [kgN m-2 yr-1]"), "0.000248");
+    EXPECT_EQ(value_of(spinup, ndep_file), "oak_ndep_historical.txt");
+    EXPECT_EQ(value_of(normal, co2_flag), "1");
+    EXPECT_EQ(value_of(normal, "constant CO2 concentration [ppm]"), "369.71");
+    EXPECT_EQ(value_of(normal, co2_file), "oak_co2.txt");
+    EXPECT_EQ(value_of(normal, ndep_flag), "0");
+    EXPECT_EQ(value_of(normal, "constant nitrogen deposition [kgN m-2 yr-1]"), "0.0008");
+    // no stand history: no events in either run
+    for (const auto* ini : {&spinup, &normal}) {
+        EXPECT_EQ(value_of(*ini, "thinning flag: 0 none, 1 the events below every year, or an event file name"), "0");
+        EXPECT_EQ(value_of(*ini, "planting flag: 0 none, 1 the events below every year, or an event file name"), "0");
+    }
+    const auto co2h = pvtest::read_lines(dir.file("oak/oak_co2_historical.txt"));
+    ASSERT_EQ(co2h.size(), 150u);
+    EXPECT_EQ(co2h.front(), "1850 284.30");
+    EXPECT_EQ(co2h.back(), "1999 368.54");
+    const auto ndeph = pvtest::read_lines(dir.file("oak/oak_ndep_historical.txt"));
+    ASSERT_EQ(ndeph.size(), 150u);
+    EXPECT_EQ(ndeph.front(), "1850 0.0002480");
+    EXPECT_EQ(ndeph.back(), "1999 0.0007984");
+    const auto co2n = pvtest::read_lines(dir.file("oak/oak_co2.txt"));
+    ASSERT_EQ(co2n.size(), 11u);
+    EXPECT_EQ(co2n.front(), "2000 369.71");
+    EXPECT_EQ(co2n.back(), "2010 390.10");
+}
+
+TEST(NewSite, WithoutAHistoricalPeriodTheSpinupTakesTheCo2OfTheFirstWeatherYear)
+{
+    pvtest::TempDir dir;
+    new_site_struct ns = oakridge(dir.file("oak"));
+    ns.history.start_year = 0;
+    std::string summary;
+    ASSERT_EQ(new_site(&ns, &summary), 0);
+    const auto spinup = pvtest::read_lines(dir.file("oak/oak_spinup.ini"));
+    EXPECT_EQ(value_of(spinup, "simulation years"), "11");
+    EXPECT_EQ(value_of(spinup, "calendar year of the first simulation year"), "2000");
+    EXPECT_EQ(value_of(spinup, "0: constant CO2; 1: yearly values from the file below"), "0");
+    EXPECT_EQ(value_of(spinup, "constant CO2 concentration [ppm]"), "369.71");
+    EXPECT_EQ(value_of(spinup, "constant nitrogen deposition [kgN m-2 yr-1]"), "0.0008");
+    EXPECT_FALSE(fs::exists(dir.file("oak/oak_co2_historical.txt")));
+    EXPECT_TRUE(fs::exists(dir.file("oak/oak_co2.txt")));
+}
+
+// Weather past the record's last year (2024): the CO2 continues at the
+// record's mean growth over 2015-2024, (424.61 - 401.01) / 9 = 2.6222 ppm a
+// year: 427.23 in 2025 and 424.61 + 2 x 2.6222 = 429.85 in 2026.
+TEST(NewSite, Co2PastTheRecordContinuesItsTrendAndSaysSo)
+{
+    pvtest::TempDir dir;
+    const auto met = pvtest::read_lines(EXAMPLES + "/data/oakridge_2000-2010.mtc");
+    std::string text;
+    for (std::size_t i = 0; i < 4 + 3 * 365; ++i) {
+        std::string line = met[i];
+        if (i >= 4) line = std::to_string(2024 + static_cast<int>((i - 4) / 365)) + line.substr(4);
+        text += line + "\n";
+    }
+    pvtest::write_text(dir.file("late.mtc"), text);
+    new_site_struct ns = oakridge(dir.file("late"));
+    ns.met_path = dir.file("late.mtc");
+    std::string summary;
+    ASSERT_EQ(new_site(&ns, &summary), 0);
+    EXPECT_EQ(pvtest::read_lines(dir.file("late/late_co2.txt")),
+              (std::vector<std::string>{"2024 424.61", "2025 427.23", "2026 429.85"}));
+    EXPECT_NE(summary.find("CO2 of 2025-2026 continued past the bundled record (to 2024) at its mean growth of 2.62 "
+                           "ppm a year\n"),
+              std::string::npos)
+        << summary;
+}
+
+// A stand of 60 years at the first weather year (2000): planted in 1940
+// (transient year 90) on day 120, the clear-cut two years before (1938, year
+// 88) on day 15, every pool cut and 90 % of the stem wood taken away.
+TEST(NewSite, StandAgeClearsAndPlantsTheStandInTheTransientPhase)
+{
+    pvtest::TempDir dir;
+    new_site_struct ns = oakridge(dir.file("oak"));
+    ns.history.stand_age = 60;
+    std::string summary;
+    ASSERT_EQ(new_site(&ns, &summary), 0);
+    EXPECT_NE(summary.find("stand history: clear-cut in 1938, planted in 1940\n"), std::string::npos) << summary;
+    const auto spinup = pvtest::read_lines(dir.file("oak/oak_spinup.ini"));
+    EXPECT_EQ(value_of(spinup, "thinning flag: 0 none, 1 the events below every year, or an event file name"),
+              "oak_stand_thinning.txt");
+    EXPECT_EQ(value_of(spinup, "planting flag: 0 none, 1 the events below every year, or an event file name"),
+              "oak_stand_planting.txt");
+    const auto normal = pvtest::read_lines(dir.file("oak/oak_normal.ini"));
+    EXPECT_EQ(value_of(normal, "thinning flag: 0 none, 1 the events below every year, or an event file name"), "0");
+    // each event array: a header line and 150 year lines
+    const auto thin = pvtest::read_lines(dir.file("oak/oak_stand_thinning.txt"));
+    ASSERT_EQ(thin.size(), 4u * 151u);
+    const std::string none = " -1 -1 -1 -1 -1 -1";
+    EXPECT_EQ(thin[1 + 88], "15" + none);
+    EXPECT_EQ(thin[1 + 87], "-1" + none);
+    EXPECT_EQ(thin[151 + 1 + 88], "1 0 0 0 0 0 0");
+    EXPECT_EQ(thin[2 * 151 + 1 + 88], "90 0 0 0 0 0 0");
+    EXPECT_EQ(thin[3 * 151 + 1 + 88], "0 0 0 0 0 0 0");
+    const auto plant = pvtest::read_lines(dir.file("oak/oak_stand_planting.txt"));
+    ASSERT_EQ(plant.size(), 4u * 151u);
+    EXPECT_EQ(plant[1 + 90], "120" + none);
+    EXPECT_EQ(plant[151 + 1 + 90], "10 0 0 0 0 0 0");
+    EXPECT_EQ(plant[2 * 151 + 1 + 90], "50 0 0 0 0 0 0");
+    EXPECT_EQ(plant[3 * 151 + 1 + 90], "100 0 0 0 0 0 0");
+    for (int y : {0, 89, 91, 149}) EXPECT_EQ(plant[1 + y], "-1" + none) << y;
+}
+
+TEST(NewSite, StandAgeRefusedWhereItHasNoMeaning)
+{
+    struct bad {
+        const char* what;
+        void (*change)(new_site_struct*);
+        const char* message;
+    };
+    const bad cases[] = {
+        {"grass", [](new_site_struct* n) { n->plant = "grassland", n->history.stand_age = 20; },
+         "Error: --stand-age applies to woody plant types; this plant type is not woody\n"},
+        {"older than the history", [](new_site_struct* n) { n->history.stand_age = 149; },
+         "Error: a stand age of 149 years needs a historical period of at least 151 years (the clear-cut lies 2 "
+         "years before the planting); it has 150 (1850 to 1999)\n"},
+        {"no history", [](new_site_struct* n) { n->history.start_year = 0, n->history.stand_age = 10; },
+         "Error: a stand age of 10 years needs a historical period of at least 12 years"},
+        {"history before the record", [](new_site_struct* n) { n->history.start_year = 1700; },
+         "Error: the historical period cannot start in 1700: the bundled CO2 record starts in 1850\n"},
+        {"negative deposition", [](new_site_struct* n) { n->history.ndep = -1; },
+         "Error: the present nitrogen deposition -1 kgN m-2 yr-1 must be a number of at least 0\n"},
+    };
+    pvtest::TempDir dir;
+    for (const bad& c : cases) {
+        new_site_struct ns = oakridge(dir.file("x"));
+        c.change(&ns);
+        std::string summary, messages;
+        {
+            message_capture capture(&messages);
+            EXPECT_EQ(new_site(&ns, &summary), 1) << c.what;
+        }
+        EXPECT_NE(messages.find(c.message), std::string::npos) << c.what << ":\n" << messages;
+        EXPECT_TRUE(fs::is_empty(dir.path())) << c.what;
+    }
 }
 
 TEST(NewSite, GrassFromAnEpcPathHasNoStemCarbon)

@@ -222,9 +222,7 @@ std::map<std::string, Table> run_case(const RegressionCase& c, std::vector<std::
     std::map<std::string, Table> tables;
     by_row->clear();
     pvtest::RunCase rc(c.base, c.runs.at(0).phase);
-    const std::string epc = c.plant + ".epc";
-    if (c.plant != c.base)
-        fs::copy_file(fs::path(PV_EXAMPLES) / c.plant / epc, rc.folder() / epc, fs::copy_options::overwrite_existing);
+    const std::string epc = c.plant + ".epc";  // one of the EPC files of tests/data, copied with the folder
     const fs::path inputs = fs::path(PV_REGRESSION_DIR) / "inputs" / c.name;
     if (fs::exists(inputs)) pvtest::copy_folder(inputs, rc.folder());
     for (const Edit& e : c.epc) rc.set_in(e.file.empty() ? epc : e.file, e.comment, e.value);

@@ -11,9 +11,10 @@ namespace pvtest {
 
 RunCase::RunCase(const std::string& example, const std::string& phase)
 {
+    // tests/data holds the EPC files of the plant types as the whole-run
+    // tests and the regression references were made with: the bundled
+    // examples' EPC files may change without moving them.
     copy_folder(PV_TEST_DATA, dir_.path());
-    fs::path epc = fs::path(PV_EXAMPLES) / example / (example + ".epc");
-    if (fs::exists(epc)) fs::copy_file(epc, dir_.path() / epc.filename(), fs::copy_options::overwrite_existing);
     ini_ = example + "_" + phase + ".ini";
     text_ = read_text(dir_.file(ini_));
 }

@@ -11,8 +11,8 @@ namespace pvtest {
 
 class RunCase {
 public:
-    // Copies tests/data and the EPC file of `example` (from examples/) into
-    // a fresh folder and loads the INI file <example>_<phase>.ini.
+    // Copies tests/data (with the EPC files of the plant types) into a
+    // fresh folder and loads the INI file <example>_<phase>.ini.
     RunCase(const std::string& example, const std::string& phase);
 
     // Switches to another INI file of the same folder (the next run of a chain).

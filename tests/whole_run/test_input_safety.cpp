@@ -103,9 +103,9 @@ TEST(InputSafety, AnEventFileValueRunningIntoTheNextIsRefused)
 TEST(InputSafety, ADoubledEpcLineIsRefusedRatherThanShiftingTheValues)
 {
     // A doubled line shifts every later value down and drops the last. After
-    // the shaded-to-sunlit SLA ratio the shift reaches the one integer value
-    // further down (n_stressdays_crit), which refuses a fraction; after the
-    // last integer only the line too many at the end tells.
+    // the shaded-to-sunlit SLA ratio the ratio 2 lands on the Rubisco share
+    // of leaf N, which its domain refuses; after the last value with a
+    // domain only the line too many at the end tells.
     for (const char* doubled : {"shaded to sunlit projected specific leaf area ratio", "value 100"}) {
         Fresh rc;
         const std::string epc = rc.path("deciduous_forest.epc");
@@ -124,7 +124,10 @@ TEST(InputSafety, ADoubledEpcLineIsRefusedRatherThanShiftingTheValues)
                       std::string::npos)
                 << out;
         } else {
-            EXPECT_NE(out.find("Error reading n_stressdays_crit: epc_init()"), std::string::npos) << out;
+            EXPECT_NE(out.find("Error in epc_init(): flnr must be between 0 and 1, not 2 (value 50 of EPC file "
+                               "deciduous_forest.epc)\nError in deciduous_forest.epc, line 51: value 50 of the file\n"),
+                      std::string::npos)
+                << out;
         }
     }
 }

@@ -93,6 +93,20 @@ TEST(Failure, AModuleFailingOnADayEndsTheRunWithItsYearAndDay)
               (std::vector<std::string>{"ERROR in normal run", "SIMULATION STATUS [0 - failure; 1 - success]", "0"}));
 }
 
+TEST(Failure, ANegativeMaximumConductanceIsRefusedBeforeTheFirstDay)
+{
+    RunCase rc("deciduous_forest", "normal");
+    rc.set("1: start from the restart file below", "0");
+    rc.set_in("deciduous_forest.epc", "maximum stomatal conductance", "-1");
+    std::string out;
+    EXPECT_EQ(rc.run(&out), 1);
+    EXPECT_NE(out.find("Error in epc_init(): gl_smax must be at least 0, not -1 (value 52 of EPC file "
+                       "deciduous_forest.epc)\nError in deciduous_forest.epc, line 53: value 52 of the file\n"),
+              std::string::npos)
+        << out;
+    EXPECT_TRUE(pvtest::read_floats(rc.path(rc.prefix() + ".dayout")).empty());
+}
+
 TEST(Failure, ASectionFromPlantingOnFailsWithThreeLogLines)
 {
     RunCase rc("deciduous_forest", "normal");

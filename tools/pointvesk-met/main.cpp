@@ -1,6 +1,7 @@
 // pointvesk-met: weather of a site for pointvesk.
 //   pointvesk-met daymet FILE.csv [-o OUT.mtc]
-//   pointvesk-met fluxnet FILE.csv --lat LAT --elev ELEV [-o OUT.mtc] [--obs OBS.csv] [--fill HOURS]
+//   pointvesk-met fluxnet FILE.csv --lat LAT --elev ELEV [--lon LON --utc-offset H] [-o OUT.mtc] [--obs OBS.csv]
+//                         [--fill HOURS]
 //   pointvesk-met new-site MET_FILE --plant TYPE --soil SAND,SILT[ ...] -o FOLDER [--name NAME]
 // Results go to standard output, diagnostics to standard error; the exit
 // status is 0 on success and 1 on any failure.
@@ -121,11 +122,18 @@ int main(int argc, char** argv)
     daymet->add_option("-o,--output", out, "met file to write (default: FILE's name with .mtc, here)");
 
     fluxnet_options_struct fopt{NAN, NAN, 0.0};
-    CLI::App* fluxnet = app.add_subcommand("fluxnet", "FLUXNET2015/ONEFlux FULLSET HH or HR CSV to a met file "
+    fopt.whole_years = true;
+    CLI::App* fluxnet = app.add_subcommand("fluxnet", "FLUXNET2015/ONEFlux FULLSET HH, HR or DD CSV to a met file "
                                                       "and a daily observation file");
-    fluxnet->add_option("FILE", in, "FULLSET half-hourly or hourly CSV")->required();
+    fluxnet->add_option("FILE", in, "FULLSET half-hourly, hourly or daily CSV (comma, semicolon or tab separated)")
+        ->required();
     fluxnet->add_option("--lat", fopt.lat, "site latitude [degrees, negative south]")->required();
     fluxnet->add_option("--elev", fopt.elev, "site elevation [m]")->required();
+    fluxnet->add_option("--lon", fopt.lon, "site longitude [degrees, negative west]: for a file without SW_IN_POT, "
+                                           "and the met file's site line");
+    fluxnet->add_option("--utc-offset", fopt.utc_offset,
+                        "UTC offset of the file's timestamps [h] (FLUXNET: local standard time): for a file without "
+                        "SW_IN_POT");
     fluxnet->add_option("-o,--output", out, "met file to write (default: FILE's name with .mtc, here)");
     fluxnet->add_option("--obs", obs, "observation file to write (default: the met file's name with _obs.csv)");
     fluxnet->add_option("--fill", fopt.fill_hours,
@@ -150,6 +158,21 @@ int main(int argc, char** argv)
     site->add_option("--lat", ns.lat, "latitude [degrees] (default: from the met file's site line)");
     site->add_option("--elev", ns.elev, "elevation [m] (default: from the met file's site line)");
     site->add_flag("--force", ns.force, "write into a folder that holds files already");
+    site->add_option("--history-start", ns.history.start_year,
+                     "first year of the historical period that the spinup run's transient phase runs through, under "
+                     "the bundled CO2 record and N-deposition history, up to the first weather year (default 1850)")
+        ->check(CLI::Range(1850, 100000));
+    bool no_history = false;
+    site->add_flag("--no-history", no_history,
+                   "no historical period: the spinup ends at the first weather year, under its CO2")
+        ->excludes("--history-start");
+    site->add_option("--stand-age", ns.history.stand_age,
+                     "woody plants: years from the planting of the stand to the first weather year; the transient "
+                     "phase clears the stand two years before (default: no stand history)")
+        ->check(CLI::PositiveNumber);
+    site->add_option("--ndep", ns.history.ndep,
+                     "present nitrogen deposition of the site [kgN m-2 yr-1] (default 0.0008)")
+        ->check(CLI::NonNegativeNumber);
 
     try {
         app.parse(argc, argv);
@@ -160,6 +183,7 @@ int main(int argc, char** argv)
     if (daymet->parsed()) return import_daymet(in, out);
     if (fluxnet->parsed()) return import_fluxnet(in, out, obs, fopt);
     if (!parse_soil(soil, &ns)) return 1;
+    if (no_history) ns.history.start_year = 0;
     std::string summary;
     const int status = messages_to_stderr([&] { return new_site(&ns, &summary); });
     if (status == 0) std::fputs(summary.c_str(), stdout);

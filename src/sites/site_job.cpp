@@ -1,0 +1,330 @@
+// One site of pointvesk-sites: the tower's weather imported, a new site built
+// by new-site with its default set-up and the row's overrides, the spinup and
+// the normal run made in the site's folder, the run scored against the
+// tower. Everything is made in a hidden folder beside the final one,
+// `.<site>.part-XXXXXX`, and renamed to DIR/<site> when done, the status file
+// written last: a site's folder under its final name is always complete.
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+#include "sites/site_job.h"
+
+#include "base/message.h"
+#include "base/temp_file.h"
+#include "base/text_io.h"
+#include "ensemble/member_run.h"
+#include "ensemble/overrides.h"
+#include "metimport/fluxnet_csv.h"
+#include "metimport/met_file.h"
+#include "metimport/new_site.h"
+#include "metimport/obs_file.h"
+#include "run/entry.h"
+#include "score/pairing.h"
+#include "score/python_helper.h"
+#include "score/score_files.h"
+#include "score/score_rows.h"
+#include "sites/own_folder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool ends_with(const std::string& s, const std::string& tail)
+{
+    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// A step of the site with its messages collected; on failure the status is
+// the step's first message line (or `what` when it printed none).
+struct step_log {
+    std::string all;     // every message of the site
+    std::string status;  // empty while nothing failed
+};
+
+template <class F>
+bool step(step_log* log, const char* what, F f)
+{
+    std::string messages;
+    int rc;
+    {
+        message_capture capture(&messages);
+        rc = f();
+    }
+    log->all += messages;
+    if (rc != 0) {
+        log->status = first_message_line(messages);
+        if (log->status.empty()) log->status = std::string("Error: ") + what + " failed";
+    }
+    return rc == 0;
+}
+
+// The weather and the observations: a FLUXNET file imported, or a met file
+// of pointvesk-met taken as it is with its observation file beside it
+// (<name>_obs.csv).
+int import_site(const site_row& row, const std::string& met_out, std::string* obs_text)
+{
+    if (ends_with(row.file, ".mtc")) {
+        const std::string obs = row.file.substr(0, row.file.size() - 4) + "_obs.csv";
+        met_series_struct met;
+        int nhead = 0;
+        if (met_file_read(row.file, &met, &nhead)) return 1;
+        if (text_file_read(obs, obs_text)) {
+            msg_printf("Error: the met file %s (line %d of the site table) has no observation file %s beside it\n",
+                       row.file.c_str(), row.line, obs.c_str());
+            return 1;
+        }
+        std::string text;
+        if (text_file_read(row.file, &text)) {
+            msg_printf("%s: cannot open for reading\n", row.file.c_str());
+            return 1;
+        }
+        return write_file_atomic(met_out, text);
+    }
+    fluxnet_options_struct fopt{row.lat, row.elev, 0.0};
+    fopt.lon = row.lon;
+    fopt.utc_offset = row.utc_offset;
+    fopt.whole_years = true;
+    met_series_struct met;
+    std::vector<obs_day_struct> obs;
+    if (fluxnet_read(row.file, &fopt, &met, &obs) || met_whole_years(&met, row.file)) return 1;
+    if (met_file_write(met_out, &met)) return 1;
+    return obs_file_text(obs, obs_text);
+}
+
+// The row's overrides written into the site's files: INI values into both
+// INI files (they describe one site), EPC values into the EPC file they
+// name, as pointvesk-ensemble writes a member's files.
+int apply_overrides(const site_row& row, const std::string& dir)
+{
+    if (row.overrides.empty()) return 0;
+    std::vector<epc_value_override> epc;
+    for (const auto& [param, value] : row.overrides) {
+        if (param.kind != param_kind::epc) continue;
+        double x = 0;
+        decimal_parse(value, &x);  // the table's reader checked it
+        epc.push_back({param.epc_position, x});
+    }
+    std::string epc_name;
+    for (const char* phase : {"_spinup.ini", "_normal.ini"}) {
+        const std::string ini = dir + "/" + row.site + phase;
+        std::string text;
+        if (text_file_read(ini, &text)) return 1;
+        for (const auto& [param, value] : row.overrides) {
+            if (param.kind != param_kind::ini) continue;
+            if (ini_override_apply(ini, {&param, value}, &text)) return 1;
+        }
+        if (write_file_atomic(ini, text)) return 1;
+        const std::string name = ini_first_value(text, "EPC_FILE", 1);
+        if (!epc_name.empty() && name != epc_name) {
+            msg_printf("Error: the site's INI files name two EPC files, %s and %s; EPC values cannot be "
+                       "overridden in both\n",
+                       epc_name.c_str(), name.c_str());
+            return 1;
+        }
+        epc_name = name;
+    }
+    if (epc.empty()) return 0;
+    const std::string path = dir + "/" + epc_name;
+    std::string text, changed;
+    if (text_file_read(path, &text) || epc_text_with_values(path, text, epc, &changed)) return 1;
+    return write_file_atomic(path, changed);
+}
+
+// pointvesk on one INI file of the working folder, in this process.
+int run_model(const std::string& ini)
+{
+    std::string prog = "pointvesk", arg = ini;
+    char* argv[] = {prog.data(), arg.data(), nullptr};
+    return pointvesk_main(2, argv);
+}
+
+// The runs and the scores, in the site's folder (the working folder).
+int run_and_score(const site_row& row, const sites_options& opt, step_log* log)
+{
+    const std::string& s = row.site;
+    if (!step(log, "the spinup run", [&] { return run_model(s + "_spinup.ini"); })) return 1;
+    if (!step(log, "the normal run", [&] { return run_model(s + "_normal.ini"); })) return 1;
+    return step(log, "the scores", [&] {
+               obs_table obs;
+               model_series model;
+               weather_days weather;
+               std::string note, notes;
+               std::vector<paired_variable> pairs;
+               if (obs_table_read(s + "_obs.csv", &obs) || run_series_read(s + "_normal.ini", &model, &weather, &note) ||
+                   pair_observations(obs, model, weather, opt.min_qc, &pairs, &notes))
+                   return 1;
+               if (!note.empty()) msg_printf("%s\n", note.c_str());
+               msg_printf("%s", notes.c_str());
+               if (pairs.empty()) {
+                   msg_printf("Error: nothing to score: the normal run writes none of the daily outputs the "
+                              "observations are compared with\n");
+                   return 1;
+               }
+               std::vector<score_row> rows;
+               score_in_sample(pairs, &rows);
+               if (write_file_atomic(s + "_scores.csv", score_table_text(rows)) ||
+                   write_file_atomic(s + "_pairs.csv", pairs_text(pairs)))
+                   return 1;
+               if (opt.site_plots)
+                   return python_helper(opt.python, opt.python_path, "scoreplot",
+                                        {"site", s + "_pairs.csv", s + "_report.png", "--title",
+                                         s + ": " + row.plant + ", the default set-up of new-site"});
+               return 0;
+           })
+               ? 0
+               : 1;
+}
+
+// The site's work, in `site_dir` (not yet there); the status it ends with.
+void make_site(const site_row& row, const sites_options& opt, const std::string& work, const std::string& site_dir,
+               bool own_folder, step_log* log)
+{
+    const std::string met = work + "/" + row.site + ".mtc";
+    std::string obs_text;
+    if (!step(log, "the import", [&] { return import_site(row, met, &obs_text); })) return;
+    if (!step(log, "new-site", [&] {
+            new_site_struct ns{};
+            ns.met_path = met;
+            ns.plant = row.plant;
+            for (int l = 0; l < N_SOILLAYERS; ++l) {
+                ns.sand[l] = row.sand;
+                ns.silt[l] = row.silt;
+            }
+            ns.folder = site_dir;
+            ns.name = row.site;
+            ns.lat = row.lat;
+            ns.elev = row.elev;
+            std::string summary;
+            if (new_site(&ns, &summary)) return 1;
+            return write_file_atomic(site_dir + "/" + row.site + "_obs.csv", obs_text);
+        }))
+        return;
+    if (!step(log, "the overrides", [&] { return apply_overrides(row, site_dir); })) return;
+
+    if (own_folder) {
+        const int rc = run_in_folder(site_dir, [&] { return run_and_score(row, opt, log); });
+        if (rc < 0) log->status = "Error: no working folder of its own for the site's thread";
+        return;
+    }
+    // One site at a time in this process: the process's working folder.
+    std::error_code ec;
+    const fs::path back = fs::current_path(ec);
+    if (chdir(site_dir.c_str()) != 0) {
+        log->status = "Error: cannot work in the folder " + site_dir + " (" + std::strerror(errno) + ")";
+        return;
+    }
+    run_and_score(row, opt, log);
+    if (chdir(back.c_str()) != 0) log->status = "Error: cannot return to the folder " + back.string();
+}
+
+}  // namespace
+
+std::string site_folder(const sites_options& opt, const site_row& row)
+{
+    return opt.out_dir + "/" + row.site;
+}
+
+std::string site_status_file(const sites_options& opt, const site_row& row)
+{
+    return site_folder(opt, row) + "/" + row.site + "_status.txt";
+}
+
+std::string site_pairs_file(const sites_options& opt, const site_row& row)
+{
+    return site_folder(opt, row) + "/" + row.site + "_pairs.csv";
+}
+
+int site_status_read(const std::string& status_file, std::string* status, std::string* fingerprint)
+{
+    status->clear();
+    fingerprint->clear();
+    std::ifstream in(status_file);
+    if (!in) return 1;
+    std::string line;
+    bool have_status = false, have_row = false;
+    while (std::getline(in, line)) {
+        if (line.rfind("status: ", 0) == 0) {
+            *status = line.substr(8);
+            have_status = true;
+        } else if (line.rfind("row: ", 0) == 0) {
+            *fingerprint = line.substr(5);
+            have_row = true;
+        }
+    }
+    return have_status && have_row ? 0 : 1;
+}
+
+int site_run(const site_row& row, const sites_options& opt, bool own_folder, site_outcome* outcome)
+{
+    const auto t0 = std::chrono::steady_clock::now();
+    *outcome = site_outcome{};
+    const std::string final_dir = site_folder(opt, row);
+    // Hidden folders of an earlier attempt at this site that was killed
+    // (while it worked, or after its folder was put in place).
+    std::error_code ec;
+    const std::string stale = "." + row.site + ".part-";
+    std::vector<fs::path> left;
+    for (const fs::directory_entry& e : fs::directory_iterator(opt.out_dir, ec)) {
+        const std::string name = e.path().filename().string();  // .<site>.part- and mkdtemp's six characters
+        if (name.size() == stale.size() + 6 && name.rfind(stale, 0) == 0) left.push_back(e.path());
+    }
+    for (const fs::path& p : left) fs::remove_all(p, ec);
+    {
+        std::string status, fingerprint;
+        if (site_status_read(site_status_file(opt, row), &status, &fingerprint) == 0 && status == "ok" &&
+            fingerprint == row.fingerprint) {
+            outcome->status = status;
+            outcome->skipped = true;
+            return 0;
+        }
+    }
+
+    std::string work = opt.out_dir + "/" + stale + "XXXXXX";
+    if (mkdtemp(work.data()) == nullptr) {
+        msg_printf("Error: cannot make a folder in %s for the site %s (%s)\n", opt.out_dir.c_str(), row.site.c_str(),
+                   std::strerror(errno));
+        outcome->status = "Error: cannot make the site's folder in " + opt.out_dir;
+        return 1;
+    }
+    const std::string site_dir = work + "/" + row.site;
+    step_log log;
+    make_site(row, opt, work, site_dir, own_folder, &log);
+    outcome->status = log.status.empty() ? "ok" : log.status;
+    for (std::size_t at = 0; at < log.all.size();) {
+        const std::size_t eol = log.all.find('\n', at);
+        const std::string_view line(log.all.data() + at, (eol == std::string::npos ? log.all.size() : eol) - at);
+        if (line.rfind("Warning", 0) == 0 || line.rfind("WARNING", 0) == 0) ++outcome->warnings;
+        at = eol == std::string::npos ? log.all.size() : eol + 1;
+    }
+
+    // The folder of a failed site keeps what was made, its messages and its
+    // status, for a look at what went wrong.
+    fs::create_directories(site_dir, ec);
+    int rc = write_file_atomic(site_dir + "/" + row.site + "_messages.txt", log.all);
+    rc = rc || write_file_atomic(site_dir + "/" + row.site + "_status.txt",
+                                 "status: " + outcome->status + "\nrow: " + row.fingerprint + "\n");
+    if (rc == 0) {
+        const std::string old = work + "/.old";
+        if (fs::exists(final_dir, ec)) fs::rename(final_dir, old, ec);
+        if (ec) {
+            msg_printf("Error: cannot move the earlier folder %s aside (%s)\n", final_dir.c_str(),
+                       ec.message().c_str());
+            rc = 1;
+        } else {
+            fs::rename(site_dir, final_dir, ec);
+            if (ec) {
+                msg_printf("Error: cannot put the folder %s in place (%s)\n", final_dir.c_str(), ec.message().c_str());
+                rc = 1;
+            }
+        }
+    }
+    fs::remove_all(work, ec);
+    if (rc) outcome->status = "Error: the site's folder could not be written in " + opt.out_dir;
+    outcome->seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    return rc;
+}

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "base/file_lock.h"
 #include "inputs/inputs.h"
 #include "pointvesk_struct.h"
 #include "vesk_io.h"
@@ -15,6 +16,14 @@ int pointvesk_main(int argc, char** argv);
 // Every record the entry owns for the run. Hold it on the heap: the
 // simulation records are large.
 struct entry_records {
+    entry_records() = default;
+    entry_records(const entry_records&) = delete;
+    entry_records& operator=(const entry_records&) = delete;
+    // A caller that abandons a run read by entry_read without entry_finish
+    // gives its lock up here, so that a later run in the same process can
+    // take it.
+    ~entry_records() { file_lock_release(&log_lock); }
+
     veskin_struct veskin{};
     veskout_struct veskout{};
     point_struct point{};

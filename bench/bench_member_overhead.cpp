@@ -22,7 +22,7 @@
 #include "ensemble/overrides.h"
 #include "ensemble/summaries.h"
 #include "run/entry.h"
-#include "run/vesk.h"
+#include "run/run_driver.h"
 
 namespace {
 
@@ -71,7 +71,7 @@ int main(int argc, char** argv)
         r->veskin = in.veskin;
         control_struct& c = r->veskin.ctrl;
         c.onscreen = c.dodaily = c.domonavg = c.doannavg = c.doannual = c.write_restart = 0;
-        const int rc = vesk(&r->veskin, &r->veskout);
+        const int rc = run_driver_setup(&r->driver, &r->veskin, &r->veskout) || run_driver_finish(&r->driver);
         return rc ? -1.0 : since(t0);
     };
     auto member_once = [&](double* reading) {

@@ -11,7 +11,7 @@
 
 #include "run/entry.h"
 #include "run/spinup_accelerated.h"
-#include "run/spinup_vesk.h"
+#include "run/run_driver.h"
 
 int main(int argc, char** argv)
 {
@@ -20,16 +20,15 @@ int main(int argc, char** argv)
         return 1;
     }
     auto r = std::make_unique<entry_records>();
+    r->spinup_mode = std::strcmp(argv[2], "accelerated") == 0 ? SPINUP_ACCELERATED : SPINUP_STANDARD;
     char* args[] = {argv[0], argv[1], nullptr};
     if (int status = entry_read(2, args, r.get())) return status;
-    veskin_struct& in = r->veskin;
-    if (!in.ctrl.spinup) {
+    if (!r->veskin.ctrl.spinup) {
         std::fprintf(stderr, "%s is no spinup run\n", argv[1]);
         return 1;
     }
-    in.ctrl.spinup_mode = std::strcmp(argv[2], "accelerated") == 0 ? SPINUP_ACCELERATED : SPINUP_STANDARD;
     const auto t0 = std::chrono::steady_clock::now();
-    const int failed = spinup_vesk(&in, &r->veskout);
+    const int failed = run_driver_finish(&r->driver);
     const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     const int years = r->veskout.spinup_years;
     const int status = entry_finish(r.get(), failed);

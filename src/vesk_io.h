@@ -2,6 +2,8 @@
 // the output files with the records the driver fills for the entry.
 #pragma once
 
+#include <vector>
+
 #include "base/ini.h"
 #include "pointvesk_struct.h"
 #include "vesk_struct.h"
@@ -30,15 +32,19 @@ struct veskin_struct {
     canopy_ext_struct canopy_ext;  // opt-in canopy extensions (all 0 without the INI section)
 };
 
-// Daily values of chosen output codes handed to an in-process run (an
-// ensemble member) instead of a file: every day the binary daily file would
-// get a record, `day` receives the values of `codes` rounded to single
-// precision exactly as that file stores them.
-struct output_collector {
-    const int* codes;  // output codes, each assigned in the output map
-    int ncodes;
-    void* context;     // handed back to `day`
-    void (*day)(void* context, int simyr, int yday, const float* values);
+struct driver_struct;  // the records of one phase's driver (run/driver_setup.h)
+
+// Looks at a run as it goes (an in-process run collecting daily values, a
+// test, a coupler): `day` is called after every simulated day of every
+// phase, with the driver of that day's phase, and may change its state;
+// `year` (optional) after the year-end outputs of every year. The
+// diagnostics that only outputs read are computed on every day for the
+// output codes in `codes`, as for the codes of an output file.
+struct day_observer {
+    std::vector<int> codes;
+    void* context = nullptr;
+    void (*day)(void* context, driver_struct* d) = nullptr;
+    void (*year)(void* context, driver_struct* d) = nullptr;
 };
 
 struct veskout_struct {
@@ -53,5 +59,5 @@ struct veskout_struct {
     file log_file;              // log file
     file control_file;          // daily control file (written when onscreen is set)
     file GSI_file;              // growing-season-index file (written when onscreen is set)
-    output_collector* collector = nullptr;  // in-process collection of daily values, or null
+    const day_observer* observer = nullptr;  // looks at every day of the run, or null
 };

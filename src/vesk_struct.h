@@ -59,6 +59,7 @@ struct control_struct {
     // (run/spinup_accelerated.h). No INI line sets it: only the library's
     // callers (the ensemble tool's --spinup-mode) choose it.
     int spinup_mode;
+    std::string yearly_folder;  // folder of the yearly files of fixed name; empty: the working directory
 };
 
 // Whole-run daily weather, each array 365 x metyears values indexed by

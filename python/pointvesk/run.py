@@ -5,55 +5,69 @@ import os
 import numpy as np
 import pandas as pd
 
-from .dates import YEAR_DAYS, leap_year
+from .dates import DAYMET, YEAR_DAYS, met_record_date, model_month_day
 from .exporter import describe_run
 from .text import read_annual_text, read_log_results
 
 KINDS = ("daily", "monthly", "annual_avg", "annual")
 
 
-# The dates a pandas DatetimeIndex holds (nanoseconds since 1970).
-_PANDAS_FIRST = np.datetime64("1677-09-22", "D")
-_PANDAS_LAST = np.datetime64("2262-04-11", "D")
+# The dates pandas' nanosecond timestamps can hold.
+_PANDAS_FIRST, _PANDAS_LAST = pd.Timestamp.min.year + 1, pd.Timestamp.max.year - 1
 
 
-def _dates(kind, first_year, records, spinup):
-    """The index of an output: the day (daily), the first day of the month
-    (monthly) or the year (annual files). The 365-day calendar of the model
-    has no 29 February, so its days are ordinary dates, held as a
-    DatetimeIndex, or as a PeriodIndex of days (or months) for a run reaching
-    beyond pandas' dates (before 1678 or after 2261). The years of a spinup
-    (numbered from 1) use a cftime index in the model's calendar."""
-    if kind in ("annual_avg", "annual"):
-        return pd.Index(first_year + np.arange(records), name="year")
+def _dates(kind, first_year, records, spinup, rule=DAYMET):
+    """The index of an output: the date of the day's weather record (daily),
+    the first day of the model's month (monthly) or the year (annual files).
+
+    A day is dated as its weather record: by the met file's leap-year rule
+    (`rule`, from the file's calendar header line; the Daymet rule keeps 29
+    February in a leap year and drops 31 December). The years of a spinup,
+    numbered from 1, are no calendar years and keep the model's 365-day
+    table, in a cftime index of the noleap calendar; a normal run with a year
+    outside pandas' date range (before 1678 or after 2261) gets a cftime
+    index of real (proleptic Gregorian) dates."""
     i = np.arange(records)
-    daily = kind == "daily"
-    if spinup:
+    if kind in ("annual_avg", "annual"):
+        return pd.Index(first_year + i, name="year")
+    if kind == "daily":
+        year = first_year + i // YEAR_DAYS
+        if spinup:
+            month, day = model_month_day(i % YEAR_DAYS)
+        else:
+            month, day = met_record_date(year, i % YEAR_DAYS, rule)
+    else:
+        year, month, day = first_year + i // 12, i % 12 + 1, np.ones_like(i)
+    in_range = records == 0 or (year.min() >= _PANDAS_FIRST and year.max() <= _PANDAS_LAST)
+    if spinup or not in_range:
+        import cftime
         import xarray as xr
 
-        return xr.CFTimeIndex(xr.cftime_range(start="{:04d}-01-01".format(first_year), periods=records,
-                                              freq="D" if daily else "MS", calendar="noleap"), name="date")
-    # Ordinary dates, worked out on arrays: the first of January (or of the
-    # month) of each record's year, and the day in it, which skips 29
-    # February in a leap year.
-    if daily:
-        # A year at a time: its first of January plus the day's offset in a
-        # common or a leap year (a day on from 1 March).
-        years = first_year + np.arange((records + YEAR_DAYS - 1) // YEAR_DAYS)
-        jan1 = (years - 1970).astype("datetime64[Y]").astype("datetime64[D]").astype(np.int64)
-        offset = np.arange(YEAR_DAYS)
-        shift = np.where(leap_year(years)[:, None], offset + (offset >= 59), offset)
-        days = (jan1[:, None] + shift).ravel()[:records].astype("datetime64[D]")
-    else:
-        days = ((first_year - 1970) * 12 + i).astype("datetime64[M]").astype("datetime64[D]")
-    if records == 0 or (days[0] >= _PANDAS_FIRST and days[-1] <= _PANDAS_LAST):
-        return pd.DatetimeIndex(days.astype("datetime64[ns]"), name="date")
-    if daily:
-        return pd.PeriodIndex(ordinal=days.astype(np.int64), freq="D", name="date")
-    return pd.PeriodIndex(ordinal=(first_year - 1970) * 12 + i, freq="M", name="date")
+        make = cftime.DatetimeNoLeap if spinup else cftime.DatetimeProlepticGregorian
+        return xr.CFTimeIndex([make(int(y), int(m), int(d)) for y, m, d in zip(year, month, day)], name="date")
+    # Worked out on arrays: the first of the year, on by months, on by days.
+    months = (year - 1970).astype("datetime64[Y]").astype("datetime64[M]") + (month - 1)
+    days = months.astype("datetime64[D]") + (day - 1)
+    return pd.DatetimeIndex(days.astype("datetime64[ns]"), name="date")
 
 
-def _frame(output, first_year, spinup):
+def _check_finite(values, output, first_year):
+    """The model writes finite values only: a value that is not is a damaged file."""
+    bad = ~np.isfinite(values)
+    if bad.any():
+        record, k = (int(x) for x in np.argwhere(bad)[0])
+        per_year = output["records_per_year"]
+        where = "record {}, year {}".format(record + 1, first_year + record // per_year)
+        if per_year == YEAR_DAYS:
+            where += ", day {} (yday {})".format(record % per_year + 1, record % per_year)
+        elif per_year == 12:
+            where += ", month {}".format(record % per_year + 1)
+        v = output["variables"][k]
+        raise ValueError("{} holds the value {} for {} (code {}) in {}: the file is damaged".format(
+            output["file"], values[record, k], v.get("name", "?"), v["code"], where))
+
+
+def _frame(output, first_year, spinup, rule=DAYMET):
     variables = output["variables"]
     values = np.fromfile(output["file"], dtype="<f4")
     nvar = len(variables)
@@ -61,6 +75,7 @@ def _frame(output, first_year, spinup):
         raise ValueError("{} holds {} values, not {} records of {}".format(output["file"], values.size,
                                                                           output["records"], nvar))
     values = values.reshape(output["records"], nvar)
+    _check_finite(values, output, first_year)
     keep = []
     seen = set()
     for k, v in enumerate(variables):
@@ -70,7 +85,7 @@ def _frame(output, first_year, spinup):
     if len(keep) < nvar:
         values = values[:, keep]
     frame = pd.DataFrame(values, columns=[variables[k]["name"] for k in keep], copy=False,
-                         index=_dates(output["kind"], first_year, output["records"], spinup))
+                         index=_dates(output["kind"], first_year, output["records"], spinup, rule))
     frame.attrs = {
         "kind": output["kind"],
         "file": output["file"],
@@ -101,9 +116,10 @@ class Run:
         self.years = description["years"]
         self.latitude = description["latitude"]
         self.elevation = description["elevation"]
+        self.met_calendar = description.get("met_calendar", DAYMET)
         self.daily = self.monthly = self.annual_avg = self.annual = None
         for output in description["outputs"]:
-            setattr(self, output["kind"], _frame(output, self.first_year, self.spinup))
+            setattr(self, output["kind"], _frame(output, self.first_year, self.spinup, self.met_calendar))
         ann = description["annual_text_file"]
         self.annual_text = read_annual_text(ann) if os.path.exists(ann) else None
         self.log = read_log_results(description["log_file"])

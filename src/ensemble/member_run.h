@@ -10,16 +10,10 @@
 
 #include "ensemble/overrides.h"
 #include "ensemble/summaries.h"
-#include "run/entry.h"
+#include "request/run_request.h"
 
 // One INI file of the base case, read once.
-struct ensemble_case {
-    std::string ini_name;
-    std::string ini_text;
-    std::string epc_name;  // the EPC file the INI file names
-    std::string epc_text;
-    std::unique_ptr<entry_records> records;  // the base case's inputs (weather shared with the members)
-};
+using ensemble_case = run_case;
 
 // The base case: the INI file of the run whose daily outputs are collected
 // and, optionally, a spinup INI file run first, whose end state starts it

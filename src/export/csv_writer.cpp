@@ -29,22 +29,28 @@ void put_float(std::ostream& out, float x)
     }
 }
 
-}  // namespace
-
-namespace {
+// The benchmarking aliases belong to the NetCDF files.
+std::vector<const export_variable*> model_variables(const export_table& t)
+{
+    std::vector<const export_variable*> vars;
+    for (const export_variable& v : t.vars)
+        if (v.code >= 0) vars.push_back(&v);
+    return vars;
+}
 
 void write_header(std::ostream& out, const export_table& t)
 {
     const bool daily = t.kind == output_kind::daily;
     const bool monthly = t.kind == output_kind::monthly;
+    const std::vector<const export_variable*> vars = model_variables(t);
     out << "year";
-    if (daily) out << ",yday,date";
+    if (daily) out << ",yday,doy,date";
     if (monthly) out << ",month";
-    for (const export_variable& v : t.vars) out << ',' << v.name;
+    for (const export_variable* v : vars) out << ',' << v->name;
     out << "\n-";
-    if (daily) out << ",-,-";
+    if (daily) out << ",-,-,-";
     if (monthly) out << ",-";
-    for (const export_variable& v : t.vars) out << ',' << v.unit;
+    for (const export_variable* v : vars) out << ',' << v->unit;
     out << '\n';
 }
 
@@ -53,15 +59,19 @@ void write_rows(std::ostream& out, const export_table& t)
 {
     const bool daily = t.kind == output_kind::daily;
     const bool monthly = t.kind == output_kind::monthly;
+    const std::vector<const export_variable*> vars = model_variables(t);
     const long held = t.vars.empty() ? t.records - t.first : static_cast<long>(t.vars[0].values.size());
     for (long i = 0; i < held; ++i) {
         const record_date d = output_record_date(t.kind, t.first_year, t.first + i);
         out << d.year;
-        if (daily) out << ',' << d.yday << ',' << iso_date(d.year, d.month, d.mday);
+        if (daily) {
+            const record_date real = daily_record_real_date(t.first_year, t.first + i, t.calendar, t.spinup);
+            out << ',' << d.yday << ',' << d.yday + 1 << ',' << iso_date(real.year, real.month, real.mday);
+        }
         if (monthly) out << ',' << d.month;
-        for (const export_variable& v : t.vars) {
+        for (const export_variable* v : vars) {
             out << ',';
-            put_float(out, v.values[static_cast<std::size_t>(i)]);
+            put_float(out, v->values[static_cast<std::size_t>(i)]);
         }
         out << '\n';
     }

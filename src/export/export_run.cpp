@@ -2,8 +2,10 @@
 // the first file is written, so that bad input writes nothing.
 #include "export/export_run.h"
 
+#include <algorithm>
 #include <filesystem>
 
+#include "base/file_guard.h"
 #include "base/message.h"
 #include "export/benchmark_aliases.h"
 #include "export/binary_reader.h"
@@ -27,15 +29,30 @@ int export_run(const run_layout& run, const export_options& opt, std::vector<std
     std::vector<code_info> codes;
     if (output_code_table(&codes)) return 1;
 
-    // Every output is checked (its size and its codes) before the first file
-    // is written.
+    // Every output is checked before the first file is written: its size,
+    // its codes, and every value (a block of records at a time), with the
+    // aliases of the NetCDF files (one summing two values near the largest
+    // float could overflow); the CSV files hold the model's variables alone.
     std::vector<export_table> tables;
+    std::vector<float> block;
     for (const output_file_info& f : run.outputs) {
         binary_stream s;
         if (binary_stream_open(f.path, static_cast<int>(f.codes.size()), f.records, &s)) return 1;
-        binary_stream_close(&s);
         export_table t;
-        if (make_export_table_layout(codes, f, run, &t)) return 1;
+        int rc = make_export_table_layout(codes, f, run, &t);
+        if (rc == 0 && opt.netcdf && opt.aliases) add_benchmark_aliases(&t);
+        for (long first = 0; rc == 0 && first < f.records; first += EXPORT_BLOCK_RECORDS) {
+            const long count = std::min(EXPORT_BLOCK_RECORDS, f.records - first);
+            rc = binary_stream_read(&s, count, &block);
+            if (rc == 0) {
+                export_table_fill(&t, block, first, count);
+                rc = check_finite_values(t, f.path);
+            }
+        }
+        binary_stream_close(&s);
+        if (rc) return 1;
+        for (export_variable& v : t.vars) v.values.clear();
+        t.first = 0;
         tables.push_back(std::move(t));
     }
     if (!opt.output_dir.empty()) {
@@ -45,6 +62,14 @@ int export_run(const run_layout& run, const export_options& opt, std::vector<std
             return 1;
         }
     }
+    // No exported file may replace a file of the run, or another exported file.
+    file_roles files = run.run_files;
+    for (const export_table& t : tables) {
+        const std::string kind = output_kind_name(t.kind);
+        if (opt.csv) add_output(&files, kind + " CSV file", export_file_name(run, t.kind, ".csv", opt));
+        if (opt.netcdf) add_output(&files, kind + " NetCDF file", export_file_name(run, t.kind, ".nc", opt));
+    }
+    if (file_roles_check(files)) return 1;
 
     netcdf_meta meta;
     meta.lat = run.lat;
@@ -62,7 +87,6 @@ int export_run(const run_layout& run, const export_options& opt, std::vector<std
     for (std::size_t k = 0; k < tables.size(); ++k) {
         const output_file_info& f = run.outputs[k];
         export_table& t = tables[k];
-        std::vector<float> block;
         binary_stream s;
         auto next = [&](long first, long count, export_table* table) {
             if (first == 0) {
@@ -80,7 +104,6 @@ int export_run(const run_layout& run, const export_options& opt, std::vector<std
             if (rc == 0) written->push_back(name);
         }
         if (rc == 0 && opt.netcdf) {
-            if (opt.aliases) add_benchmark_aliases(&t);
             meta.source_file = f.path;
             const std::string name = export_file_name(run, t.kind, ".nc", opt);
             rc = write_netcdf_blocks(name, t, meta, next);

@@ -2,10 +2,39 @@
 // units and descriptions of the output code table.
 #include "export/export_table.h"
 
+#include <cmath>
 #include <set>
 
 #include "base/message.h"
+#include "base/text_io.h"
 #include "export/run_locate.h"
+#include "export/time_axis.h"
+
+int check_finite_values(const export_table& t, const std::string& file)
+{
+    for (const export_variable& v : t.vars) {
+        for (long i = 0; i < t.records; ++i) {
+            const float x = v.values[static_cast<std::size_t>(i)];
+            if (std::isfinite(x)) continue;
+            const record_date d = output_record_date(t.kind, t.first_year, i);
+            char when[96];
+            if (t.kind == output_kind::daily)
+                std::snprintf(when, sizeof when, "%s %d, day %d (yday %d)", t.spinup ? "spinup year" : "year", d.year,
+                              d.yday + 1, d.yday);
+            else if (t.kind == output_kind::monthly)
+                std::snprintf(when, sizeof when, "%s %d, month %d", t.spinup ? "spinup year" : "year", d.year,
+                              d.month);
+            else
+                std::snprintf(when, sizeof when, "%s %d", t.spinup ? "spinup year" : "year", d.year);
+            msg_printf("Error: %s holds the value %s for %s%s in record %ld, %s; the file is damaged: the model "
+                       "writes finite values only\n",
+                       file.c_str(), format_number(x).c_str(), v.name.c_str(),
+                       v.code >= 0 ? (" (code " + std::to_string(v.code) + ")").c_str() : "", i + 1, when);
+            return 1;
+        }
+    }
+    return 0;
+}
 
 int make_export_table_layout(const std::vector<code_info>& codes, const output_file_info& file,
                              const run_layout& run, export_table* table)
@@ -14,6 +43,7 @@ int make_export_table_layout(const std::vector<code_info>& codes, const output_f
     table->kind = file.kind;
     table->first_year = run.first_year;
     table->spinup = run.spinup;
+    table->calendar = run.calendar;
     table->records = file.records;
     const std::size_t nvar = file.codes.size();
     table->nvar = static_cast<int>(nvar);
@@ -49,14 +79,19 @@ void export_table_fill(export_table* table, const std::vector<float>& block, lon
         const std::size_t k = static_cast<std::size_t>(v.column);
         for (std::size_t i = 0; i < n; ++i) v.values[i] = block[i * nvar + k];
     }
+    export_table_aliases(table);
+}
+
+void export_table_aliases(export_table* table)
+{
     for (export_variable& v : table->vars) {
-        if (v.alias_of[0] < 0) continue;
-        const export_variable& a = table->vars[static_cast<std::size_t>(v.alias_of[0])];
-        const export_variable* b = v.alias_of[1] >= 0 ? &table->vars[static_cast<std::size_t>(v.alias_of[1])] : nullptr;
+        if (v.alias_of.empty()) continue;
+        const std::size_t n = table->vars[static_cast<std::size_t>(v.alias_of[0])].values.size();
         v.values.resize(n);
         for (std::size_t i = 0; i < n; ++i) {
-            double x = a.values[i];
-            if (b) x += b->values[i];
+            double x = 0;
+            for (std::size_t k = 0; k < v.alias_of.size(); ++k)
+                x += v.alias_signs[k] * static_cast<double>(table->vars[static_cast<std::size_t>(v.alias_of[k])].values[i]);
             v.values[i] = static_cast<float>(x * v.alias_scale);
         }
     }
@@ -74,5 +109,5 @@ int make_export_table(const std::vector<code_info>& codes, const output_file_inf
         return 1;
     }
     export_table_fill(table, values, 0, file.records);
-    return 0;
+    return check_finite_values(*table, file.path);
 }

@@ -16,11 +16,13 @@ struct export_variable {
     std::string unit;           // UDUNITS syntax
     std::string long_name;
     std::string standard_name;  // CF standard name (aliases only), or empty
+    std::string positive;       // direction of a flux as CMIP gives it ("up", "down"; aliases only), or empty
     std::string source;         // the model variable (record.field), or how an alias is formed
     int code = -1;              // output code; -1 for an alias
     int column = -1;            // place in a binary record (-1 for an alias)
-    int alias_of[2] = {-1, -1}; // an alias: the variables (indices of the table) summed, or -1
-    double alias_scale = 1.0;   // and the factor of their sum
+    std::vector<int> alias_of;     // an alias: the variables (indices of the table) it sums
+    std::vector<int> alias_signs;  // with these signs
+    double alias_scale = 1.0;      // and the factor of the sum
     std::vector<float> values;  // one per record held
 };
 
@@ -31,6 +33,7 @@ struct export_table {
     int first_year = 0;
     bool spinup = false;
     long records = 0;  // of the whole output
+    met_calendar calendar = met_calendar::daymet;  // the weather file's rule, for the real dates of days
     long first = 0;    // record of the values' first value
     int nvar = 0;      // floats of a binary record
     std::vector<export_variable> vars;
@@ -54,6 +57,16 @@ int make_export_table_layout(const std::vector<code_info>& codes, const output_f
 // sources.
 void export_table_fill(export_table* table, const std::vector<float>& block, long first, long count);
 
+// The aliases' values from their sources' values held now.
+void export_table_aliases(export_table* table);
+
 // Builds the table of a binary output from all its values (records x codes).
+// A value that is not finite (a damaged file: the model writes finite values
+// only) is refused with a message naming the file, the variable and the
+// record's date.
 int make_export_table(const std::vector<code_info>& codes, const output_file_info& file, const run_layout& run,
                       const std::vector<float>& values, export_table* table);
+
+// 0 when every value the table holds is finite; otherwise 1 after the
+// message naming `file`, the first variable and the record's date.
+int check_finite_values(const export_table& table, const std::string& file);

@@ -208,11 +208,23 @@ int write_file(const std::string& path, export_table& t, const netcdf_meta& m, c
     const int v_year = nc.var("year", NC_INT, {d_time}, true);
     nc.text(v_year, "long_name", t.spinup ? "spinup year (1: the first spinup year)" : "calendar year");
     nc.text(v_year, "units", "1");
-    int v_sub = -1;
+    int v_sub = -1, v_date = -1;
     if (t.kind == output_kind::daily) {
         v_sub = nc.var("yday", NC_INT, {d_time}, true);
         nc.text(v_sub, "long_name", "day of the year, 0 to 364 (as in the INI file)");
         nc.text(v_sub, "units", "1");
+        // The time axis counts the model's 365-day years; the real date of
+        // each day's weather record is given beside it.
+        v_date = nc.var("date", NC_INT, {d_time}, true);
+        nc.text(v_date, "long_name", "date of the day's weather record as YYYYMMDD");
+        nc.text(v_date, "units", "1");
+        nc.text(v_date, "comment",
+                t.spinup ? std::string("spinup years are no calendar years: dated by the model's 365-day table")
+                         : std::string("real dates by the weather file's leap-year rule (") +
+                               met_calendar_name(t.calendar) +
+                               (t.calendar == met_calendar::daymet
+                                    ? "): a leap year keeps 29 February and has no 31 December"
+                                    : "): a leap year has no 29 February"));
     } else if (t.kind == output_kind::monthly) {
         v_sub = nc.var("month", NC_INT, {d_time}, true);
         nc.text(v_sub, "long_name", "month, 1 to 12");
@@ -230,6 +242,7 @@ int write_file(const std::string& path, export_table& t, const netcdf_meta& m, c
         nc.text(id, "long_name", v.long_name);
         nc.text(id, "units", v.unit);
         nc.text(id, "standard_name", v.standard_name);
+        nc.text(id, "positive", v.positive);
         if (!m.grid) nc.text(id, "coordinates", coords);
         if (t.kind == output_kind::monthly || t.kind == output_kind::annual_avg) nc.text(id, "cell_methods", "time: mean");
         if (v.code >= 0) {
@@ -256,8 +269,10 @@ int write_file(const std::string& path, export_table& t, const netcdf_meta& m, c
     nc.text(g, "output_kind", output_kind_name(t.kind));
     if (!m.grid) nc.text(g, "featureType", "timeSeries");
     nc.text(g, "comment",
-            "Every year has 365 days (no leap days). Daily records are the values at the end of each day (fluxes: "
-            "the amount of the day); annual records are the values at the end of the last day of each year.");
+            "Every model year has 365 days (no leap days): the time axis is in that calendar, and the variable date of "
+            "a daily file gives the real date of each day's weather record. Daily records are the values at the end "
+            "of each day (fluxes: the amount of the day); annual records are the values at the end of the last day "
+            "of each year.");
     nc.enddef();
 
     nc.put(v_lat, &m.lat);
@@ -269,7 +284,7 @@ int write_file(const std::string& path, export_table& t, const netcdf_meta& m, c
     // of them at once without a block source).
     const int value_dims = m.grid ? 3 : 1;
     std::vector<double> time, bnds;
-    std::vector<int> year, sub;
+    std::vector<int> year, sub, date;
     auto put_records = [&]() {
         const std::size_t first = static_cast<std::size_t>(t.first);
         const std::size_t held = t.vars.empty() ? n - first : t.vars[0].values.size();
@@ -277,6 +292,7 @@ int write_file(const std::string& path, export_table& t, const netcdf_meta& m, c
         bnds.resize(2 * held);
         year.resize(held);
         sub.resize(held);
+        date.resize(held);
         for (std::size_t i = 0; i < held; ++i) {
             const long r = static_cast<long>(first + i);
             double a, b;
@@ -287,11 +303,13 @@ int write_file(const std::string& path, export_table& t, const netcdf_meta& m, c
             const record_date d = output_record_date(t.kind, t.first_year, r);
             year[i] = d.year;
             sub[i] = t.kind == output_kind::daily ? d.yday : d.month;
+            if (t.kind == output_kind::daily) date[i] = yyyymmdd(daily_record_real_date(t.first_year, r, t.calendar, t.spinup));
         }
         nc.put_block(v_time, first, held, 1, 1, time.data());
         nc.put_block(v_bnds, first, held, 2, 2, bnds.data());
         nc.put_block(v_year, first, held, 1, 1, year.data());
         if (v_sub >= 0) nc.put_block(v_sub, first, held, 1, 1, sub.data());
+        if (v_date >= 0) nc.put_block(v_date, first, held, 1, 1, date.data());
         for (std::size_t k = 0; k < t.vars.size(); ++k)
             nc.put_block(ids[k], first, held, 1, value_dims, t.vars[k].values.data());
     };

@@ -228,7 +228,7 @@ int read_yearly(const YearlyFile& y, const control_struct* ctrl, bool wanted, st
     arr->clear();
 
     file f{};
-    std::snprintf(f.name, sizeof f.name, "%s", ctrl->spinup == 0 ? y.normal_name : y.spinup_name);
+    if (yearly_file_name(ctrl, ctrl->spinup == 0 ? y.normal_name : y.spinup_name, &f)) return 1;
     if (file_open(&f, 'j')) return 0;
     found->push_back(f.name);
     if (!wanted) {
@@ -577,6 +577,10 @@ int epc_init(file init, epconst_struct* epc, control_struct* ctrl, const epc_hoo
             } else if (v.dval != nullptr) {
                 epc->*v.dval = value;
             }
+        }
+        if (hook != nullptr && hook->taken != nullptr) {
+            hook->taken->resize(kNValues);
+            (*hook->taken)[static_cast<std::size_t>(k)] = value;
         }
         nread = k + 1;
         if (nread == kRootzoneValue) rootzone_at = std::ftell(epcfile.ptr);

@@ -9,10 +9,32 @@
 #include "pointvesk_struct.h"
 #include "vesk_struct.h"
 
-int met_init(file init, point_struct* point);
+// The MET_INPUT section: the met file is opened and its header lines
+// skipped; with open_file false only the name and the header count are
+// read (the weather is given otherwise).
+int met_init(file init, point_struct* point, bool open_file = true);
 int scc_init(file init, climchange_struct* scc);
 int metarr_init(file metf, metarr_struct* metarr, const climchange_struct* scc, const siteconst_struct* sitec,
                 int nyears);
+
+// Daily weather handed over as arrays in place of a met file: one value a
+// day for 365 days a year, in the units and with the meaning of the met
+// file's columns (the year and day-of-year columns are not needed).
+struct met_columns {
+    std::vector<double> tmax;     // maximum air temperature [degC]
+    std::vector<double> tmin;     // minimum air temperature [degC]
+    std::vector<double> tday;     // daylight mean air temperature [degC]
+    std::vector<double> prcp;     // precipitation [cm d-1]
+    std::vector<double> vpd;      // daylight vapour pressure deficit [Pa]
+    std::vector<double> swavgfd;  // daylight average shortwave flux density [W m-2]
+    std::vector<double> dayl;     // day length [s]
+};
+
+// The whole-run arrays from the first 365 x nyears days of the columns, as
+// metarr_init makes them from the records of a met file, with the same
+// checks; `name` stands for the file in messages.
+int metarr_from_columns(const met_columns& cols, const char* name, metarr_struct* metarr,
+                        const climchange_struct* scc, const siteconst_struct* sitec, int nyears);
 
 // Trailing running mean over w values (w_flag != 0: linearly increasing weights).
 int run_avg(const double* input, double* output, int n, int w, int w_flag);
@@ -42,6 +64,9 @@ struct epc_hook {
     const std::string* text = nullptr;
     std::string text_name;
     std::vector<epc_value_override> values;
+    // When set, receives the value of every line in file order as it was
+    // taken (the override's where one replaced it).
+    std::vector<double>* taken = nullptr;
 };
 
 // Reads the EPC file named in the EPC_FILE section; hook may be null.

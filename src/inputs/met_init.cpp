@@ -28,11 +28,18 @@ int skip_header_line(std::FILE* fp)
 
 }  // namespace
 
-int met_init(file init, point_struct* point)
+int met_init(file init, point_struct* point, bool open_file)
 {
     if (scan_keyword(init, "MET_INPUT", "Error reading keyword for met file: met_init()")) return 1;
 
-    if (scan_open(init, &point->metf, 'i')) {
+    if (!open_file) {
+        // The weather comes from elsewhere: the name is kept for messages.
+        if (scan_value(init, point->metf.name, 's', FILE_NAME_SIZE)) {
+            msg_printf("Error reading filename from %s... Exiting\n", init.name);
+            scan_failure_place(init, 's');
+            return 1;
+        }
+    } else if (scan_open(init, &point->metf, 'i')) {
         print_line("Error opening met data file: met_init()");
         return 1;
     }
@@ -41,6 +48,7 @@ int met_init(file init, point_struct* point)
     if (scan_value(init, &nhead, 'i'))
         return scan_failed(init, 'i', "Error reading number of met file header lines: met_init()");
     point->metf_header_lines = nhead;
+    if (!open_file) return 0;
 
     for (int k = 1; k <= nhead; ++k) {
         const int rc = skip_header_line(point->metf.ptr);

@@ -3,7 +3,6 @@
 #include "run/driver_setup.h"
 
 #include <cstdio>
-#include <memory>
 #include <string>
 
 #include "base/message.h"
@@ -16,7 +15,6 @@
 #include "run/output_map_init.h"
 #include "run/output_write.h"
 #include "run/restart_io.h"
-#include "run/vesk.h"
 #include "run/zero_srcsnk.h"
 
 namespace {
@@ -245,10 +243,8 @@ void driver_setup(driver_struct* d, veskin_struct* veskin, veskout_struct* vesko
         d->dayout = 0;
     }
     d->output_map.assign(OUTPUT_MAP_SIZE, nullptr);
-    d->collected_codes.clear();
-    if (veskout->collector != nullptr)
-        d->collected_codes.assign(veskout->collector->codes, veskout->collector->codes + veskout->collector->ncodes);
-    d->collected.assign(d->collected_codes.size(), 0.0f);
+    d->observed_codes.clear();
+    if (veskout->observer != nullptr) d->observed_codes = veskout->observer->codes;
 
     // Once-per-run modules.
     call(d,
@@ -321,16 +317,6 @@ void driver_setup(driver_struct* d, veskin_struct* veskin, veskout_struct* vesko
     }
     if (d->ok) call(d, zero_srcsnk(&d->cs, &d->ns, &d->ws, &d->summary), "Error in call to zero_srcsnk(), from vesk()");
     d->first_balance = 1;
-}
-
-int setup_check(veskin_struct* veskin)
-{
-    auto owned = std::make_unique<driver_struct>();
-    driver_struct* d = owned.get();
-    d->phase = veskin->ctrl.spinup ? PHASE_SPINUP : PHASE_NORMAL;
-    veskout_struct no_files{};
-    driver_setup(d, veskin, &no_files);
-    return d->ok ? 0 : 1;
 }
 
 void report_failure_day(const driver_struct* d)

@@ -76,11 +76,10 @@ struct driver_struct {
     std::vector<float> annavgarr;     // annual sums, then averages
     std::vector<float> annarr;        // annual output values
     std::vector<unsigned char> outbytes;  // encoding buffer of one binary record
-    std::vector<float> collected;     // today's values of the in-process collector
-    std::vector<int> collected_codes; // the collector's codes, copied at set-up (none without one)
+    std::vector<int> observed_codes;  // the observer's codes, copied at set-up (none without one)
     int dayout;                       // any of the daily, monthly or annual-average outputs
     // Diagnostics that only outputs read, computed on the days only when an
-    // output code of the run (a file's or the collector's) names them: the soil water potential (and its
+    // output code of the run (a file's or the observer's) names them: the soil water potential (and its
     // profile average) and the soil N2O and CH4 fluxes.
     bool soil_potential_out;
     bool trace_gas_out;
@@ -122,12 +121,6 @@ struct driver_struct {
 // control-file header, allocates the output arrays and runs the set-up
 // modules up to the first day. Clears d->ok on a failure.
 void driver_setup(driver_struct* d, veskin_struct* veskin, veskout_struct* veskout);
-
-// The set-up of the first phase of the run (what the driver does before its
-// first day) on a copy of its state, writing to no file: checks that the
-// run's inputs pass the set-up modules before any output is opened.
-// Returns 0 when the set-up succeeds, 1 with its messages otherwise.
-int setup_check(veskin_struct* veskin);
 
 // The end-of-run results block of the log, with `nyears` simulated years.
 void results_block(driver_struct* d, veskout_struct* veskout, int nyears, const char* swc_format);

@@ -5,16 +5,30 @@
 
 #include <string>
 
+#include "base/file_lock.h"
 #include "inputs/inputs.h"
 #include "pointvesk_struct.h"
+#include "run/run_driver.h"
 #include "vesk_io.h"
 
 // Program entry: the whole life of one run. Returns the exit status.
 int pointvesk_main(int argc, char** argv);
 
+// The same with an observer of every day (null: none), for a caller that
+// looks at the run as the program makes it.
+int pointvesk_run(int argc, char** argv, const day_observer* observer);
+
 // Every record the entry owns for the run. Hold it on the heap: the
 // simulation records are large.
 struct entry_records {
+    entry_records() = default;
+    entry_records(const entry_records&) = delete;
+    entry_records& operator=(const entry_records&) = delete;
+    // A caller that abandons a run read by entry_read without entry_finish
+    // gives its lock up here, so that a later run in the same process can
+    // take it.
+    ~entry_records() { file_lock_release(&log_lock); }
+
     veskin_struct veskin{};
     veskout_struct veskout{};
     point_struct point{};
@@ -28,6 +42,9 @@ struct entry_records {
     // Set when reading fails once the log's name is known: the reason line
     // the log gets before the failure status.
     const char* log_reason = nullptr;
+    // The descriptor holding the run's exclusive lock on its log file (-1:
+    // none), taken before any output is opened and held to the end.
+    int log_lock = -1;
 
     // In-process runs (ensemble members) read a case without files of their
     // own; each of these is optional and read-only.
@@ -43,6 +60,19 @@ struct entry_records {
     // The record a run just made ends with, in place of the input restart
     // file (which is then neither opened nor read).
     const restart_data_struct* restart_record = nullptr;
+    // Daily weather in place of the met file, which is then neither opened
+    // nor read (its name is kept for messages).
+    const met_columns* weather = nullptr;
+    // The folder in which the yearly files of fixed name (onset and offset
+    // days, mortality, conductance, groundwater) are looked up; empty: the
+    // working directory.
+    std::string yearly_folder;
+    // The spinup's method (SPINUP_STANDARD or SPINUP_ACCELERATED of
+    // run/spinup_accelerated.h), which no INI file sets.
+    int spinup_mode = 0;
+
+    // The run's driver, set up by entry_read before any output is opened.
+    run_driver driver;
 };
 
 // Reads every input of the run: the INI file, the weather, the groundwater
@@ -59,9 +89,20 @@ int entry_read_inputs(const char* ini_name, entry_records* r);
 // open) has its failure status, every file is closed and 1 is returned.
 int entry_open_outputs(entry_records* r);
 
-// Steps up to the run: the argument, entry_read_inputs, then
-// entry_open_outputs; a reading failure after the output section gets its
-// failure status in the log. Returns 0 when the run can start, otherwise the
+// Takes the run's exclusive lock on its log file (no lock for a log that
+// is a character device): a second run on the same outputs fails here,
+// before it has touched any of them. Returns 0, or 1 after the message.
+int entry_lock_outputs(entry_records* r);
+
+// Steps up to the run: the argument, entry_read_inputs, the lock of
+// entry_lock_outputs, the driver's set-up (r->driver), then
+// entry_open_outputs. The set-up checks more of the inputs (the critical
+// soil water limits, the phenology days, the restart record against the
+// site) before any output is opened, so that a failure leaves the outputs
+// of an earlier run as they were; what it writes to the log, control and
+// growing-season-index files waits in memory until they are open. A failure
+// after the output section gets its failure status in the log (unless
+// another run holds it). Returns 0 when the run can start, otherwise the
 // exit status (1).
 int entry_read(int argc, char** argv, entry_records* r);
 

@@ -55,22 +55,12 @@ bool write_record(driver_struct* d, const file& f, const std::vector<float>& v, 
     return true;
 }
 
-// The day's values of the collector's codes, rounded as the daily file stores them.
-void collect_day(driver_struct* d, output_collector* col)
-{
-    for (std::size_t i = 0; i < d->collected_codes.size(); ++i)
-        d->collected[i] = static_cast<float>(*d->output_map[static_cast<std::size_t>(d->collected_codes[i])]);
-    col->day(col->context, d->ctrl.simyr, d->yday, d->collected.data());
-}
-
 }  // namespace
 
-// Daily, monthly-average and annual-average binary records, and the
-// collector's values of the day.
+// Daily, monthly-average and annual-average binary records.
 void daily_outputs(driver_struct* d, veskout_struct* out)
 {
     const control_struct& c = d->ctrl;
-    if (out->collector != nullptr) collect_day(d, out->collector);
     if (!d->dayout) return;
     for (int i = 0; i < c.ndayout; ++i) d->dayarr[i] = static_cast<float>(*d->output_map[c.daycodes[i]]);
     if (c.dodaily) write_record(d, out->dayout, d->dayarr, d->yday);
@@ -96,7 +86,7 @@ void daily_outputs(driver_struct* d, veskout_struct* out)
 bool output_selected(const driver_struct* d, const double* var)
 {
     const control_struct& c = d->ctrl;
-    for (const std::vector<int>* codes : {&c.daycodes, &c.anncodes, &d->collected_codes})
+    for (const std::vector<int>* codes : {&c.daycodes, &c.anncodes, &d->observed_codes})
         for (int code : *codes)
             if (d->output_map[static_cast<std::size_t>(code)] == var) return true;
     return false;

@@ -1,5 +1,5 @@
 // The outputs of a driver's day and year: binary records, the control file,
-// the annual text file and the in-process collector.
+// the annual text file.
 #pragma once
 
 #include "run/driver_setup.h"
@@ -9,7 +9,7 @@
 void daily_outputs(driver_struct* d, veskout_struct* veskout);
 
 // Whether an output code of the run (daily or annual, written in this phase
-// or not, or collected in-process) names the variable; needs the output map.
+// or not, or read by the run's observer) names the variable; needs the output map.
 bool output_selected(const driver_struct* d, const double* var);
 
 // The day's line of the control file.

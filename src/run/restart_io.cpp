@@ -9,6 +9,7 @@
 #include <string>
 
 #include "base/message.h"
+#include "run/precision_control.h"
 
 namespace {
 
@@ -72,7 +73,78 @@ std::uint64_t get_u64(const unsigned char* p)
     return u;
 }
 
+// A store of the record that restart_check tests.
+struct checked_store {
+    const char* name;
+    double restart_data_struct::*field;
+    double tolerance;  // how far below 0 round-off may leave it; negative: any value below 0 allowed
+    double ceiling;
+    const char* unit;
+};
+
+#define PLANT_C(f) {#f, &restart_data_struct::f, PRECISION_CLIM, RESTART_CARBON_CEILING, "kgC m-2"}
+#define OTHER_C(f) {#f, &restart_data_struct::f, PRECISION_GLIM, RESTART_CARBON_CEILING, "kgC m-2"}
+#define OTHER_N(f) {#f, &restart_data_struct::f, PRECISION_GLIM, RESTART_NITROGEN_CEILING, "kgN m-2"}
+
+constexpr checked_store CHECKED[] = {
+    {"snoww", &restart_data_struct::snoww, PRECISION_GLIM, RESTART_WATER_CEILING, "kg m-2"},
+    {"canopyw", &restart_data_struct::canopyw, PRECISION_GLIM, RESTART_CANOPY_WATER_CEILING, "kg m-2"},
+    PLANT_C(leafc), PLANT_C(leafc_storage), PLANT_C(leafc_transfer),
+    PLANT_C(frootc), PLANT_C(frootc_storage), PLANT_C(frootc_transfer),
+    PLANT_C(fruitc), PLANT_C(fruitc_storage), PLANT_C(fruitc_transfer),
+    PLANT_C(softstemc), PLANT_C(softstemc_storage), PLANT_C(softstemc_transfer),
+    PLANT_C(livestemc), PLANT_C(livestemc_storage), PLANT_C(livestemc_transfer),
+    PLANT_C(deadstemc), PLANT_C(deadstemc_storage), PLANT_C(deadstemc_transfer),
+    PLANT_C(livecrootc), PLANT_C(livecrootc_storage), PLANT_C(livecrootc_transfer),
+    PLANT_C(deadcrootc), PLANT_C(deadcrootc_storage), PLANT_C(deadcrootc_transfer),
+    PLANT_C(gresp_storage), PLANT_C(gresp_transfer),
+    OTHER_C(cwdc), OTHER_C(litr1c), OTHER_C(litr2c), OTHER_C(litr3c), OTHER_C(litr4c), OTHER_C(litr_aboveground),
+    OTHER_C(soil1c), OTHER_C(soil2c), OTHER_C(soil3c), OTHER_C(soil4c),
+    {"cpool", &restart_data_struct::cpool, -1, RESTART_CARBON_CEILING, "kgC m-2"},
+    OTHER_N(litr1n), OTHER_N(litr2n), OTHER_N(litr3n), OTHER_N(litr4n),
+    OTHER_N(soil1n), OTHER_N(soil2n), OTHER_N(soil3n), OTHER_N(soil4n),
+    OTHER_N(retransn), OTHER_N(npool),
+};
+
+#undef PLANT_C
+#undef OTHER_C
+#undef OTHER_N
+
+// 0, or 1 after the message naming the file and the field.
+int check_store(const restart_data_struct* r, const std::string& name, double x, double tolerance, double ceiling,
+                const char* unit)
+{
+    if (tolerance >= 0 && x < -tolerance) {
+        msg_printf("Error: restart file %s holds %s = %g %s, below 0 by more than the round-off of %g that the "
+                   "model clears: the record cannot be used\n",
+                   r->source_name, name.c_str(), x, unit, tolerance);
+        return 1;
+    }
+    if (std::fabs(x) > ceiling) {
+        msg_printf("Error: restart file %s holds %s = %g %s, beyond %g %s, more than any ecosystem holds: the "
+                   "record cannot be used\n",
+                   r->source_name, name.c_str(), x, unit, ceiling, unit);
+        return 1;
+    }
+    return 0;
+}
+
 }  // namespace
+
+int restart_check(const restart_data_struct* r)
+{
+    for (int l = 0; l < N_SOILLAYERS; ++l)
+        if (check_store(r, "soilw[" + std::to_string(l) + "]", r->soilw[l], PRECISION_GLIM, RESTART_WATER_CEILING,
+                        "kg m-2"))
+            return 1;
+    for (const checked_store& c : CHECKED)
+        if (check_store(r, c.name, r->*c.field, c.tolerance, c.ceiling, c.unit)) return 1;
+    for (int l = 0; l < N_SOILLAYERS; ++l)
+        if (check_store(r, "sminn[" + std::to_string(l) + "]", r->sminn[l], PRECISION_GLIM, RESTART_NITROGEN_CEILING,
+                        "kgN m-2"))
+            return 1;
+    return 0;
+}
 
 int restart_input(const control_struct* ctrl, const epconst_struct* epc, wstate_struct* ws, cstate_struct* cs,
                   nstate_struct* ns, epvar_struct* epv, int* metyr, const restart_data_struct* r)
@@ -86,6 +158,7 @@ int restart_input(const control_struct* ctrl, const epconst_struct* epc, wstate_
                    r->source_name, r->metyr, ctrl->metyears, ctrl->metyears);
         return 1;
     }
+    if (restart_check(r)) return 1;
 
     for (int l = 0; l < N_SOILLAYERS; ++l) ws->soilw[l] = r->soilw[l];
     ws->snoww = r->snoww;
@@ -356,9 +429,9 @@ int restart_output(const wstate_struct* ws, const cstate_struct* cs, const nstat
     return 0;
 }
 
-int restart_write_record(file* out, const restart_data_struct* restart)
+void restart_encode(const restart_data_struct* restart, unsigned char bytes[RESTART_RECORD_SIZE])
 {
-    unsigned char bytes[RESTART_RECORD_SIZE] = {};
+    std::memset(bytes, 0, RESTART_RECORD_SIZE);
     std::size_t pos = 0;
     each_field(
         *restart,
@@ -373,26 +446,21 @@ int restart_write_record(file* out, const restart_data_struct* restart)
             for (int k = 0; k < 4; ++k) bytes[pos + k] = static_cast<unsigned char>(u >> (8 * k));
             pos += 8;  // the int and four bytes of padding
         });
-    if (out->ptr == nullptr || pos != RESTART_RECORD_SIZE ||
-        std::fwrite(bytes, 1, RESTART_RECORD_SIZE, out->ptr) != RESTART_RECORD_SIZE) {
+}
+
+int restart_write_record(file* out, const restart_data_struct* restart)
+{
+    unsigned char bytes[RESTART_RECORD_SIZE];
+    restart_encode(restart, bytes);
+    if (out->ptr == nullptr || std::fwrite(bytes, 1, RESTART_RECORD_SIZE, out->ptr) != RESTART_RECORD_SIZE) {
         msg_printf("Error writing restart file %s\n", out->name);
         return 1;
     }
     return 0;
 }
 
-int restart_read_record(file* in, restart_data_struct* restart)
+int restart_decode(const unsigned char bytes[RESTART_RECORD_SIZE], const char* name, restart_data_struct* restart)
 {
-    unsigned char bytes[RESTART_RECORD_SIZE + 1];
-    std::size_t n = in->ptr ? std::fread(bytes, 1, sizeof bytes, in->ptr) : 0;
-    if (n != RESTART_RECORD_SIZE) {
-        // A record of any other size would leave fields undefined or ignore data.
-        long size = static_cast<long>(n);
-        if (n > RESTART_RECORD_SIZE && in->ptr && std::fseek(in->ptr, 0, SEEK_END) == 0) size = std::ftell(in->ptr);
-        msg_printf("Error: restart file %s holds %ld bytes; a restart record is %d bytes\n", in->name, size,
-                    RESTART_RECORD_SIZE);
-        return 1;
-    }
     std::size_t pos = 0;
     each_field(
         *restart,
@@ -407,7 +475,7 @@ int restart_read_record(file* in, restart_data_struct* restart)
             m = static_cast<int>(u);
             pos += 8;
         });
-    std::snprintf(restart->source_name, sizeof restart->source_name, "%s", in->name);
+    std::snprintf(restart->source_name, sizeof restart->source_name, "%s", name);
 
     // A pool or water amount that is not a number (or infinite) would run
     // to the end and report success with every output undefined.
@@ -431,10 +499,25 @@ int restart_read_record(file* in, restart_data_struct* restart)
     if (bad >= 0) {
         msg_printf("Error: restart file %s holds the non-finite value %g at byte %zu (number %d of the record); "
                    "the record cannot be used\n",
-                   in->name, bad_value, at, bad + 1);
+                   name, bad_value, at, bad + 1);
         return 1;
     }
     return 0;
+}
+
+int restart_read_record(file* in, restart_data_struct* restart)
+{
+    unsigned char bytes[RESTART_RECORD_SIZE + 1];
+    std::size_t n = in->ptr ? std::fread(bytes, 1, sizeof bytes, in->ptr) : 0;
+    if (n != RESTART_RECORD_SIZE) {
+        // A record of any other size would leave fields undefined or ignore data.
+        long size = static_cast<long>(n);
+        if (n > RESTART_RECORD_SIZE && in->ptr && std::fseek(in->ptr, 0, SEEK_END) == 0) size = std::ftell(in->ptr);
+        msg_printf("Error: restart file %s holds %ld bytes; a restart record is %d bytes\n", in->name, size,
+                    RESTART_RECORD_SIZE);
+        return 1;
+    }
+    return restart_decode(bytes, in->name, restart);
 }
 
 void restart_carry_warning(const cstate_struct* cs, const nstate_struct* ns, const ploughing_struct* PLG,

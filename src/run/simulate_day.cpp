@@ -18,7 +18,6 @@
 #include "run/output_check.h"
 #include "run/output_write.h"
 #include "run/precision_control.h"
-#include "run/vesk.h"
 #include "soil/soil.h"
 
 namespace {

@@ -1,12 +1,12 @@
 // The accelerated spinup: a warm-up, semi-analytic steady states of the
-// slow pools, and a tail of the day step (see the header).
+// slow pools, and a tail of the day step (see the header), year by year as
+// the run driver steps the spinup phase.
 #include "run/spinup_accelerated.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "base/message.h"
-#include "run/output_write.h"
 #include "run/simulate_day.h"
 #include "run/spinup_vesk.h"
 
@@ -20,22 +20,7 @@ constexpr double JUMP_CONVERGED = 0.005;  // largest relative change of a slow p
 constexpr int MAX_TAIL_CYCLES = 20;    // met cycles of the tail at most
 constexpr double STEADY_TOLERANCE = 0.005;  // trend of the mean soil carbon [kgC m-2 yr-1], as the standard spinup's
 
-// A slow pool over a met cycle: sums of its content, inputs and losses over
-// the days [kgC m-2, kgC m-2 d-1 summed].
-struct pool_sums {
-    double content = 0;
-    double input = 0;
-    double loss = 0;
-};
 
-struct cycle_sums {
-    int days = 0;
-    pool_sums deadstem, deadcroot, cwd, soil3, soil4;
-    double wood_to_cwd_stem = 0;   // mortality of dead stem wood into the debris
-    double wood_to_cwd_croot = 0;  // of dead coarse root wood
-    double soil3_to_soil4 = 0;
-    double soilc = 0;              // mean soil carbon of the daily summaries, summed
-};
 
 void add_day(const driver_struct* d, cycle_sums* s)
 {
@@ -112,83 +97,83 @@ double jump(driver_struct* d, const cycle_sums& s)
     return moved;
 }
 
-// `years` years of the day step (whole met cycles); with `nadd`, the
-// spinup's nitrogen addition fades from full to none over them, as in the
-// first block of the standard spinup.
-void run_years(driver_struct* d, veskout_struct* veskout, int years, bool nadd, cycle_sums* s)
+enum stage { WARMUP = 0, SOLVING = 1, TAIL = 2, DONE = 3 };
+
+// Years of the stage's current window.
+int window_years(const accelerated_search* s)
 {
-    const control_struct& c = d->ctrl;
-    for (d->simyr = 0; d->ok && d->simyr < years; ++d->simyr) {
-        if (d->metyr == c.metyears) d->metyr = 0;
-        if (d->spinyears == 0 && c.onscreen)
-            msg_printf("-----------------------------------------\nStart of spinup simulation. Please, wait!\n");
-        if (c.onscreen) {
-            msg_printf("o");
-            msg_flush();
-        }
-        start_year(d);
-        d->naddfrac = 1.0 - static_cast<double>(d->simyr) / years;
-        d->spinup_nadd = nadd ? 1 : 0;
-        for (d->yday = 0; d->ok && d->yday < NDAYS_OF_YEAR; ++d->yday) {
-            simulate_day(d, veskout);
-            add_day(d, s);
-        }
-        annual_output(d, veskout);
-        ++d->metyr;
-        ++d->spinyears;
-    }
+    return s->stage == WARMUP ? s->block : s->window;
 }
 
 }  // namespace
 
-void accelerated_spinup(driver_struct* d, veskout_struct* veskout, accelerated_spinup_report* report)
+void accelerated_begin(driver_struct* d, accelerated_search* s)
 {
-    *report = accelerated_spinup_report{};
-    const control_struct& c = d->ctrl;
-    d->spinyears = 0;
-    
-
+    *s = accelerated_search{};
+    const int metyears = d->ctrl.metyears;
+    s->block = spinup_block_years(metyears);
     // Windows of whole met cycles, at least ten years (a year or two of
-    // weather is too short a mean).
-    const int window = c.metyears * ((10 + c.metyears - 1) / c.metyears);
-    auto room = [&]() { return d->ok && d->spinyears + window <= std::max(c.maxspinyears, window); };
+    // weather is too short a mean); the solutions stop within two blocks of
+    // years in all with the tail's two windows (a third of the shortest
+    // standard spinup, six blocks).
+    s->window = metyears * ((10 + metyears - 1) / metyears);
+    s->budget = 2 * s->block - 2 * s->window;
+    s->previous = NAN;
+    d->spinyears = 0;
+}
 
-    // 1. Warm-up: the first block of the standard spinup, with its
-    // nitrogen addition.
-    const int block = spinup_block_years(c.metyears);
-    if (d->ok) {
-        cycle_sums s;
-        run_years(d, veskout, block, true, &s);
-    }
-
-    // 2. Steady states of the slow pools, within two blocks of years in
-    // all (a third of the shortest standard spinup, six blocks) with the
-    // tail's two met cycles.
-    const int budget = 2 * block - 2 * window;
-    for (int k = 0; d->spinyears + window <= budget && room(); ++k) {
-        cycle_sums s;
-        run_years(d, veskout, window, false, &s);
-        if (!d->ok) break;
-        report->last_jump = jump(d, s);
-        ++report->jumps;
-        if (report->last_jump < JUMP_CONVERGED) break;
-    }
-
-    // 3. Tail: the day step until two successive windows agree.
-    double previous = NAN;
-    for (int k = 0; k < MAX_TAIL_CYCLES && room(); ++k) {
-        cycle_sums s;
-        run_years(d, veskout, window, false, &s);
-        if (!d->ok || s.days == 0) break;
-        const double mean = s.soilc / s.days;
-        if (!std::isnan(previous)) {
-            report->trend = (mean - previous) / window;
-            if (std::fabs(report->trend) < STEADY_TOLERANCE) {
-                report->steady = 1;
-                break;
+bool accelerated_year_follows(driver_struct* d, accelerated_search* s)
+{
+    if (!d->ok || s->stage == DONE) return false;
+    if (s->year < window_years(s)) return true;
+    // A window is over.
+    const cycle_sums sums = s->sums;
+    s->sums = cycle_sums{};
+    s->year = 0;
+    if (s->stage == WARMUP) {
+        s->stage = SOLVING;
+    } else if (s->stage == SOLVING) {
+        s->report.last_jump = jump(d, sums);
+        ++s->report.jumps;
+        if (s->report.last_jump < JUMP_CONVERGED || d->spinyears + s->window > s->budget) s->stage = TAIL;
+    } else if (s->stage == TAIL && sums.days > 0) {
+        // The tail ends when two successive windows agree.
+        const double mean = sums.soilc / sums.days;
+        if (!std::isnan(s->previous)) {
+            s->report.trend = (mean - s->previous) / s->window;
+            if (std::fabs(s->report.trend) < STEADY_TOLERANCE) {
+                s->report.steady = 1;
+                s->stage = DONE;
             }
         }
-        previous = mean;
+        s->previous = mean;
+        if (++s->tail_windows >= MAX_TAIL_CYCLES) s->stage = DONE;
     }
-    report->years = d->spinyears;
+    const int limit = std::max(d->ctrl.maxspinyears, s->window);
+    if (s->stage == DONE || d->spinyears + window_years(s) > limit) s->stage = DONE;
+    s->report.years = d->spinyears;
+    return s->stage != DONE;
+}
+
+void accelerated_year_start(driver_struct* d, accelerated_search* s)
+{
+    const control_struct& c = d->ctrl;
+    if (d->metyr == c.metyears) d->metyr = 0;
+    if (d->spinyears == 0 && c.onscreen)
+        msg_printf("-----------------------------------------\nStart of spinup simulation. Please, wait!\n");
+    if (c.onscreen) {
+        msg_printf("o");
+        msg_flush();
+    }
+    start_year(d);
+    // The warm-up adds nitrogen as the first block of the standard spinup
+    // does, fading from full to none over it.
+    d->naddfrac = 1.0 - static_cast<double>(s->year) / window_years(s);
+    d->spinup_nadd = s->stage == WARMUP ? 1 : 0;
+    ++s->year;
+}
+
+void accelerated_day(const driver_struct* d, accelerated_search* s)
+{
+    if (s->stage != WARMUP) add_day(d, &s->sums);
 }

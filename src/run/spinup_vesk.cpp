@@ -2,22 +2,17 @@
 // deposition and without management, until the mean soil carbon of two
 // measured blocks no longer changes (or the year limit is reached). With
 // yearly CO2 or N-deposition data the spun-up state goes on into a
-// transient run.
+// transient phase (transient_vesk.cpp).
 #include "run/spinup_vesk.h"
 
 #include <cmath>
 #include <cstdio>
-#include <memory>
 
 #include "base/message.h"
 #include "phenology/phenology.h"
-#include "run/driver_setup.h"
 #include "run/output_write.h"
 #include "run/restart_io.h"
 #include "run/simulate_day.h"
-#include "run/spinup_accelerated.h"
-#include "run/transient_vesk.h"
-#include "run/vesk.h"
 
 namespace {
 
@@ -56,60 +51,77 @@ bool spinup_continues(const spinup_state* s, int ok, int spinyears, int maxspiny
     return ok && !(s->steady1 && s->steady2) && (spinyears < maxspinyears || s->metcycle != 0);
 }
 
-int spinup_vesk(veskin_struct* veskin, veskout_struct* veskout)
+void spinup_begin(driver_struct* d, spinup_search* s)
 {
-    auto owned = std::make_unique<driver_struct>();
-    driver_struct* d = owned.get();
-    d->phase = PHASE_SPINUP;
-    driver_setup(d, veskin, veskout);
-    const control_struct& c = d->ctrl;
-
-    const int nblock = spinup_block_years(c.metyears);
+    *s = spinup_search{};
+    s->nblock = spinup_block_years(d->ctrl.metyears);
     d->spinyears = 0;
-    spinup_state st{0, 0, 0, 1};
-    const int& metcycle = st.metcycle;
-    double tally1 = 0, tally2 = 0, tally1b = 0, tally2b = 0;
-    accelerated_spinup_report accelerated;
-    const bool fast = c.spinup_mode == SPINUP_ACCELERATED;
-    if (fast) accelerated_spinup(d, veskout, &accelerated);
+    s->accelerated = d->ctrl.spinup_mode == SPINUP_ACCELERATED;
+    if (s->accelerated) accelerated_begin(d, &s->fast);
+}
 
-    if (!fast) do {
-        for (d->simyr = 0; d->ok && d->simyr < nblock; ++d->simyr) {
-            d->naddfrac = 1.0 - static_cast<double>(d->simyr) / nblock;
-            if (metcycle == 0) tally1 = tally1b = tally2 = tally2b = 0;
-            if (d->metyr == c.metyears) d->metyr = 0;
-            if (d->spinyears == 0 && c.onscreen)
-                msg_printf("-----------------------------------------\nStart of spinup simulation. Please, wait!\n");
-            if (c.onscreen) {
-                msg_printf("o");
-                msg_flush();
-            }
-            start_year(d);
-            // Nitrogen is added only in the first block of a cycle, while
-            // the soil carbon has not been found steady and is rising.
-            d->spinup_nadd = st.steady1 == 0 && st.rising == 1 && metcycle == 0;
-            for (d->yday = 0; d->ok && d->yday < NDAYS_OF_YEAR; ++d->yday) {
-                simulate_day(d, veskout);
-                if (metcycle == 1) {
-                    tally1 += d->summary.soilc;
-                    tally1b += d->summary.totalc;
-                } else if (metcycle == 2) {
-                    tally2 += d->summary.soilc;
-                    tally2b += d->summary.totalc;
-                }
-            }
-            annual_output(d, veskout);
-            ++d->metyr;
-            ++d->spinyears;
-        }
+bool spinup_year_follows(driver_struct* d, spinup_search* s)
+{
+    if (s->accelerated) return accelerated_year_follows(d, &s->fast);
+    if (d->ok && d->simyr < s->nblock) return true;
+    // The block is over: daily means of the soil carbon of the two measured blocks.
+    const double ndays = static_cast<double>(s->nblock) * NDAYS_OF_YEAR;
+    double t1 = 0;
+    if (s->st.metcycle == 2) spinup_after_block(&s->st, s->tally1 / ndays, s->tally2 / ndays, s->nblock, &t1);
+    else spinup_after_block(&s->st, 0, 0, s->nblock, &t1);
+    if (!spinup_continues(&s->st, d->ok, d->spinyears, d->ctrl.maxspinyears)) return false;
+    d->simyr = 0;
+    return d->simyr < s->nblock;
+}
 
-        // Daily means of the soil carbon of the two measured blocks.
-        const double ndays = static_cast<double>(nblock) * NDAYS_OF_YEAR;
-        double t1 = 0;
-        if (metcycle == 2) spinup_after_block(&st, tally1 / ndays, tally2 / ndays, nblock, &t1);
-        else spinup_after_block(&st, 0, 0, nblock, &t1);
-    } while (spinup_continues(&st, d->ok, d->spinyears, c.maxspinyears));
+void spinup_year_start(driver_struct* d, spinup_search* s)
+{
+    if (s->accelerated) {
+        accelerated_year_start(d, &s->fast);
+        return;
+    }
+    const control_struct& c = d->ctrl;
+    d->naddfrac = 1.0 - static_cast<double>(d->simyr) / s->nblock;
+    if (s->st.metcycle == 0) s->tally1 = s->tally1b = s->tally2 = s->tally2b = 0;
+    if (d->metyr == c.metyears) d->metyr = 0;
+    if (d->spinyears == 0 && c.onscreen)
+        msg_printf("-----------------------------------------\nStart of spinup simulation. Please, wait!\n");
+    if (c.onscreen) {
+        msg_printf("o");
+        msg_flush();
+    }
+    start_year(d);
+    // Nitrogen is added only in the first block of a cycle, while the soil
+    // carbon has not been found steady and is rising.
+    d->spinup_nadd = s->st.steady1 == 0 && s->st.rising == 1 && s->st.metcycle == 0;
+}
 
+void spinup_day_tally(const driver_struct* d, spinup_search* s)
+{
+    if (s->accelerated) {
+        accelerated_day(d, &s->fast);
+        return;
+    }
+    if (s->st.metcycle == 1) {
+        s->tally1 += d->summary.soilc;
+        s->tally1b += d->summary.totalc;
+    } else if (s->st.metcycle == 2) {
+        s->tally2 += d->summary.soilc;
+        s->tally2b += d->summary.totalc;
+    }
+}
+
+void spinup_year_end(driver_struct* d, veskout_struct* veskout)
+{
+    annual_output(d, veskout);
+    ++d->metyr;
+    ++d->spinyears;
+    ++d->simyr;
+}
+
+bool spinup_end(driver_struct* d, veskout_struct* veskout, const spinup_search& s)
+{
+    const control_struct& c = d->ctrl;
     const int years = d->spinyears;
     if (std::FILE* log = veskout->log_file.ptr) {
         const double y = years > 0 ? years : 1;
@@ -117,14 +129,15 @@ int spinup_vesk(veskin_struct* veskin, veskout_struct* veskout)
         std::fprintf(log, "Mean annual N-plus (spinup_daily_allocation) (gN/year): %12.2f\n",
                      d->summary.cum_nplus / y * 1000);
         std::fprintf(log, "\nspinyears = %d \n\n", years);
-        if (fast)
+        if (s.accelerated)
             std::fprintf(log, "accelerated spinup: %d steady-state solutions of the slow pools (last change %.3g), "
                               "soil carbon trend %.6g kgC m-2 yr-1 (%s)\n\n",
-                         accelerated.jumps, accelerated.last_jump, accelerated.trend,
-                         accelerated.steady ? "steady" : "not steady within the year limit");
+                         s.fast.report.jumps, s.fast.report.last_jump, s.fast.report.trend,
+                         s.fast.report.steady ? "steady" : "not steady within the year limit");
     }
-    const double ndays = static_cast<double>(nblock) * NDAYS_OF_YEAR;
-    veskout->spinup_resid_trend = fast ? accelerated.trend : (tally2b / ndays - tally1b / ndays) / nblock;
+    const double ndays = static_cast<double>(s.nblock) * NDAYS_OF_YEAR;
+    veskout->spinup_resid_trend =
+        s.accelerated ? s.fast.report.trend : (s.tally2b / ndays - s.tally1b / ndays) / s.nblock;
     veskout->spinup_years = years;
     if (c.onscreen) {
         msg_printf("\n");
@@ -135,23 +148,12 @@ int spinup_vesk(veskin_struct* veskin, veskout_struct* veskout)
         msg_printf("Error in free_phenmem() from vesk()\n");
         d->ok = 0;
     }
+    return d->ok && (d->co2.varco2 || d->ndep.varndep);
+}
 
-    // The spun-up state carried through the simulation years.
-    if (d->ok && (d->co2.varco2 || d->ndep.varndep)) {
-        veskin->ws = d->ws;
-        veskin->cs = d->cs;
-        veskin->ns = d->ns;
-        if (c.onscreen) msg_printf("-----------------------------------------\nStart of transient run.\n");
-        if (transient_vesk(veskin, veskout)) {
-            msg_printf("Error in call to vesk()\n");
-            return 1;
-        }
-        d->ws = veskin->ws;
-        d->cs = veskin->cs;
-        d->ns = veskin->ns;
-    }
-
-    if (d->ok && c.write_restart &&
+int spinup_final(driver_struct* d, veskout_struct* veskout)
+{
+    if (d->ok && d->ctrl.write_restart &&
         restart_output(&d->ws, &d->cs, &d->ns, &d->epv, d->metyr, &veskout->restart_output)) {
         msg_printf("Error in call to restart_output() from vesk()\n");
         d->ok = 0;

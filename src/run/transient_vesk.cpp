@@ -3,32 +3,33 @@
 // text file and hands its end state back through veskin.
 #include "run/transient_vesk.h"
 
-#include <cstdio>
-#include <memory>
-
 #include "base/message.h"
-#include "run/driver_setup.h"
 #include "run/output_write.h"
 #include "run/restart_io.h"
 #include "run/simulate_day.h"
 
-int transient_vesk(veskin_struct* veskin, veskout_struct* veskout)
+bool transient_continues(const driver_struct* d)
 {
-    auto owned = std::make_unique<driver_struct>();
-    driver_struct* d = owned.get();
-    d->phase = PHASE_TRANSIENT;
-    driver_setup(d, veskin, veskout);
+    return d->ok && d->simyr < d->ctrl.simyears;
+}
+
+void transient_year_start(driver_struct* d)
+{
+    if (d->ctrl.onscreen) msg_printf("Year: %6d\n", d->ctrl.simstartyear + d->simyr);
+    start_year(d);
+}
+
+void transient_year_end(driver_struct* d, veskout_struct* veskout)
+{
+    annual_text_line(d, veskout);
+    ++d->metyr;
+    if (d->metyr == d->ctrl.metyears) d->metyr = 0;
+    ++d->simyr;
+}
+
+int transient_end(driver_struct* d, veskin_struct* veskin, veskout_struct* veskout)
+{
     const control_struct& c = d->ctrl;
-
-    for (d->simyr = 0; d->ok && d->simyr < c.simyears; ++d->simyr) {
-        if (c.onscreen) msg_printf("Year: %6d\n", c.simstartyear + d->simyr);
-        start_year(d);
-        for (d->yday = 0; d->ok && d->yday < NDAYS_OF_YEAR; ++d->yday) simulate_day(d, veskout);
-        annual_text_line(d, veskout);
-        ++d->metyr;
-        if (d->metyr == c.metyears) d->metyr = 0;
-    }
-
     veskin->ws = d->ws;
     veskin->cs = d->cs;
     veskin->ns = d->ns;

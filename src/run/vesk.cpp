@@ -2,38 +2,40 @@
 // file or of a restart record, with yearly CO2, N deposition and management.
 #include "run/vesk.h"
 
-#include <cstdio>
-#include <memory>
-
 #include "base/message.h"
 #include "phenology/phenology.h"
-#include "run/driver_setup.h"
 #include "run/output_write.h"
 #include "run/restart_io.h"
 #include "run/simulate_day.h"
 
-int vesk(veskin_struct* veskin, veskout_struct* veskout)
+bool normal_continues(const driver_struct* d)
 {
-    auto owned = std::make_unique<driver_struct>();
-    driver_struct* d = owned.get();
-    d->phase = PHASE_NORMAL;
-    driver_setup(d, veskin, veskout);
+    return d->ok && d->simyr < d->ctrl.simyears;
+}
+
+void normal_year_start(driver_struct* d)
+{
     const control_struct& c = d->ctrl;
-
-    for (d->simyr = 0; d->ok && d->simyr < c.simyears; ++d->simyr) {
-        // The met series is reused cyclically when the run is longer.
-        if (d->metyr == c.metyears) {
-            if (c.onscreen) msg_printf("Resetting met data for cyclic input\n");
-            d->metyr = 0;
-        }
-        start_year(d);
-        if (c.onscreen) msg_printf("-------------------\nYear: %d\t\n", c.simstartyear + d->simyr);
-        for (d->yday = 0; d->ok && d->yday < NDAYS_OF_YEAR; ++d->yday) simulate_day(d, veskout);
-        annual_output(d, veskout);
-        annual_text_line(d, veskout);
-        ++d->metyr;
+    // The met series is reused cyclically when the run is longer.
+    if (d->metyr == c.metyears) {
+        if (c.onscreen) msg_printf("Resetting met data for cyclic input\n");
+        d->metyr = 0;
     }
+    start_year(d);
+    if (c.onscreen) msg_printf("-------------------\nYear: %d\t\n", c.simstartyear + d->simyr);
+}
 
+void normal_year_end(driver_struct* d, veskout_struct* veskout)
+{
+    annual_output(d, veskout);
+    annual_text_line(d, veskout);
+    ++d->metyr;
+    ++d->simyr;
+}
+
+int normal_end(driver_struct* d, veskout_struct* veskout)
+{
+    const control_struct& c = d->ctrl;
     results_block(d, veskout, c.simyears, "Mean annual SWC in rootzone (m3/m3):                    %12.3f\n");
     if (d->ok && c.write_restart) restart_carry_warning(&d->cs, &d->ns, &d->PLG, &d->FRZ);
     if (d->ok && c.write_restart &&

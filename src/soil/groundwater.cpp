@@ -18,7 +18,7 @@ int groundwater_init(siteconst_struct* sitec, control_struct* ctrl)
     const long n = spinup ? NDAYS_OF_YEAR : static_cast<long>(ctrl->simyears) * NDAYS_OF_YEAR;
 
     file gwd_file{};
-    std::snprintf(gwd_file.name, sizeof gwd_file.name, "%s", name);
+    if (yearly_file_name(ctrl, name, &gwd_file)) return 1;
     if (file_open(&gwd_file, 'j')) {
         sitec->gwd_array.clear();  // no file: no groundwater
         return 0;
@@ -33,6 +33,7 @@ int groundwater_init(siteconst_struct* sitec, control_struct* ctrl)
     msg.label = "label";
     msg.quantity = "depth";
     msg.note_when_unreadable = true;
+    msg.day_labels = true;
     int failed = read_yearly_values(gwd_file, static_cast<int>(n), &sitec->gwd_array, msg);
     // Room for every day of the run, and at least for the pairs read.
     if (!failed && static_cast<long>(sitec->gwd_array.size()) < static_cast<long>(ctrl->simyears) * NDAYS_OF_YEAR)

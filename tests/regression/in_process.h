@@ -15,11 +15,9 @@ namespace pvreg {
 // driver of the day's phase; a test may also change its state there.
 using DayObserver = std::function<void(driver_struct&)>;
 
-// Runs the INI file `ini` of `folder` as the program does: the entry reads
-// the inputs, the year loops of the normal, spinup and transient drivers
-// step the days with the shared day step, `on_day` looks at each day, and
-// the entry finishes the run. The run writes the files the program writes.
-// Returns the program's exit status.
+// Runs the INI file `ini` of `folder` as the program does (pointvesk_run),
+// with `on_day` as the observer of every day of every phase. The run writes
+// the files the program writes. Returns the program's exit status.
 int run_in_process(const std::filesystem::path& folder, const std::string& ini, const DayObserver& on_day);
 
 }  // namespace pvreg

@@ -4,15 +4,47 @@
 
 namespace pvtest {
 
+namespace {
+
+struct Looks {
+    const DriverLook* day;
+    const DriverLook* year;
+};
+
+void look_day(void* context, driver_struct* d)
+{
+    (*static_cast<Looks*>(context)->day)(*d);
+}
+
+void look_year(void* context, driver_struct* d)
+{
+    const DriverLook* year = static_cast<Looks*>(context)->year;
+    if (*year) (*year)(*d);
+}
+
+}  // namespace
+
 int driven_start(const std::string& ini, DrivenRun* run)
 {
     std::string name = ini;
     char arg0[] = "pointvesk";
     char* argv[] = {arg0, name.data()};
     if (int status = entry_read(2, argv, run->r.get())) return status;
-    run->d->phase = PHASE_NORMAL;
-    driver_setup(run->d.get(), &run->r->veskin, &run->r->veskout);
+    run->d = run->r->driver.d;
     return 0;
+}
+
+int driven_steps(DrivenRun* run, const DriverLook& on_day, const DriverLook& on_year)
+{
+    Looks looks{&on_day, &on_year};
+    day_observer observer;
+    observer.context = &looks;
+    observer.day = look_day;
+    observer.year = look_year;
+    run->r->veskout.observer = &observer;
+    const int failed = run_driver_finish(&run->r->driver);
+    run->r->veskout.observer = nullptr;
+    return failed;
 }
 
 int first_nonfinite_code(const driver_struct& d)

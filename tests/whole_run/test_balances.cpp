@@ -6,11 +6,9 @@
 #include <cmath>
 #include <filesystem>
 #include <memory>
-#include <utility>
 
 #include "run/driver_setup.h"
 #include "run/entry.h"
-#include "run/simulate_day.h"
 #include "run_case.h"
 #include "whole_run/driven_run.h"
 
@@ -37,8 +35,8 @@ Totals stores(const driver_struct& d)
 }
 
 // Runs a normal run of `years` years in-process, checking every day that no
-// output variable is not-a-number. Returns the driver with its end state.
-std::unique_ptr<driver_struct> run_checked(pvtest::RunCase& rc, int years)
+// output variable is not-a-number. Returns the run with its end state.
+std::unique_ptr<pvtest::DrivenRun> run_checked(pvtest::RunCase& rc, int years)
 {
     rc.set("1: start from the restart file below", "0");
     rc.set("simulation years", std::to_string(years));
@@ -47,27 +45,21 @@ std::unique_ptr<driver_struct> run_checked(pvtest::RunCase& rc, int years)
     rc.write();
     pvtest::InFolder here(rc.folder());
 
-    pvtest::DrivenRun run;
-    EXPECT_EQ(pvtest::driven_start(rc.ini(), &run), 0);
-    std::unique_ptr<entry_records>& r = run.r;
-    std::unique_ptr<driver_struct>& d = run.d;
-    EXPECT_TRUE(d->ok);
-    for (d->simyr = 0; d->ok && d->simyr < years; ++d->simyr) {
-        if (d->metyr == d->ctrl.metyears) d->metyr = 0;
-        start_year(d.get());
-        for (d->yday = 0; d->ok && d->yday < 365; ++d->yday) {
-            simulate_day(d.get(), &r->veskout);
-            if (int code = pvtest::first_nonfinite_code(*d); code >= 0) {
-                ADD_FAILURE() << "output code " << code << " is " << *d->output_map[code] << " on year " << d->simyr
-                              << " day " << d->yday;
-                d->ok = 0;
-            }
+    auto run = std::make_unique<pvtest::DrivenRun>();
+    EXPECT_EQ(pvtest::driven_start(rc.ini(), run.get()), 0);
+    driver_struct* d = run->d;
+    EXPECT_TRUE(d && d->ok);
+    if (!d) return run;
+    const int failed = pvtest::driven_steps(run.get(), [](driver_struct& day) {
+        if (int code = pvtest::first_nonfinite_code(day); code >= 0) {
+            ADD_FAILURE() << "output code " << code << " is " << *day.output_map[code] << " on year " << day.simyr
+                          << " day " << day.yday;
+            day.ok = 0;
         }
-        ++d->metyr;
-    }
-    EXPECT_TRUE(d->ok) << "run failed in year " << d->simyr - 1 << " day " << d->yday - 1;
-    EXPECT_EQ(entry_finish(r.get(), d->ok ? 0 : 1), d->ok ? 0 : 1);
-    return std::move(run.d);
+    });
+    EXPECT_EQ(failed, 0) << "run failed in year " << d->simyr - 1 << " day " << d->yday - 1;
+    EXPECT_EQ(entry_finish(run->r.get(), failed), failed);
+    return run;
 }
 
 class FreshStart : public ::testing::TestWithParam<const char*> {};
@@ -84,7 +76,7 @@ TEST_P(FreshStart, RootZoneMineralNitrogenIsSpreadOverTheLayersItWasGivenFor)
     pvtest::InFolder here(rc.folder());
     pvtest::DrivenRun run;
     ASSERT_EQ(pvtest::driven_start(rc.ini(), &run), 0);
-    const std::unique_ptr<driver_struct>& d = run.d;
+    const driver_struct* d = run.d;
     ASSERT_TRUE(d->ok);
 
     const double given = 0.001;
@@ -108,8 +100,9 @@ class LongRun : public ::testing::TestWithParam<const char*> {};
 TEST_P(LongRun, BalancesCloseAndOutputsStayFinite)
 {
     pvtest::RunCase rc(GetParam(), "normal");
-    std::unique_ptr<driver_struct> d = run_checked(rc, 50);
-    ASSERT_TRUE(d->ok);
+    std::unique_ptr<pvtest::DrivenRun> run = run_checked(rc, 50);
+    const driver_struct* d = run->d;
+    ASSERT_TRUE(d && d->ok);
     Totals t = stores(*d);
     // The balance fields hold the largest day-to-day change of the balance.
     EXPECT_LT(d->ws.balance, 1e-8 * std::max(1.0, t.water_store));
@@ -130,8 +123,9 @@ TEST_P(SoilWaterMethod, WaterBalanceClosesWithin1e8)
 {
     pvtest::RunCase rc("deciduous_forest", "normal");
     rc.set_in("deciduous_forest.epc", "soil hydrology method", std::to_string(GetParam()));
-    std::unique_ptr<driver_struct> d = run_checked(rc, 10);
-    ASSERT_TRUE(d->ok);
+    std::unique_ptr<pvtest::DrivenRun> run = run_checked(rc, 10);
+    const driver_struct* d = run->d;
+    ASSERT_TRUE(d && d->ok);
     EXPECT_LT(d->ws.balance, 1e-8);  // kg m-2
     EXPECT_GT(d->wf.soilw_trans_SUM + d->ws.trans_snk, 0.0);
 }

@@ -32,14 +32,9 @@ void run_two_years(const std::vector<int>& daycodes, DayRun* run)
     rc.write();
     pvtest::InFolder here(rc.folder());
     ASSERT_EQ(pvtest::driven_start(rc.ini(), run), 0);
-    driver_struct* d = run->d.get();
-    ASSERT_TRUE(d->ok);
-    for (d->simyr = 0; d->ok && d->simyr < 2; ++d->simyr) {
-        start_year(d);
-        for (d->yday = 0; d->ok && d->yday < 365; ++d->yday) simulate_day(d, &run->r->veskout);
-        ++d->metyr;
-    }
-    ASSERT_TRUE(d->ok);
+    ASSERT_TRUE(run->d->ok);
+    const int failed = pvtest::driven_steps(run, [](driver_struct&) {});
+    ASSERT_EQ(failed, 0);
     EXPECT_EQ(entry_finish(run->r.get(), 0), 0);
 }
 
@@ -125,7 +120,7 @@ TEST(ManagementEvents, OnlyARunWithAnEventFlagOrLeafAreaMowingHasThem)
     DayRun run;
     pvtest::Stdout out;
     ASSERT_EQ(pvtest::driven_start(rc.ini(), &run), 0);
-    driver_struct* d = run.d.get();
+    driver_struct* d = run.d;
     ASSERT_TRUE(d->ok);
     start_year(d);
     for (d->yday = 0; d->ok && d->yday < 160; ++d->yday) {
@@ -150,7 +145,7 @@ TEST(ManagementEvents, WithoutThemTheEventFluxesStayZero)
         pvtest::InFolder here(rc.folder());
         DayRun run;
         ASSERT_EQ(pvtest::driven_start(rc.ini(), &run), 0) << example;
-        driver_struct* d = run.d.get();
+        driver_struct* d = run.d;
         ASSERT_TRUE(d->ok);
         ASSERT_FALSE(d->events);
         auto all_zero = [](const double* first, const double* last) {

@@ -15,7 +15,6 @@
 #include "management/mgm_fixture.h"
 #include "run/driver_setup.h"
 #include "run/entry.h"
-#include "run/simulate_day.h"
 #include "run_case.h"
 #include "whole_run/driven_run.h"
 
@@ -112,37 +111,37 @@ RunResult run_in_process(const fs::path& folder, const std::string& ini)
     RunResult res;
     pvtest::DrivenRun run;
     EXPECT_EQ(pvtest::driven_start(ini, &run), 0);
-    const std::unique_ptr<entry_records>& r = run.r;
-    const std::unique_ptr<driver_struct>& d = run.d;
+    driver_struct* d = run.d;
+    if (!d) return res;
     double old_c = 0, old_n = 0;
     bool first = true;
-    for (d->simyr = 0; d->ok && d->simyr < d->ctrl.simyears; ++d->simyr) {
-        if (d->metyr == d->ctrl.metyears) d->metyr = 0;
-        start_year(d.get());
-        const cstate_struct c0 = d->cs;
-        double npp = 0;
-        for (d->yday = 0; d->ok && d->yday < NDAYS_OF_YEAR; ++d->yday) {
-            simulate_day(d.get(), &r->veskout);
-            npp += d->summary.daily_npp;
-            if (int code = pvtest::first_nonfinite_code(*d); code >= 0) {
-                ADD_FAILURE() << "output code " << code << " is " << *d->output_map[code] << " in year " << d->simyr
-                              << " day " << d->yday;
-                d->ok = 0;
+    cstate_struct c0 = d->cs;  // at the start of the year
+    double npp = 0;
+    const int failed = pvtest::driven_steps(
+        &run,
+        [&](driver_struct& day) {
+            npp += day.summary.daily_npp;
+            if (int code = pvtest::first_nonfinite_code(day); code >= 0) {
+                ADD_FAILURE() << "output code " << code << " is " << *day.output_map[code] << " in year " << day.simyr
+                              << " day " << day.yday;
+                day.ok = 0;
             }
-            const double c = mgmtest::site_carbon_books(d->cs), n = mgmtest::site_nitrogen_books(d->ns);
+            const double c = mgmtest::site_carbon_books(day.cs), n = mgmtest::site_nitrogen_books(day.ns);
             if (!first) {
                 res.site_c = std::max(res.site_c, std::fabs(c - old_c));
                 res.site_n = std::max(res.site_n, std::fabs(n - old_n));
             }
             old_c = c, old_n = n, first = false;
-        }
-        ++d->metyr;
-        res.years.push_back({d->cs.THN_transportC - c0.THN_transportC, d->cs.MOW_transportC - c0.MOW_transportC,
-                             d->cs.HRV_transportC - c0.HRV_transportC, d->cs.GRZsnk - c0.GRZsnk, npp});
-    }
-    EXPECT_TRUE(d->ok) << "run failed in year " << d->simyr - 1 << " day " << d->yday - 1;
-    EXPECT_EQ(entry_finish(r.get(), d->ok ? 0 : 1), d->ok ? 0 : 1);
-    res.ok = d->ok;
+        },
+        [&](driver_struct& year) {
+            res.years.push_back({year.cs.THN_transportC - c0.THN_transportC, year.cs.MOW_transportC - c0.MOW_transportC,
+                                 year.cs.HRV_transportC - c0.HRV_transportC, year.cs.GRZsnk - c0.GRZsnk, npp});
+            c0 = year.cs;
+            npp = 0;
+        });
+    EXPECT_EQ(failed, 0) << "run failed in year " << d->simyr - 1 << " day " << d->yday - 1;
+    EXPECT_EQ(entry_finish(run.r.get(), failed), failed);
+    res.ok = failed == 0;
     res.wbalance = d->ws.balance, res.cbalance = d->cs.balance, res.nbalance = d->ns.balance;
     res.store_c = d->summary.totalc;
     res.store_n = d->summary.soiln;

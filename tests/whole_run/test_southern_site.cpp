@@ -13,7 +13,6 @@
 
 #include "run/driver_setup.h"
 #include "run/entry.h"
-#include "run/simulate_day.h"
 #include "run_case.h"
 #include "whole_run/driven_run.h"
 
@@ -87,22 +86,16 @@ std::vector<Day> run_grassland(const char* lat, int shift)
 
     pvtest::DrivenRun run;
     EXPECT_EQ(pvtest::driven_start(rc.ini(), &run), 0);
-    const std::unique_ptr<entry_records>& r = run.r;
-    const std::unique_ptr<driver_struct>& d = run.d;
     std::vector<Day> days;
-    for (d->simyr = 0; d->ok && d->simyr < YEARS; ++d->simyr) {
-        start_year(d.get());
-        for (d->yday = 0; d->ok && d->yday < 365; ++d->yday) {
-            simulate_day(d.get(), &r->veskout);
-            const cflux_struct& cf = d->cf;
-            days.push_back({d->phen.remdays_transfer, d->phen.remdays_curgrowth, d->epv.dsws,
-                            cf.fruitc_to_litr1c + cf.fruitc_to_litr2c + cf.fruitc_to_litr3c + cf.fruitc_to_litr4c,
-                            d->epv.rooting_depth});
-        }
-        ++d->metyr;
-    }
-    EXPECT_TRUE(d->ok);
-    EXPECT_EQ(entry_finish(r.get(), d->ok ? 0 : 1), d->ok ? 0 : 1);
+    if (!run.d) return days;
+    const int failed = pvtest::driven_steps(&run, [&](driver_struct& d) {
+        const cflux_struct& cf = d.cf;
+        days.push_back({d.phen.remdays_transfer, d.phen.remdays_curgrowth, d.epv.dsws,
+                        cf.fruitc_to_litr1c + cf.fruitc_to_litr2c + cf.fruitc_to_litr3c + cf.fruitc_to_litr4c,
+                        d.epv.rooting_depth});
+    });
+    EXPECT_EQ(failed, 0);
+    EXPECT_EQ(entry_finish(run.r.get(), failed), failed);
     return days;
 }
 

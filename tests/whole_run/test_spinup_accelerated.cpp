@@ -17,7 +17,7 @@
 #include "run/entry.h"
 #include "run/restart_io.h"
 #include "run/spinup_accelerated.h"
-#include "run/spinup_vesk.h"
+#include "run/run_driver.h"
 #include "run/vesk.h"
 #include "run_case.h"
 #include "test_util.h"
@@ -32,9 +32,9 @@ int spinup_years(const std::string& ini, int mode)
     char prog[] = "pointvesk";
     char* args[] = {prog, name.data(), nullptr};
     pvtest::Stdout quiet;
+    r->spinup_mode = mode;
     if (entry_read(2, args, r.get())) return -1;
-    r->veskin.ctrl.spinup_mode = mode;
-    const int failed = spinup_vesk(&r->veskin, &r->veskout);
+    const int failed = run_driver_finish(&r->driver);
     const int years = r->veskout.spinup_years;
     if (entry_finish(r.get(), failed) != 0) return -1;
     return years;

@@ -1,0 +1,241 @@
+/*
+ * pointvesk.h: the C interface of the pointvesk library (libpointvesk).
+ *
+ * pointvesk simulates the carbon, nitrogen and water cycles of one
+ * terrestrial ecosystem, one day at a time. Through this interface a
+ * program in any language opens a case (an INI file, as the pointvesk
+ * program reads it), changes values of it by name, runs it in memory, whole
+ * or day by day, and reads the daily values of any output and the end state.
+ *
+ * Conventions
+ * - Every function returning int returns 0 on success and non-zero on a
+ *   failure; a function returning a count returns -1 on a failure.
+ * - pv_error(m) is "" after a call on m that succeeded, otherwise the
+ *   model's messages saying why (the errors of the readers name the file,
+ *   the line and the value, as the program prints them).
+ * - Nothing is printed unless asked (pv_set_verbose), and no file is ever
+ *   opened for writing, created or truncated: a run writes no output file.
+ *   The files the INI file names are read (the weather, the EPC file, the
+ *   yearly data, the input restart file); relative names are taken from
+ *   the working directory, as the program takes them.
+ * - A value collected in memory, once converted to float, is exactly the
+ *   value the program writes to its daily binary file for the same case.
+ * - Models are independent: calls on different models may run in different
+ *   threads at the same time. A model itself must not be used by two threads
+ *   at once.
+ * - No C++ exception crosses this interface; a model that runs out of
+ *   memory reports it through pv_error.
+ * - Strings are UTF-8 (in practice ASCII) and NUL-terminated. A string
+ *   returned by the library stays valid until the next call on the same
+ *   model (or, for the library's own tables, for as long as the library is
+ *   loaded).
+ *
+ * A typical run:
+ *
+ *     pv_model* m = pv_open("deciduous_forest_normal.ini");
+ *     if (pv_error(m)[0]) { fprintf(stderr, "%s", pv_error(m)); }
+ *     pv_set(m, "gl_smax", 0.005);
+ *     pv_select(m, "daily_gpp,evapotransp");
+ *     if (pv_run(m) == 0) {
+ *         long n = pv_days(m);
+ *         double* gpp = malloc(n * sizeof *gpp);
+ *         pv_series(m, "daily_gpp", gpp, n);
+ *     }
+ *     pv_close(m);
+ */
+#ifndef POINTVESK_H
+#define POINTVESK_H
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+#if defined(__GNUC__)
+#define PV_API __attribute__((visibility("default")))
+#else
+#define PV_API
+#endif
+
+/* Bytes of a restart record (the end state of a run, as the restart file holds it). */
+#define PV_RESTART_SIZE 1088
+
+/* The phases of a run (bits, for pv_set_phases and pv_phases). A normal run
+ * has one phase; a spinup run has its spinup and, with yearly CO2 or N
+ * deposition, a transient phase through the simulation years. */
+#define PV_PHASE_NORMAL 1
+#define PV_PHASE_SPINUP 2
+#define PV_PHASE_TRANSIENT 4
+
+typedef struct pv_model pv_model;
+
+/* ---------------------------------------------------------------- library */
+
+/* The library's version, "MAJOR.MINOR". */
+PV_API const char* pv_version(void);
+
+/* The outputs that can be collected: pv_output_count() of them, in code
+ * order. pv_output_info fills, for the index-th one (from 0), any of its
+ * output code, its name (an identifier, as in exported files: "daily_gpp"),
+ * its unit (UDUNITS syntax: "kg m-2 d-1") and a short description; a null
+ * pointer skips a field. Returns 0, or 1 for an index out of range. */
+PV_API int pv_output_count(void);
+PV_API int pv_output_info(int index, int* code, const char** name, const char** unit, const char** description);
+
+/* The output code named by a code ("623"), a name ("daily_gpp") or a
+ * record.variable ("summary.daily_gpp"); -1 when it names no output. */
+PV_API int pv_output_code(const char* output);
+
+/* ---------------------------------------------------------------- a case */
+
+/* Opens a case: reads the INI file, the EPC file it names and every input
+ * as the program reads them, except the input restart file, which each run
+ * reads when it starts (unless pv_set_restart gave a record). Returns NULL
+ * only when out of memory. When the case cannot be read, pv_error(m) says
+ * why; pv_run then fails the same way unless the cause is mended through
+ * the model (pv_set, pv_set_text, pv_set_weather, pv_set_folder). */
+PV_API pv_model* pv_open(const char* ini_path);
+
+/* The same with the INI file's text in memory; ini_name names it in
+ * messages (the files it names are read as pv_open reads them). */
+PV_API pv_model* pv_open_text(const char* ini_name, const char* ini_text);
+
+/* Releases the model and everything it holds. NULL is allowed. */
+PV_API void pv_close(pv_model* m);
+
+/* "" when the last call on m succeeded, otherwise its messages. */
+PV_API const char* pv_error(const pv_model* m);
+
+/* Every message of the last call on m (warnings and information lines of a
+ * run that succeeded, too). */
+PV_API const char* pv_messages(const pv_model* m);
+
+/* 0 (the default): quiet; 1: the messages of every later call on m are also
+ * written to standard error when the call returns. */
+PV_API int pv_set_verbose(pv_model* m, int verbose);
+
+/* ------------------------------------------------- what the runs change */
+
+/* Changes a value of the case for every later run (until pv_reset); the
+ * run in progress, if any, is not affected. `name` is an EPC value by its
+ * name ("gl_smax") or position ("EPC:52"), or an INI value as SECTION:LINE
+ * or SECTION:LINE:TOKEN, LINE counting the value lines of the section from
+ * 1 (the line after the keyword line is 1) and TOKEN the values of that
+ * line from 1 (SITE:1:3 is the sand content of the third soil layer). An
+ * EPC value replaces the one read, before its checks and derived values;
+ * an INI value is written into the INI text read by the run (as the
+ * shortest decimal that reads back as the same double). Setting a value
+ * again replaces the earlier one. */
+PV_API int pv_set(pv_model* m, const char* name, double value);
+
+/* The same with the value as text: for INI values that are no number (a
+ * file name: "MET_INPUT:1"), or several values of one line when TOKEN is
+ * left out ("SITE:1", "20 20 20 15 15 15 15"). */
+PV_API int pv_set_text(pv_model* m, const char* name, const char* text);
+
+/* The value in effect for the next run: the one set, or else the one the
+ * case holds (an EPC value as the EPC file gives it; an INI value, which
+ * must be a number). */
+PV_API int pv_get(const pv_model* m, const char* name, double* value);
+
+/* Drops every change: values set, weather, restart record, folder,
+ * selection and phases; the results of the last run stay. */
+PV_API int pv_reset(pv_model* m);
+
+/* Daily weather for later runs in place of the met file (whose name then
+ * only names it in messages; the file need not exist). ndays values of
+ * each, 365 days a year and no 29 February, in the units of the met file's
+ * columns: maximum, minimum and daylight air temperature [degC],
+ * precipitation [cm d-1], daylight vapour pressure deficit [Pa], daylight
+ * average shortwave flux density [W m-2] and day length [s]. A run takes
+ * the first 365 x (years of the weather file) days, with the climate-change
+ * scenario and the checks of a met file. ndays = 0 (the pointers may then
+ * be NULL) goes back to the met file. The arrays are copied. */
+PV_API int pv_set_weather(pv_model* m, long ndays, const double* tmax, const double* tmin, const double* tday,
+                          const double* prcp, const double* vpd, const double* swavgfd, const double* dayl);
+
+/* The folder in which later runs look up the yearly files of fixed name
+ * (onday_normal.txt, offday_normal.txt, mortality_normal.txt,
+ * conductance_normal.txt, groundwater_normal.txt and their spinup and
+ * transient twins); NULL or "": the working directory, as the program. */
+PV_API int pv_set_folder(pv_model* m, const char* folder);
+
+/* Later runs start from this record (as pv_get_restart gives it, or as a
+ * restart file holds it) in place of the INI file's input restart file,
+ * whatever the RESTART section's first line says. The record is checked
+ * (a value that is no finite number is refused) and copied. */
+PV_API int pv_set_restart(pv_model* m, const unsigned char record[PV_RESTART_SIZE]);
+
+/* The outputs later runs collect every day: a comma-separated list of
+ * output codes or names ("623,evapotransp"). NULL or "": the INI file's
+ * daily outputs (the default). */
+PV_API int pv_select(pv_model* m, const char* outputs);
+
+/* The phases whose days later runs collect (PV_PHASE_* bits); 0 (the
+ * default): the days the program's daily binary file holds, that is every
+ * day of a normal run and the spinup days of a spinup run. */
+PV_API int pv_set_phases(pv_model* m, int phases);
+
+/* ---------------------------------------------------------------- running */
+
+/* Makes a whole run in memory (the spinup and its transient phase for a
+ * spinup INI file), writing no file. The results of an earlier run are
+ * replaced; pv_run may be called again and again. */
+PV_API int pv_run(pv_model* m);
+
+/* Starts a run to be stepped: reads the case with the changes and sets the
+ * run up for its first day (no day is simulated). */
+PV_API int pv_start(pv_model* m);
+
+/* Simulates the next `days` days of the run pv_start began (of every
+ * phase; the days collected are those of pv_set_phases), or fewer when the
+ * run ends first; the run ends right after its last day. Fails when no run
+ * was started, when the run has already ended (a step of 0 days then does
+ * nothing), or when a day fails (the run then ends with that day). */
+PV_API int pv_step(pv_model* m, long days);
+
+/* 1 once the run started by pv_start or pv_run has ended (after its last
+ * day, or after a failure), 0 while it goes on or when none was started. */
+PV_API int pv_done(const pv_model* m);
+
+/* ---------------------------------------------------------------- results */
+
+/* The days collected so far by the current (or last) run. */
+PV_API long pv_days(const pv_model* m);
+
+/* The codes of the outputs the last run collected (before a run: those the
+ * next run will collect), in the order pv_select gave them: copies up to n
+ * of them into codes (which may be NULL when n is 0) and returns how many
+ * there are. */
+PV_API long pv_selection(const pv_model* m, int* codes, long n);
+
+/* Copies the daily values of a collected output (by code or name) into
+ * values and returns the count copied (pv_days); -1 when n < pv_days or the
+ * output is not collected. */
+PV_API long pv_series(const pv_model* m, const char* output, double* values, long n);
+
+/* The date of each collected day: its year (the calendar year of a normal
+ * or transient day, the spinup year from 0 of a spinup day), month (1-12)
+ * and day of the month (1-31) of the 365-day model year. Any of the arrays
+ * may be NULL. Returns the count (pv_days), or -1 when n < pv_days. */
+PV_API long pv_dates(const pv_model* m, int* year, int* month, int* day, long n);
+
+/* The phase (PV_PHASE_*) of each collected day; returns as pv_dates. */
+PV_API long pv_phases(const pv_model* m, int* phase, long n);
+
+/* The value of any output (code or name) on the last day simulated by the
+ * current run, in the double precision the model holds it (the binary file
+ * holds it rounded to float). Fails before the first day. */
+PV_API int pv_value(const pv_model* m, const char* output, double* value);
+
+/* The end state of the last run that ended without failure, as the restart
+ * file would hold it. */
+PV_API int pv_get_restart(const pv_model* m, unsigned char record[PV_RESTART_SIZE]);
+
+/* The years of the last run's spinup (0 for a normal run). */
+PV_API int pv_spinup_years(const pv_model* m);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* POINTVESK_H */

@@ -1,0 +1,643 @@
+// The C interface (include/pointvesk.h) over the run request: a model holds
+// its case, read once, the changes its runs make and the session of its
+// last run. Every call collects the messages of its thread into the model,
+// and no exception leaves a call.
+#include "pointvesk.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <exception>
+#include <memory>
+#include <new>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/calendar.h"
+#include "base/message.h"
+#include "base/text_io.h"
+#include "request/case_overrides.h"
+#include "request/run_request.h"
+#include "run/output_code_table.h"
+#include "run/restart_io.h"
+
+#ifndef PV_VERSION
+#define PV_VERSION "0.0"
+#endif
+
+// The changes and the last run of one case.
+struct pv_model {
+    run_case base;
+    int base_status = 1;        // run_case_read's result
+    std::string open_messages;  // what reading the case said
+
+    // Changes for the next runs.
+    std::vector<epc_value_override> epc;  // EPC values by position
+    std::deque<param_spec> ini_params;    // INI values by name, with their text
+    std::vector<std::string> ini_values;
+    std::optional<met_columns> weather;
+    std::optional<restart_data_struct> restart;
+    std::string folder;
+    std::optional<std::vector<int>> codes;
+    unsigned phases = 0;
+
+    // The last run: its request (which the session reads while it runs) and
+    // the copies of the names the request points to.
+    std::deque<param_spec> run_params;
+    run_request request;
+    std::unique_ptr<run_session> session;
+
+    int verbose = 0;
+    mutable std::string error;     // "" after a call that succeeded
+    mutable std::string messages;  // everything the last call said
+};
+
+namespace {
+
+// The output code table, parsed once and read-only afterwards (shared by
+// every model; its initialisation is thread-safe).
+const std::vector<code_info>& code_table()
+{
+    static const std::vector<code_info> table = [] {
+        std::vector<code_info> t;
+        std::string ignored;
+        message_capture quiet(&ignored);
+        if (output_code_table(&t)) t.clear();
+        return t;
+    }();
+    return table;
+}
+
+// Runs one call on a model: its messages go to the model, the error is set
+// when it fails, nothing escapes.
+template <class F>
+int guarded(const pv_model* m, F f)
+{
+    std::string text;
+    int rc = 1;
+    try {
+        message_capture capture(&text);
+        rc = f();
+    } catch (const std::bad_alloc&) {
+        text += "Error: out of memory\n";
+        rc = 1;
+    } catch (const std::exception& e) {
+        text += std::string("Error: ") + e.what() + "\n";
+        rc = 1;
+    } catch (...) {
+        text += "Error: the call failed\n";
+        rc = 1;
+    }
+    try {
+        if (rc != 0 && text.empty()) text = "Error: the call failed\n";
+        m->messages = text;
+        m->error = rc ? text : std::string();
+        if (m->verbose && !text.empty()) std::fputs(text.c_str(), stderr);
+    } catch (...) {
+        rc = 1;
+    }
+    return rc;
+}
+
+// The same for a call returning a count (-1 on a failure).
+template <class F>
+long guarded_count(const pv_model* m, F f)
+{
+    long count = -1;
+    const int rc = guarded(m, [&] {
+        count = f();
+        return count < 0 ? 1 : 0;
+    });
+    return rc ? -1 : count;
+}
+
+// A failure of a call: its message line, and 1.
+int fail(const std::string& message)
+{
+    msg_printf("%s\n", message.c_str());
+    return 1;
+}
+
+pv_model* open_model(const char* name, const char* text)
+{
+    pv_model* m = nullptr;
+    try {
+        m = new pv_model;
+    } catch (...) {
+        return nullptr;
+    }
+    guarded(m, [&] {
+        if (name == nullptr || name[0] == '\0') {
+            m->open_messages = "Error: no INI file name\n";
+            msg_printf("%s", m->open_messages.c_str());
+            return 1;
+        }
+        std::string said;
+        int rc;
+        {
+            message_capture capture(&said);
+            std::string t = text ? text : "";
+            rc = run_case_read(name, text ? &t : nullptr, &m->base);
+        }
+        m->base_status = rc;
+        m->open_messages = said;
+        msg_printf("%s", said.c_str());
+        return rc;
+    });
+    return m;
+}
+
+// The session of a run in progress or ended, or null.
+const run_session* session_of(const pv_model* m)
+{
+    return m->session.get();
+}
+
+int epc_whole(const param_spec& p, double value)
+{
+    if (p.integer && !(value == std::trunc(value) && std::fabs(value) <= 2147483647.0)) {
+        msg_printf("Error: %s is an integer value, not %g\n", p.label.c_str(), value);
+        return 1;
+    }
+    return 0;
+}
+
+int set_epc(pv_model* m, const param_spec& p, double value)
+{
+    if (!std::isfinite(value)) return fail("Error: the value of " + p.label + " is not a finite number");
+    if (epc_whole(p, value)) return 1;
+    for (epc_value_override& o : m->epc) {
+        if (o.position == p.epc_position) {
+            o.value = value;
+            return 0;
+        }
+    }
+    m->epc.push_back({p.epc_position, value});
+    return 0;
+}
+
+bool same_ini_value(const param_spec& a, const param_spec& b)
+{
+    return a.section == b.section && a.line == b.line && a.token == b.token;
+}
+
+int set_ini(pv_model* m, const param_spec& p, const std::string& text)
+{
+    // Tried on the case's text now, so that a name the case has no value
+    // for fails here and not in a later run.
+    std::string trial = m->base.ini_text;
+    if (m->base_status != 1 && ini_override_apply(m->base.ini_name, {&p, text}, &trial)) return 1;
+    for (std::size_t i = 0; i < m->ini_params.size(); ++i) {
+        if (same_ini_value(m->ini_params[i], p)) {
+            m->ini_values[i] = text;
+            return 0;
+        }
+    }
+    m->ini_params.push_back(p);
+    m->ini_values.push_back(text);
+    return 0;
+}
+
+// The INI text with every INI change made.
+int changed_ini_text(const pv_model* m, std::string* text)
+{
+    *text = m->base.ini_text;
+    for (std::size_t i = 0; i < m->ini_params.size(); ++i)
+        if (ini_override_apply(m->base.ini_name, {&m->ini_params[i], m->ini_values[i]}, text)) return 1;
+    return 0;
+}
+
+int start_run(pv_model* m)
+{
+    m->session.reset();
+    if (m->base_status == 1) {
+        msg_printf("%s", m->open_messages.c_str());
+        return 1;
+    }
+    m->run_params = m->ini_params;
+    run_request q;
+    q.base = &m->base;
+    q.epc = m->epc;
+    for (std::size_t i = 0; i < m->run_params.size(); ++i) q.ini.push_back({&m->run_params[i], m->ini_values[i]});
+    if (m->restart) {
+        // A record handed over starts the run whatever the INI file says.
+        param_spec flag;
+        param_parse("RESTART:1", &flag);
+        m->run_params.push_back(flag);
+        q.ini.push_back({&m->run_params.back(), "1"});
+        q.restart = &*m->restart;
+    }
+    q.weather = m->weather ? &*m->weather : nullptr;
+    q.yearly_folder = m->folder;
+    q.codes = m->codes;
+    q.phases = m->phases;
+    m->request = std::move(q);
+    m->session = std::make_unique<run_session>();
+    return run_session_start(m->request, m->session.get());
+}
+
+// The position of a collected output in the session's codes, or -1.
+long collected_index(const pv_model* m, const char* output)
+{
+    const run_session* s = session_of(m);
+    if (s == nullptr || output == nullptr) return -1;
+    const int code = output_code_named(code_table(), output);
+    for (std::size_t i = 0; i < s->outcome.codes.size(); ++i)
+        if (s->outcome.codes[i] == code) return static_cast<long>(i);
+    return -1;
+}
+
+long collected_days(const pv_model* m)
+{
+    const run_session* s = session_of(m);
+    return s ? static_cast<long>(s->outcome.days.size()) : 0;
+}
+
+}  // namespace
+
+extern "C" {
+
+const char* pv_version(void)
+{
+    return PV_VERSION;
+}
+
+int pv_output_count(void)
+{
+    try {
+        return static_cast<int>(code_table().size());
+    } catch (...) {
+        return 0;
+    }
+}
+
+int pv_output_info(int index, int* code, const char** name, const char** unit, const char** description)
+{
+    try {
+        const std::vector<code_info>& t = code_table();
+        if (index < 0 || static_cast<std::size_t>(index) >= t.size()) return 1;
+        const code_info& c = t[static_cast<std::size_t>(index)];
+        if (code) *code = c.code;
+        if (name) *name = c.name.c_str();
+        if (unit) *unit = c.unit.c_str();
+        if (description) *description = c.description.c_str();
+        return 0;
+    } catch (...) {
+        return 1;
+    }
+}
+
+int pv_output_code(const char* output)
+{
+    try {
+        return output ? output_code_named(code_table(), output) : -1;
+    } catch (...) {
+        return -1;
+    }
+}
+
+pv_model* pv_open(const char* ini_path)
+{
+    return open_model(ini_path, nullptr);
+}
+
+pv_model* pv_open_text(const char* ini_name, const char* ini_text)
+{
+    return open_model(ini_name, ini_text ? ini_text : "");
+}
+
+void pv_close(pv_model* m)
+{
+    delete m;
+}
+
+const char* pv_error(const pv_model* m)
+{
+    return m ? m->error.c_str() : "Error: no model (pv_open returned NULL: out of memory)\n";
+}
+
+const char* pv_messages(const pv_model* m)
+{
+    return m ? m->messages.c_str() : "";
+}
+
+int pv_set_verbose(pv_model* m, int verbose)
+{
+    if (!m) return 1;
+    return guarded(m, [&] {
+        m->verbose = verbose ? 1 : 0;
+        return 0;
+    });
+}
+
+int pv_set(pv_model* m, const char* name, double value)
+{
+    if (!m) return 1;
+    return guarded(m, [&] {
+        param_spec p;
+        if (param_parse(name ? name : "", &p)) return 1;
+        if (p.kind == param_kind::epc) return set_epc(m, p, value);
+        if (!std::isfinite(value)) return fail("Error: the value of " + p.label + " is not a finite number");
+        return set_ini(m, p, format_number(value));
+    });
+}
+
+int pv_set_text(pv_model* m, const char* name, const char* text)
+{
+    if (!m) return 1;
+    return guarded(m, [&] {
+        param_spec p;
+        if (param_parse(name ? name : "", &p)) return 1;
+        const std::string value = text ? text : "";
+        if (p.kind == param_kind::epc) {
+            double x = 0;
+            if (!number_parse(value, &x))
+                return fail("Error: the EPC value " + p.label + " must be a number");
+            return set_epc(m, p, x);
+        }
+        return set_ini(m, p, value);
+    });
+}
+
+int pv_get(const pv_model* m, const char* name, double* value)
+{
+    if (!m) return 1;
+    return guarded(m, [&] {
+        param_spec p;
+        if (param_parse(name ? name : "", &p)) return 1;
+        if (p.kind == param_kind::epc) {
+            for (const epc_value_override& o : m->epc) {
+                if (o.position == p.epc_position) {
+                    if (value) *value = o.value;
+                    return 0;
+                }
+            }
+            const std::size_t k = static_cast<std::size_t>(p.epc_position - 1);
+            if (k >= m->base.epc_values.size())
+                return fail("Error: the EPC values of the case could not be read (" + p.label + ")");
+            if (value) *value = m->base.epc_values[k];
+            return 0;
+        }
+        std::string text;
+        if (m->base_status == 1 || changed_ini_text(m, &text)) return fail("Error: the case holds no " + p.label);
+        std::size_t b = 0, e = 0;
+        if (ini_value_line(text, p.section, p.line, &b, &e))
+            return fail("Error: the INI file of the case has no value " + p.label);
+        std::vector<std::string> tokens;
+        for (const std::string& t : split_list(text.substr(b, e - b), ' '))
+            for (const std::string& u : split_list(t, '\t'))
+                if (!trim(u).empty()) tokens.emplace_back(trim(u));
+        const std::size_t k = p.token > 0 ? static_cast<std::size_t>(p.token - 1) : 0;
+        double x = 0;
+        if (k >= tokens.size() || !number_parse(tokens[k], &x))
+            return fail("Error: the INI value " + p.label + " is no number");
+        if (value) *value = x;
+        return 0;
+    });
+}
+
+int pv_reset(pv_model* m)
+{
+    if (!m) return 1;
+    return guarded(m, [&] {
+        m->epc.clear();
+        m->ini_params.clear();
+        m->ini_values.clear();
+        m->weather.reset();
+        m->restart.reset();
+        m->folder.clear();
+        m->codes.reset();
+        m->phases = 0;
+        return 0;
+    });
+}
+
+int pv_set_weather(pv_model* m, long ndays, const double* tmax, const double* tmin, const double* tday,
+                   const double* prcp, const double* vpd, const double* swavgfd, const double* dayl)
+{
+    if (!m) return 1;
+    return guarded(m, [&] {
+        if (ndays == 0) {
+            m->weather.reset();
+            return 0;
+        }
+        if (ndays < 0) return fail("Error: a negative count of weather days");
+        const double* const columns[] = {tmax, tmin, tday, prcp, vpd, swavgfd, dayl};
+        for (const double* c : columns)
+            if (c == nullptr) return fail("Error: pv_set_weather needs every one of its seven arrays");
+        met_columns w;
+        const auto n = static_cast<std::size_t>(ndays);
+        w.tmax.assign(tmax, tmax + n);
+        w.tmin.assign(tmin, tmin + n);
+        w.tday.assign(tday, tday + n);
+        w.prcp.assign(prcp, prcp + n);
+        w.vpd.assign(vpd, vpd + n);
+        w.swavgfd.assign(swavgfd, swavgfd + n);
+        w.dayl.assign(dayl, dayl + n);
+        m->weather = std::move(w);
+        return 0;
+    });
+}
+
+int pv_set_folder(pv_model* m, const char* folder)
+{
+    if (!m) return 1;
+    return guarded(m, [&] {
+        m->folder = folder ? folder : "";
+        return 0;
+    });
+}
+
+int pv_set_restart(pv_model* m, const unsigned char record[PV_RESTART_SIZE])
+{
+    if (!m) return 1;
+    return guarded(m, [&] {
+        if (record == nullptr) return fail("Error: no restart record");
+        restart_data_struct r{};
+        if (restart_decode(record, "(record handed over)", &r)) return 1;
+        m->restart = r;
+        return 0;
+    });
+}
+
+int pv_select(pv_model* m, const char* outputs)
+{
+    if (!m) return 1;
+    return guarded(m, [&] {
+        if (outputs == nullptr || trim(outputs).empty()) {
+            m->codes.reset();
+            return 0;
+        }
+        std::vector<int> codes;
+        if (output_codes_parse(code_table(), outputs, &codes)) return 1;
+        m->codes = std::move(codes);
+        return 0;
+    });
+}
+
+int pv_set_phases(pv_model* m, int phases)
+{
+    if (!m) return 1;
+    return guarded(m, [&] {
+        const int all = PV_PHASE_NORMAL | PV_PHASE_SPINUP | PV_PHASE_TRANSIENT;
+        if (phases < 0 || (phases & ~all) != 0) {
+            msg_printf("Error: %d is no combination of the phase bits 1, 2 and 4\n", phases);
+            return 1;
+        }
+        m->phases = static_cast<unsigned>(phases);
+        return 0;
+    });
+}
+
+int pv_run(pv_model* m)
+{
+    if (!m) return 1;
+    return guarded(m, [&] {
+        if (start_run(m)) return 1;
+        return run_session_finish(m->session.get());
+    });
+}
+
+int pv_start(pv_model* m)
+{
+    if (!m) return 1;
+    return guarded(m, [&] { return start_run(m); });
+}
+
+int pv_step(pv_model* m, long days)
+{
+    if (!m) return 1;
+    return guarded(m, [&] {
+        run_session* s = m->session.get();
+        if (s == nullptr) return fail("Error: no run to step: pv_start begins one");
+        if (days < 0) return fail("Error: a run cannot step back");
+        if (run_session_done(s)) {
+            if (days == 0 && s->status == 0) return 0;
+            return fail(s->status ? "Error: the run has failed" : "Error: the run has ended");
+        }
+        return run_session_step(s, days);
+    });
+}
+
+int pv_done(const pv_model* m)
+{
+    return m && m->session && run_session_done(m->session.get()) ? 1 : 0;
+}
+
+long pv_days(const pv_model* m)
+{
+    return m ? collected_days(m) : 0;
+}
+
+long pv_selection(const pv_model* m, int* codes, long n)
+{
+    if (!m) return -1;
+    return guarded_count(m, [&]() -> long {
+        const run_session* s = session_of(m);
+        std::vector<int> list;
+        if (s) list = s->outcome.codes;
+        else if (m->codes) list = *m->codes;
+        else if (m->base.records) list = m->base.records->veskin.ctrl.daycodes;
+        for (long i = 0; i < n && codes && static_cast<std::size_t>(i) < list.size(); ++i)
+            codes[i] = list[static_cast<std::size_t>(i)];
+        return static_cast<long>(list.size());
+    });
+}
+
+long pv_series(const pv_model* m, const char* output, double* values, long n)
+{
+    if (!m) return -1;
+    return guarded_count(m, [&]() -> long {
+        const long i = collected_index(m, output);
+        if (i < 0) {
+            msg_printf("Error: %s is not collected by the run\n", output ? output : "(null)");
+            return -1;
+        }
+        const std::vector<float>& v = m->session->outcome.series[static_cast<std::size_t>(i)];
+        const long count = static_cast<long>(v.size());
+        if (n < count || (count > 0 && values == nullptr)) {
+            msg_printf("Error: %ld values of %s collected, room for %ld\n", count, output, values ? n : 0L);
+            return -1;
+        }
+        for (long k = 0; k < count; ++k) values[k] = v[static_cast<std::size_t>(k)];
+        return count;
+    });
+}
+
+long pv_dates(const pv_model* m, int* year, int* month, int* day, long n)
+{
+    if (!m) return -1;
+    return guarded_count(m, [&]() -> long {
+        const long count = collected_days(m);
+        if (n < count) {
+            msg_printf("Error: %ld days collected, room for %ld\n", count, n);
+            return -1;
+        }
+        for (long k = 0; k < count; ++k) {
+            const day_stamp& d = m->session->outcome.days[static_cast<std::size_t>(k)];
+            int mon = 0, mday = 0;
+            model_month_day(d.yday, &mon, &mday);
+            if (year) year[k] = d.year;
+            if (month) month[k] = mon;
+            if (day) day[k] = mday;
+        }
+        return count;
+    });
+}
+
+long pv_phases(const pv_model* m, int* phase, long n)
+{
+    if (!m) return -1;
+    return guarded_count(m, [&]() -> long {
+        const long count = collected_days(m);
+        if (n < count) {
+            msg_printf("Error: %ld days collected, room for %ld\n", count, n);
+            return -1;
+        }
+        for (long k = 0; k < count && phase; ++k) {
+            switch (m->session->outcome.days[static_cast<std::size_t>(k)].phase) {
+            case PHASE_NORMAL: phase[k] = PV_PHASE_NORMAL; break;
+            case PHASE_SPINUP: phase[k] = PV_PHASE_SPINUP; break;
+            default: phase[k] = PV_PHASE_TRANSIENT; break;
+            }
+        }
+        return count;
+    });
+}
+
+int pv_value(const pv_model* m, const char* output, double* value)
+{
+    if (!m) return 1;
+    return guarded(m, [&] {
+        const int code = output ? output_code_named(code_table(), output) : -1;
+        if (code < 0) return fail("Error: " + std::string(output ? output : "(null)") + " is no output code or name");
+        const run_session* s = session_of(m);
+        const driver_struct* d = s && s->records ? s->records->driver.last_day : nullptr;
+        if (d == nullptr) return fail("Error: no day has been simulated");
+        if (value) *value = *d->output_map[static_cast<std::size_t>(code)];
+        return 0;
+    });
+}
+
+int pv_get_restart(const pv_model* m, unsigned char record[PV_RESTART_SIZE])
+{
+    if (!m) return 1;
+    return guarded(m, [&] {
+        const run_session* s = session_of(m);
+        if (s == nullptr || !run_session_done(s) || !s->outcome.has_restart)
+            return fail("Error: no run has ended without failure: there is no end state");
+        if (record == nullptr) return fail("Error: no room for the restart record");
+        restart_encode(&s->outcome.restart, record);
+        return 0;
+    });
+}
+
+int pv_spinup_years(const pv_model* m)
+{
+    const run_session* s = m ? session_of(m) : nullptr;
+    return s ? s->outcome.spinup_years : 0;
+}
+
+}  // extern "C"

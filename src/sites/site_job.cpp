@@ -28,7 +28,6 @@
 #include "score/python_helper.h"
 #include "score/score_files.h"
 #include "score/score_rows.h"
-#include "sites/own_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -135,27 +134,23 @@ int apply_overrides(const site_row& row, const std::string& dir)
     return write_file_atomic(path, changed);
 }
 
-// pointvesk on one INI file of the working folder, in this process.
-int run_model(const std::string& ini)
-{
-    std::string prog = "pointvesk", arg = ini;
-    char* argv[] = {prog.data(), arg.data(), nullptr};
-    return pointvesk_main(2, argv);
-}
-
-// The runs and the scores, in the site's folder (the working folder).
-int run_and_score(const site_row& row, const sites_options& opt, step_log* log)
+// The runs and the scores of the site's folder `dir`. The runs are the
+// program's, made as in that folder (pointvesk_run_in), so that the folder
+// holds what `pointvesk <site>_normal.ini` run there would leave.
+int run_and_score(const site_row& row, const sites_options& opt, const std::string& dir, step_log* log)
 {
     const std::string& s = row.site;
-    if (!step(log, "the spinup run", [&] { return run_model(s + "_spinup.ini"); })) return 1;
-    if (!step(log, "the normal run", [&] { return run_model(s + "_normal.ini"); })) return 1;
+    const std::string in = dir + "/" + s;  // the site's files, by their names in the folder
+    if (!step(log, "the spinup run", [&] { return pointvesk_run_in(dir, s + "_spinup.ini"); })) return 1;
+    if (!step(log, "the normal run", [&] { return pointvesk_run_in(dir, s + "_normal.ini"); })) return 1;
     return step(log, "the scores", [&] {
                obs_table obs;
                model_series model;
                weather_days weather;
                std::string note, notes;
                std::vector<paired_variable> pairs;
-               if (obs_table_read(s + "_obs.csv", &obs) || run_series_read(s + "_normal.ini", &model, &weather, &note) ||
+               if (obs_table_read(in + "_obs.csv", &obs) ||
+                   run_series_read(s + "_normal.ini", &model, &weather, &note, nullptr, dir) ||
                    pair_observations(obs, model, weather, opt.min_qc, &pairs, &notes))
                    return 1;
                if (!note.empty()) msg_printf("%s\n", note.c_str());
@@ -167,12 +162,12 @@ int run_and_score(const site_row& row, const sites_options& opt, step_log* log)
                }
                std::vector<score_row> rows;
                score_in_sample(pairs, &rows);
-               if (write_file_atomic(s + "_scores.csv", score_table_text(rows)) ||
-                   write_file_atomic(s + "_pairs.csv", pairs_text(pairs)))
+               if (write_file_atomic(in + "_scores.csv", score_table_text(rows)) ||
+                   write_file_atomic(in + "_pairs.csv", pairs_text(pairs)))
                    return 1;
                if (opt.site_plots)
                    return python_helper(opt.python, opt.python_path, "scoreplot",
-                                        {"site", s + "_pairs.csv", s + "_report.png", "--title",
+                                        {"site", in + "_pairs.csv", in + "_report.png", "--title",
                                          s + ": " + row.plant + ", the default set-up of new-site"});
                return 0;
            })
@@ -182,7 +177,7 @@ int run_and_score(const site_row& row, const sites_options& opt, step_log* log)
 
 // The site's work, in `site_dir` (not yet there); the status it ends with.
 void make_site(const site_row& row, const sites_options& opt, const std::string& work, const std::string& site_dir,
-               bool own_folder, step_log* log)
+               step_log* log)
 {
     const std::string met = work + "/" + row.site + ".mtc";
     std::string obs_text;
@@ -205,21 +200,7 @@ void make_site(const site_row& row, const sites_options& opt, const std::string&
         }))
         return;
     if (!step(log, "the overrides", [&] { return apply_overrides(row, site_dir); })) return;
-
-    if (own_folder) {
-        const int rc = run_in_folder(site_dir, [&] { return run_and_score(row, opt, log); });
-        if (rc < 0) log->status = "Error: no working folder of its own for the site's thread";
-        return;
-    }
-    // One site at a time in this process: the process's working folder.
-    std::error_code ec;
-    const fs::path back = fs::current_path(ec);
-    if (chdir(site_dir.c_str()) != 0) {
-        log->status = "Error: cannot work in the folder " + site_dir + " (" + std::strerror(errno) + ")";
-        return;
-    }
-    run_and_score(row, opt, log);
-    if (chdir(back.c_str()) != 0) log->status = "Error: cannot return to the folder " + back.string();
+    run_and_score(row, opt, site_dir, log);
 }
 
 }  // namespace
@@ -259,7 +240,7 @@ int site_status_read(const std::string& status_file, std::string* status, std::s
     return have_status && have_row ? 0 : 1;
 }
 
-int site_run(const site_row& row, const sites_options& opt, bool own_folder, site_outcome* outcome)
+int site_run(const site_row& row, const sites_options& opt, site_outcome* outcome)
 {
     const auto t0 = std::chrono::steady_clock::now();
     *outcome = site_outcome{};
@@ -293,7 +274,7 @@ int site_run(const site_row& row, const sites_options& opt, bool own_folder, sit
     }
     const std::string site_dir = work + "/" + row.site;
     step_log log;
-    make_site(row, opt, work, site_dir, own_folder, &log);
+    make_site(row, opt, work, site_dir, &log);
     outcome->status = log.status.empty() ? "ok" : log.status;
     for (std::size_t at = 0; at < log.all.size();) {
         const std::size_t eol = log.all.find('\n', at);

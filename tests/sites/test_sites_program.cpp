@@ -67,13 +67,34 @@ TEST_F(SitesProgram, EverySiteItsFolderAndTheScoreboard)
     EXPECT_NE(pvtest::read_text(dir_.file("out/Nowhere/Nowhere_messages.txt")).find("none.csv"), std::string::npos);
     for (const auto& e : fs::directory_iterator(dir_.file("out")))
         EXPECT_NE(e.path().filename().string()[0], '.') << e.path();
-    // The site's own folder is a run folder: its scores are pointvesk-score's.
+    // The site's own folder is a run folder: a copy without the outputs, run
+    // by hand with the program and scored with pointvesk-score, gets the
+    // site's files byte for byte.
+    const fs::path site = dir_.path() / "out/DK-Sor", copy = dir_.path() / "by-hand";
+    fs::create_directories(copy);
+    pvtest::copy_folder(site, copy);
+    std::vector<std::string> outputs;
+    for (const auto& e : fs::directory_iterator(copy)) {
+        const std::string name = e.path().filename().string();
+        for (const std::string tail : {".log", ".dayout", ".annout", "_ann.txt", ".restart", "_scores.csv", "_pairs.csv"})
+            if (name.size() > tail.size() && name.compare(name.size() - tail.size(), tail.size(), tail) == 0)
+                outputs.push_back(name);
+    }
+    EXPECT_EQ(outputs.size(), 10u);  // logs, annual and text outputs of both runs; the daily file, restart, scores, pairs
+    for (const std::string& name : outputs) fs::remove(copy / name);
+    for (const char* ini : {"DK-Sor_spinup.ini", "DK-Sor_normal.ini"}) {
+        std::string out;
+        ASSERT_EQ(pvtest::run_program(copy, ini, &out), 0) << out;
+    }
     const pvtest::ShellResult s = pvtest::shell(
-        dir_.path() / "out/DK-Sor",
-        std::string(PV_SCORE_BINARY) + " DK-Sor_normal.ini --observations DK-Sor_obs.csv --out again.csv");
+        copy, std::string(PV_SCORE_BINARY) + " DK-Sor_normal.ini --observations DK-Sor_obs.csv --out again.csv");
     ASSERT_EQ(s.status, 0) << s.err;
-    EXPECT_EQ(pvtest::read_text(dir_.file("out/DK-Sor/again.csv")),
-              pvtest::read_text(dir_.file("out/DK-Sor/DK-Sor_scores.csv")));
+    EXPECT_EQ(pvtest::read_text((copy / "again.csv").string()), pvtest::read_text((site / "DK-Sor_scores.csv").string()));
+    for (const std::string& name : outputs) {
+        if (name == "DK-Sor_scores.csv" || name == "DK-Sor_pairs.csv") continue;
+        EXPECT_TRUE(pvtest::read_text((copy / name).string()) == pvtest::read_text((site / name).string()))
+            << name << " of the site differs from the program's";
+    }
 }
 
 TEST_F(SitesProgram, ChunksMergedThreadsAndRanksGiveOneTable)

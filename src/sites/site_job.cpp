@@ -4,12 +4,15 @@
 // tower. Everything is made in a hidden folder beside the final one,
 // `.<site>.part-XXXXXX`, and renamed to DIR/<site> when done, the status file
 // written last: a site's folder under its final name is always complete.
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <sstream>
 #include <unistd.h>
 
 #include "sites/site_job.h"
@@ -203,6 +206,93 @@ void make_site(const site_row& row, const sites_options& opt, const std::string&
     run_and_score(row, opt, site_dir, log);
 }
 
+// A site's folder lists in its status file what the site wrote there, one
+// line a file: "file: <size> <time of the last change, ns> <name>", so that
+// a rerun can tell the files it may replace from those it must keep.
+constexpr const char* kFileTag = "file: ";
+
+long long change_time(const fs::path& p, std::error_code& ec)
+{
+    return static_cast<long long>(fs::last_write_time(p, ec).time_since_epoch().count());
+}
+
+std::string folder_manifest(const std::string& dir, const std::string& status_name)
+{
+    std::vector<std::string> lines;
+    std::error_code ec;
+    for (const fs::directory_entry& e : fs::directory_iterator(dir, ec)) {
+        const std::string name = e.path().filename().string();
+        if (name == status_name || !e.is_regular_file(ec) || e.is_symlink(ec)) continue;
+        const auto size = fs::file_size(e.path(), ec);
+        const long long time = change_time(e.path(), ec);
+        if (!ec) lines.push_back(kFileTag + std::to_string(size) + " " + std::to_string(time) + " " + name + "\n");
+    }
+    std::sort(lines.begin(), lines.end());
+    std::string text;
+    for (const std::string& l : lines) text += l;
+    return text;
+}
+
+// What an earlier folder of the site holds that the site did not write
+// there as it is now: a name its status file does not list, a file changed
+// since, or anything but a plain file. Empty when the folder may be replaced.
+std::vector<std::string> not_written_here(const std::string& dir, const std::string& status_file)
+{
+    std::vector<std::string> found;
+    std::error_code ec;
+    if (fs::is_symlink(dir, ec) || !fs::is_directory(dir, ec)) return {fs::path(dir).filename().string() +
+                                                                        " itself (no folder a site made)"};
+    struct listed {
+        unsigned long long size;
+        long long time;
+    };
+    std::map<std::string, listed> written;
+    std::string text;
+    if (text_file_read(status_file, &text, true) == 0) {
+        std::istringstream in(text);
+        for (std::string line; std::getline(in, line);) {
+            if (line.rfind(kFileTag, 0) != 0) continue;
+            std::istringstream f(line.substr(std::strlen(kFileTag)));
+            listed l{};
+            std::string name;
+            if (f >> l.size >> l.time && std::getline(f >> std::ws, name)) written[name] = l;
+        }
+    }
+    const std::string status_name = fs::path(status_file).filename().string();
+    for (const fs::directory_entry& e : fs::directory_iterator(dir, ec)) {
+        const std::string name = e.path().filename().string();
+        if (name == status_name) continue;
+        const auto it = written.find(name);
+        if (it == written.end() || e.is_symlink(ec) || !e.is_regular_file(ec)) {
+            found.push_back(name);
+            continue;
+        }
+        std::error_code fe;
+        const auto size = fs::file_size(e.path(), fe);
+        if (fe || size != it->second.size || change_time(e.path(), fe) != it->second.time)
+            found.push_back(name + " (changed since)");
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+// Refuses to replace the earlier folder `dir` of the site when it holds
+// anything the site did not write: the status says what (the caller
+// reports it).
+bool keeps_what_others_wrote(const std::string& dir, const std::string& status_file, std::string* status)
+{
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(dir, ec))) return false;
+    const std::vector<std::string> found = not_written_here(dir, status_file);
+    if (found.empty()) return false;
+    std::string list;
+    for (const std::string& f : found) list += (list.empty() ? "" : ", ") + f;
+    *status = "Error: " + dir + " holds what pointvesk-sites did not write there (" + list +
+              "); the site is not made again, so that none of it is lost: move it out of the folder, or remove the "
+              "folder, and run again";
+    return true;
+}
+
 }  // namespace
 
 std::string site_folder(const sites_options& opt, const site_row& row)
@@ -264,6 +354,7 @@ int site_run(const site_row& row, const sites_options& opt, site_outcome* outcom
             return 0;
         }
     }
+    if (keeps_what_others_wrote(final_dir, site_status_file(opt, row), &outcome->status)) return 1;
 
     std::string work = opt.out_dir + "/" + stale + "XXXXXX";
     if (mkdtemp(work.data()) == nullptr) {
@@ -286,9 +377,18 @@ int site_run(const site_row& row, const sites_options& opt, site_outcome* outcom
     // The folder of a failed site keeps what was made, its messages and its
     // status, for a look at what went wrong.
     fs::create_directories(site_dir, ec);
+    const std::string status_name = row.site + "_status.txt";
     int rc = write_file_atomic(site_dir + "/" + row.site + "_messages.txt", log.all);
-    rc = rc || write_file_atomic(site_dir + "/" + row.site + "_status.txt",
-                                 "status: " + outcome->status + "\nrow: " + row.fingerprint + "\n");
+    rc = rc || write_file_atomic(site_dir + "/" + status_name, "status: " + outcome->status + "\nrow: " +
+                                                                    row.fingerprint + "\n" +
+                                                                    folder_manifest(site_dir, status_name));
+    // A file put into the earlier folder while the site was made.
+    std::string refused;
+    if (rc == 0 && keeps_what_others_wrote(final_dir, site_status_file(opt, row), &refused)) {
+        fs::remove_all(work, ec);
+        outcome->status = refused;
+        return 1;
+    }
     if (rc == 0) {
         const std::string old = work + "/.old";
         if (fs::exists(final_dir, ec)) fs::rename(final_dir, old, ec);

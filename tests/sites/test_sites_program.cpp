@@ -167,6 +167,49 @@ TEST_F(SitesProgram, AKilledJobResumesAndARerunSkipsWhatIsDone)
     EXPECT_EQ(scores("out"), ref);
 }
 
+// A site made again replaces its folder only when the folder holds nothing
+// but what the site wrote there: a file added, a file changed or a folder
+// put inside is kept, the site refused with a message naming it.
+TEST_F(SitesProgram, ARerunReplacesNoFolderHoldingWhatItDidNotWrite)
+{
+    pvtest::write_text(dir_.file("one.csv"), "site,file,lat,lon,elev,utc_offset,plant,sand,silt\n"
+                                             "Nowhere,missing/none.csv,50,10,100,1,grassland,40,40\n");
+    const auto run = [&] { return pvtest::shell(dir_.path(), std::string(PV_SITES_BINARY) + " one.csv --no-plot --out out"); };
+    ASSERT_EQ(run().status, 0);
+    const fs::path site = dir_.path() / "out/Nowhere";
+    const std::string messages = pvtest::read_text((site / "Nowhere_messages.txt").string());
+    const struct {
+        const char* file;  // written into the site's folder by hand
+        std::string content;
+        const char* named;
+    } cases[] = {
+        {"notes.txt", "mine\n", "(notes.txt)"},
+        {"plots/a.png", "png", "(plots)"},
+        // Last: a file of the site written again is no longer the site's.
+        {"Nowhere_messages.txt", messages + "my note\n", "(Nowhere_messages.txt (changed since))"},
+    };
+    for (const auto& c : cases) {
+        fs::create_directories((site / c.file).parent_path());
+        pvtest::write_text((site / c.file).string(), c.content);
+        const auto before = pvtest::folder_files(site);
+        const pvtest::ShellResult r = run();
+        EXPECT_EQ(r.status, 0) << c.file;
+        EXPECT_NE(r.err.find(site.string() + " holds what pointvesk-sites did not write there " + c.named),
+                  std::string::npos)
+            << c.file << "\n" << r.err;
+        EXPECT_EQ(pvtest::folder_files(site), before) << c.file;
+        EXPECT_EQ(pvtest::read_text((site / c.file).string()), c.content);
+        fs::remove_all(site / *fs::path(c.file).begin());
+    }
+    // A folder of nothing but what the site wrote is made again.
+    const auto status_before = fs::last_write_time(site / "Nowhere_status.txt");
+    const pvtest::ShellResult r = run();
+    ASSERT_EQ(r.status, 0);
+    EXPECT_EQ(r.err.find("did not write"), std::string::npos) << r.err;
+    EXPECT_NE(fs::last_write_time(site / "Nowhere_status.txt"), status_before);
+    EXPECT_TRUE(fs::exists(site / "Nowhere_messages.txt"));
+}
+
 // Override columns reach the site's files: an EPC value by name into its EPC
 // file, an INI value into both INI files; the run is made with them.
 TEST_F(SitesProgram, OverrideColumnsInTheSitesFiles)

@@ -42,11 +42,33 @@ bool ends_with(const std::string& s, const std::string& tail)
 }
 
 // A step of the site with its messages collected; on failure the status is
-// the step's first message line (or `what` when it printed none).
+// the step's first message line with the place it names (or `what` when it
+// printed none).
 struct step_log {
     std::string all;     // every message of the site
     std::string status;  // empty while nothing failed
 };
+
+// The status of a failed step: its first message line and, when that line
+// names no place, the first line after it that names the file and the line
+// of a value refused ("Error in <file>, line <n>: ...", as the model's
+// readers print it).
+std::string failure_status(const std::string& messages)
+{
+    const std::string first = first_message_line(messages);
+    if (first.find(", line ") != std::string::npos) return first;
+    std::istringstream in(messages);
+    bool past_first = false;
+    for (std::string line; std::getline(in, line);) {
+        if (!past_first) {
+            past_first = line.find(first) == 0;
+            continue;
+        }
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+        if (line.rfind("Error in ", 0) == 0 && line.find(", line ") != std::string::npos) return first + "; " + line;
+    }
+    return first;
+}
 
 template <class F>
 bool step(step_log* log, const char* what, F f)
@@ -59,7 +81,7 @@ bool step(step_log* log, const char* what, F f)
     }
     log->all += messages;
     if (rc != 0) {
-        log->status = first_message_line(messages);
+        log->status = failure_status(messages);
         if (log->status.empty()) log->status = std::string("Error: ") + what + " failed";
     }
     return rc == 0;

@@ -237,6 +237,46 @@ TEST_F(SitesProgram, OverrideColumnsInTheSitesFiles)
     EXPECT_NE(lines[1].substr(lines[1].find(",GPP,")), lines[10].substr(lines[10].find(",GPP,")));
 }
 
+// A value of an override column goes through the model's readers as the
+// site's files give it: a value they refuse fails that site with the
+// reader's message, naming the file, the line and the value, and the other
+// sites run.
+TEST_F(SitesProgram, OverrideValuesTheReadersRefuseFailTheirSiteOnly)
+{
+    const std::string row = ",CN-Cng/CN-Cng_2008-2009.mtc,44.5934,123.5092,138,8,grassland,40,40,";
+    pvtest::write_text(dir_.file("refused.csv"),
+                       "site,file,lat,lon,elev,utc_offset,plant,sand,silt,SITE:3,SITE:4,gl_smax,TIME_DEFINE:5\n"
+                       "Low" + row + "-9999999,,,\n"
+                       "Word" + row + "abc,,,\n"
+                       "Pole" + row + ",95,,\n"
+                       "Shut" + row + ",,-1,\n"
+                       "Fine" + row + ",,,300\n");
+    const pvtest::ShellResult r =
+        pvtest::shell(dir_.path(), std::string(PV_SITES_BINARY) + " refused.csv --no-plot --out refused");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::vector<std::string> lines = pvtest::read_lines(dir_.file("refused/scores.csv"));
+    ASSERT_EQ(lines.size(), 1u + 4 + 9) << pvtest::read_text(dir_.file("refused/scores.csv"));
+    const struct {
+        const char* site;
+        const char* message;  // part of the site's status
+        const char* place;
+    } cases[] = {
+        {"Low", "elevation -9999999 m is outside -500 to 9000 m", "Low_spinup.ini, line 40: elevation"},
+        {"Word", "Error reading double value from Word_spinup.ini", "Word_spinup.ini, line 40: \"\"abc\"\" is not a number"},
+        {"Pole", "latitude 95 is outside -90 to 90 degrees", "Pole_spinup.ini, line 41: site latitude"},
+        {"Shut", "gl_smax must be at least 0, not -1 (value 52 of EPC file grassland.epc)",
+         "grassland.epc, line 53: value 52 of the file"},
+    };
+    for (std::size_t k = 0; k < std::size(cases); ++k) {
+        const std::string& line = lines[1 + k];
+        EXPECT_EQ(line.rfind(std::string(cases[k].site) + ",,,", 0), 0u) << line;
+        EXPECT_NE(line.find(cases[k].message), std::string::npos) << line;
+        EXPECT_NE(line.find(cases[k].place), std::string::npos) << line;
+    }
+    EXPECT_EQ(lines[5].rfind("Fine,GPP,daily,730,", 0), 0u) << lines[5];
+    EXPECT_EQ(lines[5].substr(lines[5].size() - 3), ",ok");
+}
+
 TEST_F(SitesProgram, RefusesABadTableBeforeAnySiteRuns)
 {
     pvtest::write_text(dir_.file("bad.csv"), "site,file,lat,lon,elev,utc_offset,plant,sand,silt\n"

@@ -10,6 +10,7 @@ December dropped.
 """
 
 import numpy as np
+import pandas as pd
 
 YEAR_DAYS = 365
 # First day (from 0) of each month, and the day after the last one.
@@ -19,6 +20,8 @@ DAYMET, NOLEAP = "daymet", "noleap"
 DAYMET_CALENDAR_LINE = "leap years: Dec 31 dropped (Daymet convention), Feb 29 kept"
 # The header line by which a met file states the no-leap rule.
 NOLEAP_CALENDAR_LINE = "leap years: Feb 29 dropped (noleap convention), Dec 31 kept"
+# The years pandas' nanosecond timestamps hold whole.
+PANDAS_FIRST_YEAR, PANDAS_LAST_YEAR = pd.Timestamp.min.year + 1, pd.Timestamp.max.year - 1
 
 
 def model_month_day(yday):
@@ -47,3 +50,35 @@ def met_record_date(year, yday, rule=DAYMET):
     month, day = model_month_day(np.where(shifted, yday - 1, yday))
     feb29 = shifted & (yday == 59)
     return np.where(feb29, 2, month), np.where(feb29, 29, day)
+
+
+def date_index(year, month, day, noleap=False, name="date"):
+    """Dates as an index: a pandas DatetimeIndex, or a cftime index of real
+    (proleptic Gregorian) dates when a year lies outside pandas' range
+    (before 1678 or after 2261). Days of no calendar year (noleap, the years
+    of a spinup) keep the model's 365-day table in a cftime index of the
+    noleap calendar."""
+    year, month, day = (np.asarray(a, dtype=int) for a in np.broadcast_arrays(year, month, day))
+    in_range = year.size == 0 or (year.min() >= PANDAS_FIRST_YEAR and year.max() <= PANDAS_LAST_YEAR)
+    if noleap or not in_range:
+        import cftime
+        import xarray as xr
+
+        make = cftime.DatetimeNoLeap if noleap else cftime.DatetimeProlepticGregorian
+        return xr.CFTimeIndex([make(int(y), int(m), int(d)) for y, m, d in zip(year, month, day)], name=name)
+    # Worked out on arrays: the first of the year, on by months, on by days.
+    months = (year - 1970).astype("datetime64[Y]").astype("datetime64[M]") + (month - 1)
+    days = months.astype("datetime64[D]") + (day - 1)
+    return pd.DatetimeIndex(days.astype("datetime64[ns]"), name=name)
+
+
+def axis_values(dates):
+    """What matplotlib can place on an axis: pandas timestamps as they are,
+    cftime dates (the noleap calendar, or years beyond pandas' range) as
+    decimal years, day d (from 1) of year y being y + (d - 1) / (days of y)."""
+    if isinstance(dates, pd.Series):
+        dates = dates.to_numpy()
+    if np.issubdtype(np.asarray(dates).dtype, np.datetime64):
+        return dates
+    return np.array([d.year + (d.dayofyr - 1) / (366 if d.calendar != "noleap" and leap_year(d.year) else YEAR_DAYS)
+                     for d in dates], dtype=float)

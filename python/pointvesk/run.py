@@ -5,15 +5,12 @@ import os
 import numpy as np
 import pandas as pd
 
-from .dates import DAYMET, YEAR_DAYS, met_record_date, model_month_day
+from .dates import DAYMET, YEAR_DAYS, date_index, met_record_date, model_month_day
 from .exporter import describe_run
 from .text import read_annual_text, read_log_results
 
 KINDS = ("daily", "monthly", "annual_avg", "annual")
 
-
-# The dates pandas' nanosecond timestamps can hold.
-_PANDAS_FIRST, _PANDAS_LAST = pd.Timestamp.min.year + 1, pd.Timestamp.max.year - 1
 
 
 def _dates(kind, first_year, records, spinup, rule=DAYMET):
@@ -38,17 +35,7 @@ def _dates(kind, first_year, records, spinup, rule=DAYMET):
             month, day = met_record_date(year, i % YEAR_DAYS, rule)
     else:
         year, month, day = first_year + i // 12, i % 12 + 1, np.ones_like(i)
-    in_range = records == 0 or (year.min() >= _PANDAS_FIRST and year.max() <= _PANDAS_LAST)
-    if spinup or not in_range:
-        import cftime
-        import xarray as xr
-
-        make = cftime.DatetimeNoLeap if spinup else cftime.DatetimeProlepticGregorian
-        return xr.CFTimeIndex([make(int(y), int(m), int(d)) for y, m, d in zip(year, month, day)], name="date")
-    # Worked out on arrays: the first of the year, on by months, on by days.
-    months = (year - 1970).astype("datetime64[Y]").astype("datetime64[M]") + (month - 1)
-    days = months.astype("datetime64[D]") + (day - 1)
-    return pd.DatetimeIndex(days.astype("datetime64[ns]"), name="date")
+    return date_index(year, month, day, noleap=spinup)
 
 
 def _check_finite(values, output, first_year):

@@ -12,28 +12,35 @@
 
 int check_finite_values(const export_table& t, const std::string& file)
 {
+    // The first record of the held block with a value that is not finite,
+    // and the first such variable in it.
+    const export_variable* bad = nullptr;
+    std::size_t at = 0;
     for (const export_variable& v : t.vars) {
-        for (long i = 0; i < t.records; ++i) {
-            const float x = v.values[static_cast<std::size_t>(i)];
-            if (std::isfinite(x)) continue;
-            const record_date d = output_record_date(t.kind, t.first_year, i);
-            char when[96];
-            if (t.kind == output_kind::daily)
-                std::snprintf(when, sizeof when, "%s %d, day %d (yday %d)", t.spinup ? "spinup year" : "year", d.year,
-                              d.yday + 1, d.yday);
-            else if (t.kind == output_kind::monthly)
-                std::snprintf(when, sizeof when, "%s %d, month %d", t.spinup ? "spinup year" : "year", d.year,
-                              d.month);
-            else
-                std::snprintf(when, sizeof when, "%s %d", t.spinup ? "spinup year" : "year", d.year);
-            msg_printf("Error: %s holds the value %s for %s%s in record %ld, %s; the file is damaged: the model "
-                       "writes finite values only\n",
-                       file.c_str(), format_number(x).c_str(), v.name.c_str(),
-                       v.code >= 0 ? (" (code " + std::to_string(v.code) + ")").c_str() : "", i + 1, when);
-            return 1;
+        const std::size_t n = bad ? at : v.values.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            if (std::isfinite(v.values[i])) continue;
+            bad = &v;
+            at = i;
+            break;
         }
     }
-    return 0;
+    if (bad == nullptr) return 0;
+    const long record = t.first + static_cast<long>(at);
+    const record_date d = output_record_date(t.kind, t.first_year, record);
+    char when[96];
+    if (t.kind == output_kind::daily)
+        std::snprintf(when, sizeof when, "%s %d, day %d (yday %d)", t.spinup ? "spinup year" : "year", d.year,
+                      d.yday + 1, d.yday);
+    else if (t.kind == output_kind::monthly)
+        std::snprintf(when, sizeof when, "%s %d, month %d", t.spinup ? "spinup year" : "year", d.year, d.month);
+    else
+        std::snprintf(when, sizeof when, "%s %d", t.spinup ? "spinup year" : "year", d.year);
+    msg_printf("Error: %s holds the value %s for %s%s in record %ld, %s; the file is damaged: the model "
+               "writes finite values only\n",
+               file.c_str(), format_number(bad->values[at]).c_str(), bad->name.c_str(),
+               bad->code >= 0 ? (" (code " + std::to_string(bad->code) + ")").c_str() : "", record + 1, when);
+    return 1;
 }
 
 int make_export_table_layout(const std::vector<code_info>& codes, const output_file_info& file,

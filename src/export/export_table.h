@@ -67,6 +67,7 @@ void export_table_aliases(export_table* table);
 int make_export_table(const std::vector<code_info>& codes, const output_file_info& file, const run_layout& run,
                       const std::vector<float>& values, export_table* table);
 
-// 0 when every value the table holds is finite; otherwise 1 after the
-// message naming `file`, the first variable and the record's date.
+// 0 when every value the table holds (the block of records from
+// table.first) is finite; otherwise 1 after the message naming `file`, the
+// first such record with its date, and the first such variable in it.
 int check_finite_values(const export_table& table, const std::string& file);

@@ -157,7 +157,8 @@ TEST_F(ExportRun, WritesEveryOutputAsCsvAndNetcdfAndLeavesTheRunsFilesAlone)
 
 // A run longer than a block of records (46 years of days, 16 790 records):
 // the files are written a block at a time, and the records on either side of
-// a block's edge are those of the binary file, dated and timed in order.
+// a block's edge are those of the binary file, dated and timed in order;
+// a damaged value past the first block is named by its place in the file.
 TEST_F(ExportRun, ALongRunIsWrittenBlockByBlockToTheSameRecords)
 {
     run_.set("simulation years", "46");
@@ -197,6 +198,19 @@ TEST_F(ExportRun, ALongRunIsWrittenBlockByBlockToTheSameRecords)
         ASSERT_EQ(t[i], static_cast<double>(i) + 0.5) << i;  // days since 1 January 2000, mid-day
         ASSERT_EQ(y[i], 2000 + static_cast<int>(i) / 365) << i;
     }
+
+    // Values that are not finite in the second block are found there and
+    // dated by their place in the file: the earlier record is named, though
+    // a variable before it in the list is damaged later.
+    std::string bytes = pvtest::read_text(file("deciduous_forest_normal.dayout"));
+    const unsigned char inf[4] = {0x00, 0x00, 0x80, 0x7F};
+    bytes.replace((16700 * 10 + 1) * 4, 4, reinterpret_cast<const char*>(inf), 4);
+    bytes.replace((16500 * 10 + 7) * 4, 4, reinterpret_cast<const char*>(inf), 4);
+    pvtest::write_text(file("deciduous_forest_normal.dayout"), bytes);
+    const Result bad = run_export(run_.folder(), "-q deciduous_forest_normal.ini");
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_NE(bad.err.find("holds the value inf"), std::string::npos) << bad.err;
+    EXPECT_NE(bad.err.find("in record 16501, year 2045, day 76 (yday 75)"), std::string::npos) << bad.err;
 }
 
 TEST_F(ExportRun, ExportsTheSpinupYearsOfASpinupRun)

@@ -65,7 +65,9 @@ def date_index(year, month, day, noleap=False, name="date"):
         import xarray as xr
 
         make = cftime.DatetimeNoLeap if noleap else cftime.DatetimeProlepticGregorian
-        return xr.CFTimeIndex([make(int(y), int(m), int(d)) for y, m, d in zip(year, month, day)], name=name)
+        # An array of the dates (not a list) spares the index a check of each.
+        dates = np.frompyfunc(make, 3, 1)(year.tolist(), month.tolist(), day.tolist())
+        return xr.CFTimeIndex(np.asarray(dates, dtype=object).reshape(-1), name=name)
     # Worked out on arrays: the first of the year, on by months, on by days.
     months = (year - 1970).astype("datetime64[Y]").astype("datetime64[M]") + (month - 1)
     days = months.astype("datetime64[D]") + (day - 1)

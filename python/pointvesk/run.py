@@ -40,6 +40,11 @@ def _dates(kind, first_year, records, spinup, rule=DAYMET):
 
 def _check_finite(values, output, first_year):
     """The model writes finite values only: a value that is not is a damaged file."""
+    # A sum is finite when every value is (and then mostly is): a quick pass
+    # first, the values one by one only when it is not.
+    with np.errstate(over="ignore", invalid="ignore"):
+        if np.isfinite(values.sum()):
+            return
     bad = ~np.isfinite(values)
     if bad.any():
         record, k = (int(x) for x in np.argwhere(bad)[0])

@@ -21,8 +21,8 @@
  * - A value collected in memory, once converted to float, is exactly the
  *   value the program writes to its daily binary file for the same case.
  * - Models are independent: calls on different models may run in different
- *   threads at the same time. A model itself must not be used by two threads
- *   at once.
+ *   threads at the same time, clones of one model (pv_clone) too. A model
+ *   itself must not be used by two threads at once.
  * - No C++ exception crosses this interface; a model that runs out of
  *   memory reports it through pv_error.
  * - Strings are UTF-8 (in practice ASCII) and NUL-terminated. A string
@@ -99,7 +99,19 @@ PV_API pv_model* pv_open(const char* ini_path);
  * messages (the files it names are read as pv_open reads them). */
 PV_API pv_model* pv_open_text(const char* ini_name, const char* ini_text);
 
-/* Releases the model and everything it holds. NULL is allowed. */
+/* A new model of the same case, which is not read again but shared,
+ * read-only, by the two (and by every further clone): each has its own
+ * changes, runs and messages, and the clone starts with a copy of m's
+ * changes (values set, weather, restart record, folder, selection, phases,
+ * verbosity), not with its runs. A model and its clones may run in
+ * different threads at the same time; this is the cheap way to run one case
+ * in many threads. m must not be changed by another thread during the
+ * call. pv_error of the clone is that of pv_open of the case. Returns NULL
+ * only when out of memory (or m is NULL). */
+PV_API pv_model* pv_clone(const pv_model* m);
+
+/* Releases the model and everything it holds. NULL is allowed; the case
+ * itself is released with the last model sharing it. */
 PV_API void pv_close(pv_model* m);
 
 /* "" when the last call on m succeeded, otherwise its messages. */

@@ -27,11 +27,17 @@
 #define PV_VERSION "0.0"
 #endif
 
+// A case as read once: shared, read-only, by a model and its clones (runs
+// read it through read-only hooks, so runs in different threads need no lock).
+struct opened_case {
+    run_case c;
+    int status = 1;        // run_case_read's result
+    std::string messages;  // what reading the case said
+};
+
 // The changes and the last run of one case.
 struct pv_model {
-    run_case base;
-    int base_status = 1;        // run_case_read's result
-    std::string open_messages;  // what reading the case said
+    std::shared_ptr<const opened_case> opened;
 
     // Changes for the next runs.
     std::vector<epc_value_override> epc;  // EPC values by position
@@ -129,23 +135,25 @@ pv_model* open_model(const char* name, const char* text)
         return nullptr;
     }
     guarded(m, [&] {
+        auto opened = std::make_shared<opened_case>();
+        m->opened = opened;
         if (name == nullptr || name[0] == '\0') {
-            m->open_messages = "Error: no INI file name\n";
-            msg_printf("%s", m->open_messages.c_str());
+            opened->messages = "Error: no INI file name\n";
+            msg_printf("%s", opened->messages.c_str());
             return 1;
         }
-        std::string said;
-        int rc;
         {
-            message_capture capture(&said);
+            message_capture capture(&opened->messages);
             std::string t = text ? text : "";
-            rc = run_case_read(name, text ? &t : nullptr, &m->base);
+            opened->status = run_case_read(name, text ? &t : nullptr, &opened->c);
         }
-        m->base_status = rc;
-        m->open_messages = said;
-        msg_printf("%s", said.c_str());
-        return rc;
+        msg_printf("%s", opened->messages.c_str());
+        return opened->status;
     });
+    if (!m->opened) {  // out of memory
+        delete m;
+        return nullptr;
+    }
     return m;
 }
 
@@ -187,8 +195,8 @@ int set_ini(pv_model* m, const param_spec& p, const std::string& text)
 {
     // Tried on the case's text now, so that a name the case has no value
     // for fails here and not in a later run.
-    std::string trial = m->base.ini_text;
-    if (m->base_status != 1 && ini_override_apply(m->base.ini_name, {&p, text}, &trial)) return 1;
+    std::string trial = m->opened->c.ini_text;
+    if (m->opened->status != 1 && ini_override_apply(m->opened->c.ini_name, {&p, text}, &trial)) return 1;
     for (std::size_t i = 0; i < m->ini_params.size(); ++i) {
         if (same_ini_value(m->ini_params[i], p)) {
             m->ini_values[i] = text;
@@ -203,22 +211,22 @@ int set_ini(pv_model* m, const param_spec& p, const std::string& text)
 // The INI text with every INI change made.
 int changed_ini_text(const pv_model* m, std::string* text)
 {
-    *text = m->base.ini_text;
+    *text = m->opened->c.ini_text;
     for (std::size_t i = 0; i < m->ini_params.size(); ++i)
-        if (ini_override_apply(m->base.ini_name, {&m->ini_params[i], m->ini_values[i]}, text)) return 1;
+        if (ini_override_apply(m->opened->c.ini_name, {&m->ini_params[i], m->ini_values[i]}, text)) return 1;
     return 0;
 }
 
 int start_run(pv_model* m)
 {
     m->session.reset();
-    if (m->base_status == 1) {
-        msg_printf("%s", m->open_messages.c_str());
+    if (m->opened->status == 1) {
+        msg_printf("%s", m->opened->messages.c_str());
         return 1;
     }
     m->run_params = m->ini_params;
     run_request q;
-    q.base = &m->base;
+    q.base = &m->opened->c;
     q.epc = m->epc;
     for (std::size_t i = 0; i < m->run_params.size(); ++i) q.ini.push_back({&m->run_params[i], m->ini_values[i]});
     if (m->restart) {
@@ -308,6 +316,36 @@ pv_model* pv_open_text(const char* ini_name, const char* ini_text)
     return open_model(ini_name, ini_text ? ini_text : "");
 }
 
+pv_model* pv_clone(const pv_model* m)
+{
+    if (!m) return nullptr;
+    pv_model* c = nullptr;
+    try {
+        c = new pv_model;
+    } catch (...) {
+        return nullptr;
+    }
+    guarded(c, [&] {
+        c->opened = m->opened;
+        c->epc = m->epc;
+        c->ini_params = m->ini_params;
+        c->ini_values = m->ini_values;
+        c->weather = m->weather;
+        c->restart = m->restart;
+        c->folder = m->folder;
+        c->codes = m->codes;
+        c->phases = m->phases;
+        c->verbose = m->verbose;
+        if (c->opened->status == 1) msg_printf("%s", c->opened->messages.c_str());
+        return c->opened->status;
+    });
+    if (!c->opened) {
+        delete c;
+        return nullptr;
+    }
+    return c;
+}
+
 void pv_close(pv_model* m)
 {
     delete m;
@@ -375,13 +413,13 @@ int pv_get(const pv_model* m, const char* name, double* value)
                 }
             }
             const std::size_t k = static_cast<std::size_t>(p.epc_position - 1);
-            if (k >= m->base.epc_values.size())
+            if (k >= m->opened->c.epc_values.size())
                 return fail("Error: the EPC values of the case could not be read (" + p.label + ")");
-            if (value) *value = m->base.epc_values[k];
+            if (value) *value = m->opened->c.epc_values[k];
             return 0;
         }
         std::string text;
-        if (m->base_status == 1 || changed_ini_text(m, &text)) return fail("Error: the case holds no " + p.label);
+        if (m->opened->status == 1 || changed_ini_text(m, &text)) return fail("Error: the case holds no " + p.label);
         std::size_t b = 0, e = 0;
         if (ini_value_line(text, p.section, p.line, &b, &e))
             return fail("Error: the INI file of the case has no value " + p.label);
@@ -539,7 +577,7 @@ long pv_selection(const pv_model* m, int* codes, long n)
         std::vector<int> list;
         if (s) list = s->outcome.codes;
         else if (m->codes) list = *m->codes;
-        else if (m->base.records) list = m->base.records->veskin.ctrl.daycodes;
+        else if (m->opened->c.records) list = m->opened->c.records->veskin.ctrl.daycodes;
         for (long i = 0; i < n && codes && static_cast<std::size_t>(i) < list.size(); ++i)
             codes[i] = list[static_cast<std::size_t>(i)];
         return static_cast<long>(list.size());

@@ -292,6 +292,53 @@ TEST(CApi, ModelsInThreadsGiveWhatTheyGiveAlone)
     EXPECT_NE(alone[0], alone[3]);
 }
 
+TEST(CApi, ClonesShareTheCaseAndRunInThreadsAsModelsOpenedAlone)
+{
+    FreshNormal rc;
+    pvtest::InFolder here(rc.folder());
+    Model base = open(rc.ini());
+    ASSERT_EQ(pv_set(base.get(), "gl_smax", 0.002), 0);
+    ASSERT_EQ(pv_select(base.get(), "daily_gpp"), 0);
+    // A clone starts with the changes made so far, not with later ones.
+    Model first(pv_clone(base.get()));
+    ASSERT_TRUE(first);
+    ASSERT_EQ(pv_set(base.get(), "gl_smax", 0.008), 0);
+    double v = 0;
+    ASSERT_EQ(pv_get(first.get(), "gl_smax", &v), 0);
+    EXPECT_EQ(v, 0.002);
+    EXPECT_EQ(pv_selection(first.get(), nullptr, 0), 1);
+
+    const double smax[] = {0.002, 0.004, 0.006, 0.008};
+    std::vector<std::vector<double>> alone(4), cloned(4);
+    for (int k = 0; k < 4; ++k) {
+        Model m = open(rc.ini());
+        ASSERT_EQ(pv_set(m.get(), "gl_smax", smax[k]), 0);
+        ASSERT_EQ(pv_run(m.get()), 0) << pv_error(m.get());
+        alone[k] = series(m, "daily_gpp");
+    }
+    std::vector<Model> clones;
+    for (int k = 0; k < 4; ++k) clones.emplace_back(pv_clone(base.get()));
+    base.reset();  // the clones keep the case
+    std::vector<std::thread> threads;
+    for (int k = 0; k < 4; ++k)
+        threads.emplace_back([&, k] {
+            pv_model* m = clones[static_cast<std::size_t>(k)].get();
+            if (pv_set(m, "gl_smax", smax[k]) == 0 && pv_run(m) == 0) cloned[k] = series(clones[k], "daily_gpp");
+        });
+    for (std::thread& t : threads) t.join();
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(cloned[k], alone[k]) << "gl_smax " << smax[k];
+    ASSERT_EQ(pv_run(first.get()), 0);
+    EXPECT_EQ(series(first, "daily_gpp"), alone[0]);
+
+    // A clone of a case that could not be read fails as its model does.
+    Model broken = open("no-such.ini");
+    Model copy(pv_clone(broken.get()));
+    ASSERT_TRUE(copy);
+    EXPECT_NE(pv_run(copy.get()), 0);
+    EXPECT_NE(std::string(pv_error(copy.get())).find("no-such.ini"), std::string::npos) << pv_error(copy.get());
+    EXPECT_EQ(pv_clone(nullptr), nullptr);
+}
+
 TEST(CApi, ValuesAreReadAndSetByName)
 {
     FreshNormal rc;

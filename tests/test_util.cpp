@@ -8,6 +8,8 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -135,6 +137,13 @@ std::vector<float> read_floats(const std::string& path)
         std::memcpy(&v[i], &u, 4);
     }
     return v;
+}
+
+std::string null_device(const std::filesystem::path& dir)
+{
+    const std::string node = (dir / "null").string();
+    if (::mknod(node.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0) return node;
+    return ::geteuid() != 0 ? "/dev/null" : "";
 }
 
 void copy_folder(const std::filesystem::path& from, const std::filesystem::path& to)

@@ -76,6 +76,12 @@ std::map<std::string, std::string> folder_files(const std::filesystem::path& dir
 // The 4-byte little-endian floats of a binary output file.
 std::vector<float> read_floats(const std::string& path);
 
+// A character device that discards what is written to it, for tests of
+// outputs that are devices: a null device made in `dir` (mknod, as root),
+// else /dev/null when the process cannot replace it (not root); empty when
+// neither is safe (root without mknod), and the test should be skipped.
+std::string null_device(const std::filesystem::path& dir);
+
 // Copies every file of folder `from` into folder `to`.
 void copy_folder(const std::filesystem::path& from, const std::filesystem::path& to);
 

@@ -17,6 +17,8 @@ MONTH_START = np.array([0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334, 3
 DAYMET, NOLEAP = "daymet", "noleap"
 # The header line by which a met file written by pointvesk-met states the Daymet rule.
 DAYMET_CALENDAR_LINE = "leap years: Dec 31 dropped (Daymet convention), Feb 29 kept"
+# The header line by which a met file states the no-leap rule.
+NOLEAP_CALENDAR_LINE = "leap years: Feb 29 dropped (noleap convention), Dec 31 kept"
 
 
 def model_month_day(yday):

@@ -5,37 +5,66 @@ import os
 import numpy as np
 import pandas as pd
 
-from .dates import YEAR_DAYS, model_month_day
+from .dates import DAYMET, YEAR_DAYS, met_record_date, model_month_day
 from .exporter import describe_run
 from .text import read_annual_text, read_log_results
 
 KINDS = ("daily", "monthly", "annual_avg", "annual")
 
 
-def _dates(kind, first_year, records, spinup):
-    """The index of an output: the day (daily), the first day of the month
-    (monthly) or the year (annual files). The 365-day calendar of the model
-    has no 29 February, so its days are ordinary dates; the years of a
-    spinup (numbered from 1) are outside pandas' date range and use a
-    cftime index in the same calendar."""
+# The dates pandas' nanosecond timestamps can hold.
+_PANDAS_FIRST, _PANDAS_LAST = pd.Timestamp.min.year + 1, pd.Timestamp.max.year - 1
+
+
+def _dates(kind, first_year, records, spinup, rule=DAYMET):
+    """The index of an output: the date of the day's weather record (daily),
+    the first day of the model's month (monthly) or the year (annual files).
+
+    A day is dated as its weather record: by the met file's leap-year rule
+    (`rule`, from the file's calendar header line; the Daymet rule keeps 29
+    February in a leap year and drops 31 December). The years of a spinup,
+    numbered from 1, are no calendar years and keep the model's 365-day
+    table, in a cftime index of the noleap calendar; a normal run with a year
+    outside pandas' date range (before 1678 or after 2261) gets a cftime
+    index of real (proleptic Gregorian) dates."""
     i = np.arange(records)
     if kind in ("annual_avg", "annual"):
         return pd.Index(first_year + i, name="year")
     if kind == "daily":
         year = first_year + i // YEAR_DAYS
-        month, day = model_month_day(i % YEAR_DAYS)
+        if spinup:
+            month, day = model_month_day(i % YEAR_DAYS)
+        else:
+            month, day = met_record_date(year, i % YEAR_DAYS, rule)
     else:
         year, month, day = first_year + i // 12, i % 12 + 1, np.ones_like(i)
-    if spinup:
+    in_range = records == 0 or (year.min() >= _PANDAS_FIRST and year.max() <= _PANDAS_LAST)
+    if spinup or not in_range:
         import cftime
         import xarray as xr
 
-        return xr.CFTimeIndex([cftime.DatetimeNoLeap(int(y), int(m), int(d)) for y, m, d in zip(year, month, day)],
-                              name="date")
+        make = cftime.DatetimeNoLeap if spinup else cftime.DatetimeProlepticGregorian
+        return xr.CFTimeIndex([make(int(y), int(m), int(d)) for y, m, d in zip(year, month, day)], name="date")
     return pd.DatetimeIndex(pd.to_datetime(dict(year=year, month=month, day=day)), name="date")
 
 
-def _frame(output, first_year, spinup):
+def _check_finite(values, output, first_year):
+    """The model writes finite values only: a value that is not is a damaged file."""
+    bad = ~np.isfinite(values)
+    if bad.any():
+        record, k = (int(x) for x in np.argwhere(bad)[0])
+        per_year = output["records_per_year"]
+        where = "record {}, year {}".format(record + 1, first_year + record // per_year)
+        if per_year == YEAR_DAYS:
+            where += ", day {} (yday {})".format(record % per_year + 1, record % per_year)
+        elif per_year == 12:
+            where += ", month {}".format(record % per_year + 1)
+        v = output["variables"][k]
+        raise ValueError("{} holds the value {} for {} (code {}) in {}: the file is damaged".format(
+            output["file"], values[record, k], v.get("name", "?"), v["code"], where))
+
+
+def _frame(output, first_year, spinup, rule=DAYMET):
     variables = output["variables"]
     values = np.fromfile(output["file"], dtype="<f4")
     nvar = len(variables)
@@ -43,6 +72,7 @@ def _frame(output, first_year, spinup):
         raise ValueError("{} holds {} values, not {} records of {}".format(output["file"], values.size,
                                                                           output["records"], nvar))
     values = values.reshape(output["records"], nvar)
+    _check_finite(values, output, first_year)
     keep = []
     seen = set()
     for k, v in enumerate(variables):
@@ -50,7 +80,7 @@ def _frame(output, first_year, spinup):
             seen.add(v["name"])
             keep.append(k)
     frame = pd.DataFrame(values[:, keep], columns=[variables[k]["name"] for k in keep],
-                         index=_dates(output["kind"], first_year, output["records"], spinup))
+                         index=_dates(output["kind"], first_year, output["records"], spinup, rule))
     frame.attrs = {
         "kind": output["kind"],
         "file": output["file"],
@@ -81,9 +111,10 @@ class Run:
         self.years = description["years"]
         self.latitude = description["latitude"]
         self.elevation = description["elevation"]
+        self.met_calendar = description.get("met_calendar", DAYMET)
         self.daily = self.monthly = self.annual_avg = self.annual = None
         for output in description["outputs"]:
-            setattr(self, output["kind"], _frame(output, self.first_year, self.spinup))
+            setattr(self, output["kind"], _frame(output, self.first_year, self.spinup, self.met_calendar))
         ann = description["annual_text_file"]
         self.annual_text = read_annual_text(ann) if os.path.exists(ann) else None
         self.log = read_log_results(description["log_file"])

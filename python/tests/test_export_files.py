@@ -47,6 +47,13 @@ def test_netcdf_opens_in_xarray_with_noleap_dates_units_and_site(exported, norma
         np.testing.assert_array_equal(ds.daily_gpp.values, normal.daily["daily_gpp"].to_numpy())
         np.testing.assert_allclose(ds.gpp.values, normal.daily["daily_gpp"].to_numpy() / 86400, rtol=1e-6)
         np.testing.assert_array_equal(ds.yday.values[:3], [0, 1, 2])
+        # Beside the time axis, the real date of each day's weather record:
+        # the index of read_run, day for day.
+        assert ds.date.values[59] == 20000229 and ds.date.values[365 * 4 + 364] == 20041230
+        assert list(ds.date.values) == [int(x.strftime("%Y%m%d")) for x in normal.daily.index]
+        # The directions CMIP gives the fluxes.
+        assert ds.npp.attrs["positive"] == "down"
+        assert "positive" not in ds.gpp.attrs
     with xr.open_dataset(exported / "deciduous_forest_normal_monthly.nc") as ds:
         assert ds.daily_gpp.attrs["cell_methods"] == "time: mean"
         b = ds.time_bnds.values[1]
@@ -61,9 +68,12 @@ def test_csv_round_trip_gives_the_binary_values(exported, normal):
     csv = pd.read_csv(exported / "deciduous_forest_normal_daily.csv", header=[0, 1])
     names = [n for n, _ in csv.columns]
     units = dict(csv.columns)
-    assert names[:3] == ["year", "yday", "date"]
+    assert names[:4] == ["year", "yday", "doy", "date"]
     assert units["daily_gpp"] == "kg m-2 d-1"
-    assert csv[("date", "-")].iloc[59] == "2000-03-01"
+    # The weather record of 29 February 2000, the 60th day of its year.
+    assert csv[("date", "-")].iloc[59] == "2000-02-29"
+    assert (csv[("doy", "-")] == csv[("yday", "-")] + 1).all()
+    assert list(pd.to_datetime(csv[("date", "-")])) == list(normal.daily.index)
     for name in normal.daily.columns:
         col = csv[(name, normal.units(name))].to_numpy().astype("float32")
         np.testing.assert_array_equal(col, normal.daily[name].to_numpy())

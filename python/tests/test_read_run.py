@@ -24,9 +24,16 @@ def test_outputs_are_dated_frames_with_the_names_and_units_of_the_code_table(nor
     assert list(d.columns) == DAILY_NAMES
     assert d.shape == (11 * 365, 10)
     assert d.index[0] == pd.Timestamp("2000-01-01") and d.index[-1] == pd.Timestamp("2010-12-31")
-    # The model's year has 365 days: no 29 February, every other day once.
-    assert not ((d.index.month == 2) & (d.index.day == 29)).any()
+    # Every year has its 365 weather records, dated as the Daymet records
+    # are: a leap year keeps 29 February (model day 59) and has no 31
+    # December.
     assert d.index.is_unique and (d.groupby(d.index.year).size() == 365).all()
+    feb29 = d.index[(d.index.month == 2) & (d.index.day == 29)]
+    assert list(feb29.year) == [2000, 2004, 2008]
+    assert d.index[365 * 4 + 59] == pd.Timestamp("2004-02-29")
+    dec31 = d.index[(d.index.month == 12) & (d.index.day == 31)]
+    assert list(dec31.year) == [2001, 2002, 2003, 2005, 2006, 2007, 2009, 2010]
+    assert normal.met_calendar == "daymet"
     assert normal.units("daily_gpp") == "kg m-2 d-1"
     assert normal.units("tavg") == "degC"
     assert "carbon" in normal.long_name("soilc")
@@ -47,9 +54,10 @@ def test_averages_and_text_files_agree_with_the_daily_values(normal):
     jan = d.loc["2003-01"].mean()
     np.testing.assert_allclose(normal.monthly.loc["2003-01-01"], jan, rtol=2e-5, atol=1e-7)
     np.testing.assert_allclose(normal.annual_avg.loc[2003], d.loc["2003"].mean(), rtol=2e-5, atol=1e-7)
-    # End-of-year values are the daily values of 31 December.
+    # End-of-year values are the daily values of the last day of the year:
+    # the weather record of 30 December in the leap year 2004.
     np.testing.assert_array_equal(normal.annual.loc[2004, ["soilc", "vegc"]],
-                                  normal.daily.loc["2004-12-31", ["soilc", "vegc"]])
+                                  normal.daily.loc["2004-12-30", ["soilc", "vegc"]])
 
     ann = normal.annual_text
     assert list(ann.index) == list(range(2000, 2011))
@@ -99,3 +107,44 @@ def test_a_failed_or_missing_run_raises_with_the_exporters_message(example, tmp_
     with pytest.raises(pointvesk.ExportError, match="never_run.log is missing"):
         pointvesk.read_run(other)
     os.remove(other)
+
+
+def _copy_of(example, tmp_path):
+    """A copy of the finished example beside a copy of its weather folder."""
+    import shutil
+
+    folder = tmp_path / "deciduous_forest"
+    shutil.copytree(example, folder)
+    shutil.copytree(os.path.join(os.path.dirname(example), "data"), tmp_path / "data")
+    return folder
+
+
+def test_runs_dated_past_pandas_range_get_real_dates_of_any_year(example, tmp_path, pointvesk_bin):
+    import subprocess
+
+    folder = _copy_of(example, tmp_path)
+    ini = folder / "deciduous_forest_normal.ini"
+    ini.write_text(ini.read_text().replace("2000                                calendar year",
+                                           "2300                                calendar year"))
+    proc = subprocess.run([pointvesk_bin, ini.name], cwd=folder, capture_output=True, text=True)
+    assert proc.returncode == 0, proc.stdout
+    run = pointvesk.read_run(ini)
+    d = run.daily
+    assert d.index[0].year == 2300 and d.index[-1].year == 2310
+    # 2300 is no leap year (a century not divisible by 400); 2304 is.
+    assert (d.index[59].month, d.index[59].day) == (3, 1)
+    assert (d.index[365 * 4 + 59].month, d.index[365 * 4 + 59].day) == (2, 29)
+    assert (d.index[365 * 5 - 1].month, d.index[365 * 5 - 1].day) == (12, 30)
+    assert len(d.loc["2305"]) == 365
+    assert run.monthly.index[13].year == 2301
+
+
+def test_a_damaged_binary_file_is_refused_naming_variable_and_day(example, tmp_path):
+    folder = _copy_of(example, tmp_path)
+    path = folder / "deciduous_forest_normal.dayout"
+    values = np.fromfile(path, dtype="<f4").reshape(-1, 10)
+    values[400, 2] = np.inf  # the leaf area index of 2001, yday 35
+    values.tofile(path)
+    with pytest.raises(ValueError, match=r"holds the value inf for proj_lai \(code 509\) in record 401, year "
+                                         r"2001, day 36 \(yday 35\): the file is damaged"):
+        pointvesk.read_run(folder / "deciduous_forest_normal.ini")

@@ -1,6 +1,8 @@
 // Dates of model days and of met file records.
 #include "base/calendar.h"
 
+#include "base/text_io.h"
+
 void model_month_day(int yday, int* month, int* mday)
 {
     int m = 1;
@@ -39,4 +41,16 @@ int met_yday(int year, int month, int day, met_calendar rule)
     // daymet: from 29 February on, one day later than the model's table
     const int yday = MONTH_START[month - 1] + day + (month > 2 ? 1 : 0);
     return yday > CALENDAR_YEAR_DAYS ? 0 : yday;
+}
+
+met_calendar met_calendar_of_header(const std::vector<std::string>& header_lines)
+{
+    for (const std::string& line : header_lines)
+        if (trim(line) == NOLEAP_CALENDAR_LINE) return met_calendar::noleap;
+    return met_calendar::daymet;
+}
+
+const char* met_calendar_name(met_calendar rule)
+{
+    return rule == met_calendar::noleap ? "noleap" : "daymet";
 }

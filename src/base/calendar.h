@@ -7,6 +7,9 @@
 // file's calendar rule.
 #pragma once
 
+#include <string>
+#include <vector>
+
 constexpr int CALENDAR_YEAR_DAYS = 365;
 
 // First day (from 0) of each month of the model year, and the day after the
@@ -46,6 +49,15 @@ enum class met_calendar {
 // The header line by which a met file written by pointvesk-met states the
 // daymet rule.
 constexpr const char* DAYMET_CALENDAR_LINE = "leap years: Dec 31 dropped (Daymet convention), Feb 29 kept";
+// The header line by which a met file states the noleap rule (pointvesk-met
+// writes none; a user's file may).
+constexpr const char* NOLEAP_CALENDAR_LINE = "leap years: Feb 29 dropped (noleap convention), Dec 31 kept";
+
+// The rule of a met file from its header lines: the one a calendar line
+// states (blanks around it ignored), else the daymet rule (that of every
+// imported file, and of the bundled Daymet weather).
+met_calendar met_calendar_of_header(const std::vector<std::string>& header_lines);
+const char* met_calendar_name(met_calendar rule);  // "daymet" or "noleap"
 
 // The real date of record yday (0-364) of met year `year` under the rule
 // (under either rule the date lies in `year` itself).

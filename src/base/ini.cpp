@@ -354,7 +354,7 @@ int end_init(file init)
     return 0;
 }
 
-int scan_skip_int(file f)
+int scan_skip_int(file f, long* value)
 {
     std::FILE* fp = f.ptr;
     if (fp == nullptr || !skip_space(fp)) return 1;
@@ -377,6 +377,7 @@ int scan_skip_int(file f)
         std::fseek(fp, start, SEEK_SET);
         return 1;
     }
+    if (value != nullptr) *value = std::strtol(tok.substr(0, i).c_str(), nullptr, 0);  // base from the prefix
     std::fseek(fp, start + static_cast<long>(i), SEEK_SET);
     return 0;
 }

@@ -66,10 +66,11 @@ int end_init(file init);
 // form "Expecting keyword --> %s in %s\n" when short_form is set.
 int scan_keyword(file ini, const char* keyword, const char* read_error, bool short_form = false);
 
-// Reads and discards an integer written in decimal, or in octal or
-// hexadecimal with the prefixes 0 and 0x (the year column of the yearly
-// data files). No message; returns 1 when no integer could be read.
-int scan_skip_int(file f);
+// Reads an integer written in decimal, or in octal or hexadecimal with the
+// prefixes 0 and 0x (the year column of the yearly data files), and gives
+// its value in *value when asked (saturated at the range of a long). No
+// message; returns 1 when no integer could be read.
+int scan_skip_int(file f, long* value = nullptr);
 
 // Token helpers shared with the data-file readers.
 // Skips white space, including line ends; false at end of file.

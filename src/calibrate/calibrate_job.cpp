@@ -1,8 +1,6 @@
 // Preparing a calibration and running its points; see calibrate_job.h.
 #include "calibrate/calibrate_job.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <atomic>
@@ -11,6 +9,7 @@
 #include <numeric>
 #include <thread>
 
+#include "base/file_guard.h"
 #include "base/message.h"
 #include "base/temp_file.h"
 #include "base/text_io.h"
@@ -89,67 +88,30 @@ int check_options(const demczs_options& o, std::size_t band_draws)
     return 0;
 }
 
-// Whether two names are one file: the same device and inode when both
-// exist, the same normalised path when neither does. Devices and pipes
-// hold no data to lose.
-bool same_file(const std::string& a, const std::string& b)
-{
-    struct stat sa {}, sb {};
-    const bool ea = ::stat(a.c_str(), &sa) == 0, eb = ::stat(b.c_str(), &sb) == 0;
-    if (ea && eb) return S_ISREG(sa.st_mode) && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
-    if (ea || eb) return false;
-    std::error_code ec;
-    const auto pa = std::filesystem::weakly_canonical(std::filesystem::absolute(a, ec), ec);
-    const auto pb = std::filesystem::weakly_canonical(std::filesystem::absolute(b, ec), ec);
-    return pa == pb;
-}
-
 // The outputs must differ from every input and from each other, and their
 // folders must exist, before hours of sampling are spent.
 int check_files(const calibrate_job& job, const calibrate_problem& p)
 {
-    std::vector<role_name> inputs = {{"base INI file", job.ini},
-                                     {"spinup INI file", job.spinup_ini},
-                                     {"priors file", job.priors},
-                                     {"observation file", job.observations},
-                                     {"targets file", job.targets}};
-    std::vector<role_name> more;
-    input_file_roles(p.base.run.records.get(), &more);
-    inputs.insert(inputs.end(), more.begin(), more.end());
-    if (p.base.has_spinup) {
-        input_file_roles(p.base.spinup.records.get(), &more);
-        inputs.insert(inputs.end(), more.begin(), more.end());
-    }
-    const std::vector<role_name> outputs = {
-        {"posterior samples (--out)", job.out}, {"summary (--summary)", job.summary}, {"band (--band)", job.band}};
-    for (std::size_t o = 0; o < outputs.size(); ++o) {
-        const std::string& name = outputs[o].name;
-        if (name.empty()) continue;
-        struct stat st {};
-        if (::stat(name.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISCHR(st.st_mode)) {
-            msg_printf("Error: the %s %s exists and is not a regular file\n", outputs[o].what, name.c_str());
-            return 1;
-        }
-        const std::filesystem::path folder = std::filesystem::path(name).parent_path();
+    file_roles files;
+    add_input(&files, "base INI file", job.ini);
+    add_input(&files, "spinup INI file", job.spinup_ini);
+    add_input(&files, "priors file", job.priors);
+    add_input(&files, "observation file", job.observations);
+    add_input(&files, "targets file", job.targets);
+    if (p.base.run.records) add_run_files_as_inputs(p.base.run.records.get(), &files, " of the base case");
+    if (p.base.has_spinup && p.base.spinup.records)
+        add_run_files_as_inputs(p.base.spinup.records.get(), &files, " of the spinup case");
+    add_output(&files, "posterior samples (--out)", job.out);
+    add_output(&files, "summary (--summary)", job.summary);
+    add_output(&files, "band (--band)", job.band);
+    if (file_roles_check(files)) return 1;
+    for (const file_role& o : files.outputs) {
+        const std::filesystem::path folder = std::filesystem::path(o.path).parent_path();
         std::error_code ec;
         if (!folder.empty() && !std::filesystem::is_directory(folder, ec)) {
-            msg_printf("Error: the folder %s of the %s %s does not exist\n", folder.string().c_str(), outputs[o].what,
-                       name.c_str());
+            msg_printf("Error: the folder %s of the %s %s does not exist\n", folder.string().c_str(), o.role.c_str(),
+                       o.path.c_str());
             return 1;
-        }
-        for (const role_name& in : inputs) {
-            if (!in.name.empty() && same_file(name, in.name)) {
-                msg_printf("Error: the %s %s is the same file as the %s %s; an output must not replace an input\n",
-                           outputs[o].what, name.c_str(), in.what, in.name.c_str());
-                return 1;
-            }
-        }
-        for (std::size_t q = 0; q < o; ++q) {
-            if (!outputs[q].name.empty() && same_file(name, outputs[q].name)) {
-                msg_printf("Error: the %s and the %s are the same file %s\n", outputs[q].what, outputs[o].what,
-                           name.c_str());
-                return 1;
-            }
         }
     }
     return 0;
@@ -341,15 +303,7 @@ sampler_problem calibrate_sampler_problem(const calibrate_problem& p)
 
 int calibrate_write(const std::string& path, const std::string& text)
 {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) == 0 && S_ISCHR(st.st_mode)) {
-        std::FILE* f = std::fopen(path.c_str(), "w");
-        const bool ok = f != nullptr && std::fwrite(text.data(), 1, text.size(), f) == text.size();
-        if (f != nullptr && std::fclose(f) != 0) return 1;
-        if (!ok) msg_printf("Error: cannot write %s\n", path.c_str());
-        return ok ? 0 : 1;
-    }
-    return write_file_atomic(path, text);
+    return write_file_atomic(path, text);  // a device is written in place
 }
 
 std::vector<std::string> calibrate_names(const calibrate_problem& p)

@@ -11,7 +11,9 @@
 // its value and uncertainty) or the daily flux-tower file of the weather
 // import (GPP and NEE in gC m-2 d-1, ET in mm d-1).
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
+#include <map>
 #include <cstdlib>
 #include <numeric>
 
@@ -47,9 +49,34 @@ int column_index(const std::vector<std::string>& header, const std::string& name
 bool whole_number(const std::string& s, int* v)
 {
     double x = 0;
-    if (!number_parse(s, &x) || x != std::trunc(x) || std::fabs(x) > 1e9) return false;
+    if (!decimal_parse(s, &x) || x != std::trunc(x) || std::fabs(x) > 1e9) return false;
     *v = static_cast<int>(x);
     return true;
+}
+
+// The model's outputs are single-precision numbers. An observed value
+// beyond their range could never be met, and an uncertainty below the
+// smallest normal float would square a residual past the range of a
+// double: either would make a score infinite.
+bool value_in_range(double x)
+{
+    return std::fabs(x) <= FLT_MAX;
+}
+bool sigma_in_range(double s)
+{
+    return s >= FLT_MIN && s <= FLT_MAX;
+}
+
+// The first column of the header named twice, or -1.
+int doubled_column(const std::vector<std::string>& header, int* first)
+{
+    for (std::size_t i = 0; i < header.size(); ++i)
+        for (std::size_t j = 0; j < i; ++j)
+            if (header[i] == header[j]) {
+                *first = static_cast<int>(j);
+                return static_cast<int>(i);
+            }
+    return -1;
 }
 
 // Scores per target and series: the layout of member_outcome::scores.
@@ -71,6 +98,7 @@ int targets_read(const std::string& path, double rel_error, std::vector<calib_ta
         msg_printf("Error: %s must start with the header output,reduction,value,sigma\n", path.c_str());
         return 1;
     }
+    std::vector<int> lines;
     for (std::size_t i = 1; i < rows.size(); ++i) {
         const csv_row& row = rows[i];
         if (row.fields.size() != 4) {
@@ -85,9 +113,18 @@ int targets_read(const std::string& path, double rel_error, std::vector<calib_ta
             return 1;
         }
         t.output = one[0];
-        if (!number_parse(row.fields[2], &t.value)) {
-            msg_printf("Error in %s, line %d: the value %s is no number\n", path.c_str(), row.line,
-                       row.fields[2].c_str());
+        for (std::size_t k = 0; k < targets->size(); ++k) {
+            const output_spec& o = (*targets)[k].output;
+            if (o.code == t.output.code && o.red == t.output.red) {
+                msg_printf("Error in %s, line %d: the target %s is given already on line %d; each counts once\n",
+                           path.c_str(), row.line, t.output.label.c_str(), lines[k]);
+                return 1;
+            }
+        }
+        if (!decimal_parse(row.fields[2], &t.value) || !value_in_range(t.value)) {
+            msg_printf("Error in %s, line %d: the value %s must be a decimal number within the range of the "
+                       "model's single-precision outputs (at most %g in magnitude)\n",
+                       path.c_str(), row.line, row.fields[2].c_str(), FLT_MAX);
             return 1;
         }
         if (row.fields[3].empty()) {
@@ -98,12 +135,19 @@ int targets_read(const std::string& path, double rel_error, std::vector<calib_ta
                            path.c_str(), row.line);
                 return 1;
             }
-        } else if (!number_parse(row.fields[3], &t.sigma) || !(t.sigma > 0)) {
+        } else if (!decimal_parse(row.fields[3], &t.sigma) || !(t.sigma > 0)) {
             msg_printf("Error in %s, line %d: the uncertainty %s must be a number above 0\n", path.c_str(), row.line,
                        row.fields[3].c_str());
             return 1;
         }
+        if (!sigma_in_range(t.sigma)) {
+            msg_printf("Error in %s, line %d: the uncertainty %g lies outside %g to %g, where the score of any "
+                       "model value stays finite\n",
+                       path.c_str(), row.line, t.sigma, FLT_MIN, FLT_MAX);
+            return 1;
+        }
         targets->push_back(t);
+        lines.push_back(row.line);
     }
     if (targets->empty()) {
         msg_printf("Error: %s gives no target\n", path.c_str());
@@ -123,10 +167,42 @@ int observations_read(const std::string& path, const std::vector<std::string>& c
         return 1;
     }
     const std::vector<std::string>& head = rows[0].fields;
-    const int iyear = column_index(head, "year"), iyday = column_index(head, "yday");
-    if (iyear < 0 || iyday < 0) {
-        msg_printf("Error: %s has no year and yday columns\n", path.c_str());
+    int first = 0;
+    if (const int twice = doubled_column(head, &first); twice >= 0) {
+        msg_printf("Error in %s, line %d: the column %s appears twice (columns %d and %d)\n", path.c_str(),
+                   rows[0].line, head[twice].c_str(), first + 1, twice + 1);
         return 1;
+    }
+    // The day of the year from 1: doy, or yday in files written before doy.
+    const int iyear = column_index(head, "year");
+    const int iday = column_index(head, "doy") >= 0 ? column_index(head, "doy") : column_index(head, "yday");
+    const char* day_name = column_index(head, "doy") >= 0 ? "doy" : "yday";
+    if (iyear < 0 || iday < 0) {
+        msg_printf("Error: %s has no year and doy columns\n", path.c_str());
+        return 1;
+    }
+    // Every row first: its field count, its day, and that no day comes twice.
+    std::vector<int> years(rows.size()), days(rows.size());
+    std::map<long, int> seen;  // year * 1000 + day -> line
+    for (std::size_t r = 1; r < rows.size(); ++r) {
+        const csv_row& row = rows[r];
+        if (row.fields.size() != head.size()) {
+            msg_printf("Error in %s, line %d: %zu fields, the header has %zu\n", path.c_str(), row.line,
+                       row.fields.size(), head.size());
+            return 1;
+        }
+        if (!whole_number(row.fields[iyear], &years[r]) || !whole_number(row.fields[iday], &days[r]) ||
+            days[r] < 1 || days[r] > 365) {
+            msg_printf("Error in %s, line %d: year %s and %s %s must be whole decimal numbers, the day 1 to 365\n",
+                       path.c_str(), row.line, row.fields[iyear].c_str(), day_name, row.fields[iday].c_str());
+            return 1;
+        }
+        const auto [at, fresh] = seen.emplace(static_cast<long>(years[r]) * 1000 + days[r], row.line);
+        if (!fresh) {
+            msg_printf("Error in %s, line %d: day %d of %d is observed already on line %d; each day counts once\n",
+                       path.c_str(), row.line, days[r], years[r], at->second);
+            return 1;
+        }
     }
     // Without a choice, every column of the file that holds a value.
     const bool chosen = !columns.empty();
@@ -154,38 +230,28 @@ int observations_read(const std::string& path, const std::vector<std::string>& c
         s.code = col->code;
         s.factor = col->factor;
         std::vector<bool> given_sigma;
+        std::vector<int> value_line;
         for (std::size_t r = 1; r < rows.size(); ++r) {
             const csv_row& row = rows[r];
-            if (row.fields.size() != head.size()) {
-                msg_printf("Error in %s, line %d: %zu fields, the header has %zu\n", path.c_str(), row.line,
-                           row.fields.size(), head.size());
-                return 1;
-            }
-            int year = 0, yday = 0;
-            if (!whole_number(row.fields[iyear], &year) || !whole_number(row.fields[iyday], &yday) || yday < 1 ||
-                yday > 365) {
-                msg_printf("Error in %s, line %d: year %s and day %s must be whole numbers, the day 1 to 365\n",
-                           path.c_str(), row.line, row.fields[iyear].c_str(), row.fields[iyday].c_str());
-                return 1;
-            }
+            const int year = years[r], yday = days[r];
             const std::string& v = row.fields[iv];
             if (v.empty()) continue;  // not observed
             double x = 0, qc = 1, unc = 0;
-            if (!number_parse(v, &x)) {
-                msg_printf("Error in %s, line %d: %s value %s is no number\n", path.c_str(), row.line, name.c_str(),
-                           v.c_str());
+            if (!decimal_parse(v, &x) || !value_in_range(x)) {
+                msg_printf("Error in %s, line %d: %s value %s must be a decimal number of at most %g in magnitude\n",
+                           path.c_str(), row.line, name.c_str(), v.c_str(), FLT_MAX);
                 return 1;
             }
-            if (iqc >= 0 && !row.fields[iqc].empty() && !number_parse(row.fields[iqc], &qc)) {
+            if (iqc >= 0 && !row.fields[iqc].empty() && !decimal_parse(row.fields[iqc], &qc)) {
                 msg_printf("Error in %s, line %d: %s_qc value %s is no number\n", path.c_str(), row.line,
                            name.c_str(), row.fields[iqc].c_str());
                 return 1;
             }
             if (qc < min_qc) continue;
             const bool has_unc = iunc >= 0 && !row.fields[iunc].empty();
-            if (has_unc && (!number_parse(row.fields[iunc], &unc) || !(unc > 0))) {
-                msg_printf("Error in %s, line %d: %s_unc value %s must be a number above 0\n", path.c_str(),
-                           row.line, name.c_str(), row.fields[iunc].c_str());
+            if (has_unc && (!decimal_parse(row.fields[iunc], &unc) || !sigma_in_range(unc))) {
+                msg_printf("Error in %s, line %d: %s_unc value %s must be a number from %g to %g\n", path.c_str(),
+                           row.line, name.c_str(), row.fields[iunc].c_str(), FLT_MIN, FLT_MAX);
                 return 1;
             }
             s.year.push_back(year);
@@ -193,6 +259,7 @@ int observations_read(const std::string& path, const std::vector<std::string>& c
             s.value.push_back(x);
             s.sigma.push_back(unc);
             given_sigma.push_back(has_unc);
+            value_line.push_back(row.line);
         }
         if (s.value.empty()) {
             if (!chosen) continue;
@@ -211,6 +278,12 @@ int observations_read(const std::string& path, const std::vector<std::string>& c
                 msg_printf("Error: %s gives no uncertainty of %s (column %s_unc) and no relative error (--rel-error) "
                            "takes its place\n",
                            path.c_str(), name.c_str(), name.c_str());
+                return 1;
+            }
+            if (!sigma_in_range(s.sigma[i])) {
+                msg_printf("Error in %s, line %d: the relative error makes the uncertainty of %s %g, outside %g to "
+                           "%g, where the score of any model value stays finite\n",
+                           path.c_str(), value_line[i], name.c_str(), s.sigma[i], FLT_MIN, FLT_MAX);
                 return 1;
             }
         }
@@ -276,6 +349,13 @@ void calibration_score(const calibration& c, member_outcome* out)
     out->scores.push_back(chi2);
     out->scores.push_back(-0.5 * chi2 - log_sigma - 0.5 * static_cast<double>(n) * std::log(kTwoPi));
     out->series.clear();
+    // The bounds of the readers keep every score finite; should one not be,
+    // the member fails rather than write an infinity into the tables.
+    if (!std::isfinite(chi2) || !std::isfinite(out->scores.back())) {
+        out->status = 1;
+        out->messages += "Error: the member's chi-square (" + format_number(chi2) + ") or log-likelihood is not finite\n";
+        out->scores.clear();
+    }
     out->series.shrink_to_fit();
 }
 

@@ -35,13 +35,20 @@ struct calibration {
 };
 
 // Annual targets: header output,reduction,value,sigma (the output by code
-// or name); an empty sigma takes rel_error x |value|.
+// or name); an empty sigma takes rel_error x |value|. A target given twice
+// (one output and reduction) is refused; values must lie within the range
+// of single-precision numbers (the model's outputs) and uncertainties from
+// the smallest to the largest normal float, so that every score is finite.
 int targets_read(const std::string& path, double rel_error, std::vector<calib_target>* targets);
 
-// Daily observations in the layout year,yday,GPP,GPP_qc,NEE,NEE_qc,ET,ET_qc,GPP_unc,NEE_unc,ET_unc
-// (yday from 1, as the met file), of the columns named; days with a quality
-// share below min_qc or no value are left out; an empty uncertainty takes
-// rel_error x the larger of |value| and the mean |value| of the column.
+// Daily observations in the layout year,doy,GPP,GPP_qc,NEE,NEE_qc,ET,ET_qc,GPP_unc,NEE_unc,ET_unc
+// (doy from 1, as the met file numbers its days; files written before the
+// doy column have yday from 1 in its place), of the columns named; days with
+// a quality share below min_qc or no value are left out; an empty
+// uncertainty takes rel_error x the larger of |value| and the mean |value|
+// of the column. A column named twice, a row with a field count unlike the
+// header's and a day given twice are refused; values and uncertainties
+// keep the bounds of the targets.
 int observations_read(const std::string& path, const std::vector<std::string>& columns, double rel_error,
                       double min_qc, std::vector<calib_series>* series);
 

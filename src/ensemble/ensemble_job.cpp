@@ -3,6 +3,7 @@
 // and checked before any member runs; the results written after.
 #include <cmath>
 
+#include "base/file_guard.h"
 #include "base/temp_file.h"
 #include "ensemble/calibration.h"
 #include "ensemble/ensemble_job.h"
@@ -13,6 +14,7 @@
 #include "ensemble/sensitivity.h"
 #include "ensemble/summaries.h"
 #include "base/message.h"
+#include "run/file_roles.h"
 
 int ensemble_job_prepare(const ensemble_job& job, ensemble_prepared* p)
 {
@@ -46,7 +48,26 @@ int ensemble_job_prepare(const ensemble_job& job, ensemble_prepared* p)
         return 1;
     if (p->calibrating) calibration_plan(&p->calib, &p->plan);
 
-    return ensemble_base_read(job.ini, job.spinup_ini, &p->base);
+    if (ensemble_base_read(job.ini, job.spinup_ini, &p->base)) return 1;
+    return ensemble_job_check_files(job, p->base);
+}
+
+int ensemble_job_check_files(const ensemble_job& job, const ensemble_base& base)
+{
+    file_roles files;
+    add_input(&files, "members table", job.members_file);
+    add_input(&files, "parameter ranges", job.sample_file);
+    add_input(&files, "targets file", job.targets);
+    add_input(&files, "observation file", job.observations);
+    // The base case's outputs hold an earlier run: the ensemble must not destroy them either.
+    if (base.run.records) add_run_files_as_inputs(base.run.records.get(), &files, " of the base case");
+    if (base.has_spinup && base.spinup.records)
+        add_run_files_as_inputs(base.spinup.records.get(), &files, " of the spinup case");
+    add_output(&files, "results table", job.out);
+    add_output(&files, "sensitivity table", job.sensitivity);
+    add_output(&files, "calibration table", job.calibration_out);
+    add_output(&files, "messages file", job.messages_out);
+    return file_roles_check(files);
 }
 
 int ensemble_job_finish(const ensemble_job& job, const ensemble_prepared& p, const std::vector<member_outcome>& outcomes,

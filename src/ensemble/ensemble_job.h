@@ -47,7 +47,14 @@ struct ensemble_prepared {
     bool calibrating = false;
 };
 
+// Reads and checks everything the job names, the base case included, and
+// the files of ensemble_job_check_files, before any member runs.
 int ensemble_job_prepare(const ensemble_job& job, ensemble_prepared* p);
+
+// Refuses tables the job would write over one of its inputs (the tables it
+// reads, the base and spinup cases' INI files, their inputs and the outputs
+// of their earlier runs) or over one another.
+int ensemble_job_check_files(const ensemble_job& job, const ensemble_base& base);
 
 // Writes the results, the sensitivity table, the calibration table and the
 // members' messages; `report` gets the text for standard output.

@@ -2,13 +2,17 @@
 // and EPC texts with the member's values written in, so that a member can be
 // run again on its own and checked against its in-process run.
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
+#include <system_error>
 
+#include "base/file_guard.h"
 #include "base/temp_file.h"
 #include "ensemble/member_files.h"
 #include "ensemble/member_run.h"
 #include "ensemble/overrides.h"
 #include "base/message.h"
+#include "run/file_roles.h"
 
 namespace {
 
@@ -61,8 +65,13 @@ int member_write_files(const ensemble_base& base, const member_overrides& o, con
     std::vector<const ensemble_case*> cases;
     if (base.has_spinup) cases.push_back(&base.spinup);
     cases.push_back(&base.run);
+    // Every file's text first, then the check of the names, then the files.
+    std::vector<std::pair<std::string, std::string>> texts;  // path, text
+    file_roles roles;
     for (const ensemble_case* c : cases) {
         const bool spinup_case = c == &base.spinup;
+        const std::string of = spinup_case ? " of the spinup case" : " of the base case";
+        if (c->records) add_run_files_as_inputs(c->records.get(), &roles, of);
         std::string text = c->ini_text;
         for (const ini_override& v : o.ini)
             if (ini_override_apply(c->ini_name, v, &text)) return 1;
@@ -75,7 +84,13 @@ int member_write_files(const ensemble_base& base, const member_overrides& o, con
             std::string changed;
             if (epc_text_with_values(epc_name, epc, o.epc, &changed)) return 1;
             const std::string path = join(dir, tag + "_" + base_name(epc_name));
-            if (write_file_atomic(path, changed)) return 1;
+            // Both cases may name one EPC file: then one copy serves them.
+            bool written = false;
+            for (const auto& t : texts) written = written || (t.first == path && t.second == changed);
+            if (!written) {
+                add_output(&roles, "member's EPC file" + of, path);
+                texts.emplace_back(path, changed);
+            }
             if (set_ini(c->ini_name, "EPC_FILE", 1, path, &text)) return 1;
         }
 
@@ -93,8 +108,29 @@ int member_write_files(const ensemble_base& base, const member_overrides& o, con
                 return 1;
         }
         const std::string path = join(dir, tag + "_" + base_name(c->ini_name));
-        if (write_file_atomic(path, text)) return 1;
+        add_output(&roles, "member's INI file" + of, path);
+        texts.emplace_back(path, text);
         inis->push_back(path);
+    }
+    if (file_roles_check(roles)) {
+        inis->clear();
+        return 1;
+    }
+    // A folder not made yet is made (with the folders above it).
+    std::error_code ec;
+    if (!dir.empty() && !std::filesystem::is_directory(dir, ec)) {
+        std::filesystem::create_directories(dir, ec);
+        if (ec) {
+            msg_printf("Error: the member folder %s cannot be made (%s)\n", dir.c_str(), ec.message().c_str());
+            inis->clear();
+            return 1;
+        }
+    }
+    for (const auto& [path, text] : texts) {
+        if (write_file_atomic(path, text)) {
+            inis->clear();
+            return 1;
+        }
     }
     return 0;
 }

@@ -6,6 +6,13 @@
 #include "ensemble/overrides.h"
 #include "base/message.h"
 
+bool same_value(const param_spec& p, const param_spec& q)
+{
+    if (p.kind != q.kind) return false;
+    if (p.kind == param_kind::epc) return p.epc_position == q.epc_position;
+    return p.section == q.section && p.line == q.line && (p.token == q.token || p.token == 0 || q.token == 0);
+}
+
 int member_table_parse(const std::vector<csv_row>& rows, const std::string& name, member_table* t)
 {
     *t = member_table{};
@@ -21,11 +28,7 @@ int member_table_parse(const std::vector<csv_row>& rows, const std::string& name
             return 1;
         }
         for (const param_spec& q : t->params) {
-            const bool same_epc = p.kind == param_kind::epc && q.kind == param_kind::epc &&
-                                  p.epc_position == q.epc_position;
-            const bool same_ini = p.kind == param_kind::ini && q.kind == param_kind::ini && p.section == q.section &&
-                                  p.line == q.line && (p.token == q.token || p.token == 0 || q.token == 0);
-            if (same_epc || same_ini) {
+            if (same_value(p, q)) {
                 msg_printf("Error in %s, line %d: parameters %s and %s name the same value\n", name.c_str(),
                            head.line, q.label.c_str(), label.c_str());
                 return 1;
@@ -45,7 +48,13 @@ int member_table_parse(const std::vector<csv_row>& rows, const std::string& name
             const param_spec& p = t->params[k];
             const std::string& v = row.fields[k];
             double x = 0;
-            const bool num = number_parse(v, &x);
+            const bool num = decimal_parse(v, &x);
+            if (!num && number_parse(v, &x)) {
+                msg_printf("Error in %s, line %d: value \"%s\" of %s has a leading zero, which could be meant as "
+                           "octal; write it without\n",
+                           name.c_str(), row.line, v.c_str(), p.label.c_str());
+                return 1;
+            }
             nums[k] = num ? x : std::nan("");
             if (p.kind != param_kind::epc) continue;
             if (!num) {

@@ -12,6 +12,10 @@
 #include "inputs/inputs.h"
 #include "request/case_overrides.h"
 
+// Whether two parameters name one value (an EPC value by name and by
+// position, or an INI line and one of its tokens).
+bool same_value(const param_spec& p, const param_spec& q);
+
 // The values one member gives its parameters.
 struct member_overrides {
     std::vector<epc_value_override> epc;

@@ -118,7 +118,8 @@ int ranges_parse(const std::vector<csv_row>& rows, const std::string& name, std:
             msg_printf("Error in %s, line %d\n", name.c_str(), row.line);
             return 1;
         }
-        if (!number_parse(row.fields[1], &r.min) || !number_parse(row.fields[2], &r.max) || !(r.min <= r.max)) {
+        if (!decimal_parse(row.fields[1], &r.min) || !decimal_parse(row.fields[2], &r.max) ||
+            !(r.min <= r.max)) {
             msg_printf("Error in %s, line %d: the range of %s must be two numbers, min <= max, not %s and %s\n",
                        name.c_str(), row.line, row.fields[0].c_str(), row.fields[1].c_str(), row.fields[2].c_str());
             return 1;
@@ -147,10 +148,10 @@ int ranges_parse(const std::vector<csv_row>& rows, const std::string& name, std:
                        name.c_str(), row.line, row.fields[0].c_str());
             return 1;
         }
-        for (const param_range& q : *ranges) {
-            if (q.param.label == r.param.label) {
-                msg_printf("Error in %s, line %d: %s has a range already\n", name.c_str(), row.line,
-                           row.fields[0].c_str());
+        for (std::size_t j = 0; j < ranges->size(); ++j) {
+            if (same_value((*ranges)[j].param, r.param)) {
+                msg_printf("Error in %s, line %d: %s has a range already (%s, line %d)\n", name.c_str(), row.line,
+                           row.fields[0].c_str(), (*ranges)[j].param.label.c_str(), rows[j + 1].line);
                 return 1;
             }
         }

@@ -34,23 +34,30 @@ void write_csv_stream(std::ostream& out, const export_table& t)
 {
     const bool daily = t.kind == output_kind::daily;
     const bool monthly = t.kind == output_kind::monthly;
+    // The benchmarking aliases belong to the NetCDF files.
+    std::vector<const export_variable*> vars;
+    for (const export_variable& v : t.vars)
+        if (v.code >= 0) vars.push_back(&v);
     out << "year";
-    if (daily) out << ",yday,date";
+    if (daily) out << ",yday,doy,date";
     if (monthly) out << ",month";
-    for (const export_variable& v : t.vars) out << ',' << v.name;
+    for (const export_variable* v : vars) out << ',' << v->name;
     out << "\n-";
-    if (daily) out << ",-,-";
+    if (daily) out << ",-,-,-";
     if (monthly) out << ",-";
-    for (const export_variable& v : t.vars) out << ',' << v.unit;
+    for (const export_variable* v : vars) out << ',' << v->unit;
     out << '\n';
     for (long i = 0; i < t.records; ++i) {
         const record_date d = output_record_date(t.kind, t.first_year, i);
         out << d.year;
-        if (daily) out << ',' << d.yday << ',' << iso_date(d.year, d.month, d.mday);
+        if (daily) {
+            const record_date real = daily_record_real_date(t.first_year, i, t.calendar, t.spinup);
+            out << ',' << d.yday << ',' << d.yday + 1 << ',' << iso_date(real.year, real.month, real.mday);
+        }
         if (monthly) out << ',' << d.month;
-        for (const export_variable& v : t.vars) {
+        for (const export_variable* v : vars) {
             out << ',';
-            put_float(out, v.values[static_cast<std::size_t>(i)]);
+            put_float(out, v->values[static_cast<std::size_t>(i)]);
         }
         out << '\n';
     }

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "base/file_guard.h"
 #include "base/message.h"
 #include "export/benchmark_aliases.h"
 #include "export/binary_reader.h"
@@ -33,6 +34,13 @@ int export_run(const run_layout& run, const export_options& opt, std::vector<std
         if (read_binary_output(f.path, static_cast<int>(f.codes.size()), f.records, &values)) return 1;
         export_table t;
         if (make_export_table(codes, f, run, values, &t)) return 1;
+        // The aliases of the NetCDF files, formed and checked before anything
+        // is written (one summing two values near the largest float could
+        // overflow); the CSV files hold the model's variables alone.
+        if (opt.netcdf && opt.aliases) {
+            add_benchmark_aliases(&t);
+            if (check_finite_values(t, f.path)) return 1;
+        }
         tables.push_back(std::move(t));
     }
     if (!opt.output_dir.empty()) {
@@ -42,6 +50,14 @@ int export_run(const run_layout& run, const export_options& opt, std::vector<std
             return 1;
         }
     }
+    // No exported file may replace a file of the run, or another exported file.
+    file_roles files = run.run_files;
+    for (const export_table& t : tables) {
+        const std::string kind = output_kind_name(t.kind);
+        if (opt.csv) add_output(&files, kind + " CSV file", export_file_name(run, t.kind, ".csv", opt));
+        if (opt.netcdf) add_output(&files, kind + " NetCDF file", export_file_name(run, t.kind, ".nc", opt));
+    }
+    if (file_roles_check(files)) return 1;
 
     netcdf_meta meta;
     meta.lat = run.lat;
@@ -62,7 +78,6 @@ int export_run(const run_layout& run, const export_options& opt, std::vector<std
             written->push_back(name);
         }
         if (opt.netcdf) {
-            if (opt.aliases) add_benchmark_aliases(&t);
             meta.source_file = run.outputs[k].path;
             const std::string name = export_file_name(run, t.kind, ".nc", opt);
             if (write_netcdf(name, t, meta)) return 1;

@@ -174,11 +174,23 @@ int write_file(const std::string& path, const export_table& t, const netcdf_meta
     const int v_year = nc.var("year", NC_INT, {d_time}, true);
     nc.text(v_year, "long_name", t.spinup ? "spinup year (1: the first spinup year)" : "calendar year");
     nc.text(v_year, "units", "1");
-    int v_sub = -1;
+    int v_sub = -1, v_date = -1;
     if (t.kind == output_kind::daily) {
         v_sub = nc.var("yday", NC_INT, {d_time}, true);
         nc.text(v_sub, "long_name", "day of the year, 0 to 364 (as in the INI file)");
         nc.text(v_sub, "units", "1");
+        // The time axis counts the model's 365-day years; the real date of
+        // each day's weather record is given beside it.
+        v_date = nc.var("date", NC_INT, {d_time}, true);
+        nc.text(v_date, "long_name", "date of the day's weather record as YYYYMMDD");
+        nc.text(v_date, "units", "1");
+        nc.text(v_date, "comment",
+                t.spinup ? std::string("spinup years are no calendar years: dated by the model's 365-day table")
+                         : std::string("real dates by the weather file's leap-year rule (") +
+                               met_calendar_name(t.calendar) +
+                               (t.calendar == met_calendar::daymet
+                                    ? "): a leap year keeps 29 February and has no 31 December"
+                                    : "): a leap year has no 29 February"));
     } else if (t.kind == output_kind::monthly) {
         v_sub = nc.var("month", NC_INT, {d_time}, true);
         nc.text(v_sub, "long_name", "month, 1 to 12");
@@ -196,6 +208,7 @@ int write_file(const std::string& path, const export_table& t, const netcdf_meta
         nc.text(id, "long_name", v.long_name);
         nc.text(id, "units", v.unit);
         nc.text(id, "standard_name", v.standard_name);
+        nc.text(id, "positive", v.positive);
         if (!m.grid) nc.text(id, "coordinates", coords);
         if (t.kind == output_kind::monthly || t.kind == output_kind::annual_avg) nc.text(id, "cell_methods", "time: mean");
         if (v.code >= 0) {
@@ -222,12 +235,14 @@ int write_file(const std::string& path, const export_table& t, const netcdf_meta
     nc.text(g, "output_kind", output_kind_name(t.kind));
     if (!m.grid) nc.text(g, "featureType", "timeSeries");
     nc.text(g, "comment",
-            "Every year has 365 days (no leap days). Daily records are the values at the end of each day (fluxes: "
-            "the amount of the day); annual records are the values at the end of the last day of each year.");
+            "Every model year has 365 days (no leap days): the time axis is in that calendar, and the variable date of "
+            "a daily file gives the real date of each day's weather record. Daily records are the values at the end "
+            "of each day (fluxes: the amount of the day); annual records are the values at the end of the last day "
+            "of each year.");
     nc.enddef();
 
     std::vector<double> time(n), bnds(2 * n);
-    std::vector<int> year(n), sub(n);
+    std::vector<int> year(n), sub(n), date(n);
     for (std::size_t i = 0; i < n; ++i) {
         double a, b;
         output_record_span(t.kind, static_cast<long>(i), &a, &b);
@@ -237,12 +252,15 @@ int write_file(const std::string& path, const export_table& t, const netcdf_meta
         const record_date d = output_record_date(t.kind, t.first_year, static_cast<long>(i));
         year[i] = d.year;
         sub[i] = t.kind == output_kind::daily ? d.yday : d.month;
+        if (t.kind == output_kind::daily)
+            date[i] = yyyymmdd(daily_record_real_date(t.first_year, static_cast<long>(i), t.calendar, t.spinup));
     }
     if (n > 0) {
         nc.put(v_time, time.data());
         nc.put(v_bnds, bnds.data());
         nc.put(v_year, year.data());
         if (v_sub >= 0) nc.put(v_sub, sub.data());
+        if (v_date >= 0) nc.put(v_date, date.data());
     }
     nc.put(v_lat, &m.lat);
     if (v_lon >= 0) nc.put(v_lon, &m.lon);

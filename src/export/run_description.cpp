@@ -67,6 +67,7 @@ void write_run_description(std::ostream& out, const run_layout& run, const std::
     out << "  \"longitude\": " << number(run.lon) << ",\n";
     out << "  \"epc_file\": " << quote(absolute(run.epc_file)) << ",\n";
     out << "  \"met_file\": " << quote(absolute(run.met_file)) << ",\n";
+    out << "  \"met_calendar\": " << quote(met_calendar_name(run.calendar)) << ",\n";
     out << "  \"log_file\": " << quote(absolute(run.log_file)) << ",\n";
     out << "  \"annual_text_file\": " << quote(absolute(run.ann_text_file)) << ",\n";
     out << "  \"program_version\": " << quote(export_version()) << ",\n";

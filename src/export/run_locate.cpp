@@ -4,6 +4,7 @@
 // whether the run succeeded and, for a spinup, how many years it wrote.
 #include "export/run_locate.h"
 
+#include <cstdio>
 #include <fstream>
 #include <memory>
 
@@ -12,6 +13,7 @@
 #include "export/time_axis.h"
 #include "metimport/met_file.h"
 #include "run/entry.h"
+#include "run/file_roles.h"
 
 namespace {
 
@@ -78,7 +80,18 @@ int run_locate(const std::string& ini, run_layout* L)
     L->met_file = r->point.metf.name;
     L->log_file = out.log_file.name;
     L->ann_text_file = out.anntext.name;
+    add_run_files_as_inputs(r.get(), &L->run_files, " of the run");
 
+    // The leap-year rule of the weather file, from its header lines.
+    {
+        std::vector<std::string> head;
+        if (std::FILE* f = std::fopen(L->met_file.c_str(), "r")) {
+            std::string line;
+            for (int i = 0; i < r->point.metf_header_lines && read_line(f, &line); ++i) head.push_back(line);
+            std::fclose(f);
+        }
+        L->calendar = met_calendar_of_header(head);
+    }
     // The site line of the weather file, when it has one; any other weather
     // file is no error here (the run read it).
     {

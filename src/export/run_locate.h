@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "base/calendar.h"
+#include "base/file_guard.h"
 #include "export/time_axis.h"
 
 // One binary output file the run's INI file asks for.
@@ -32,9 +34,11 @@ struct run_layout {
     double lon = NAN;           // longitude [degrees east] of the weather file's site line; NaN: not given
     std::string epc_file;       // EPC file named by the INI file
     std::string met_file;       // weather file named by the INI file
+    met_calendar calendar = met_calendar::daymet;  // the weather file's leap-year rule (its header lines)
     std::string log_file;       // prefix.log
     std::string ann_text_file;  // prefix_ann.txt
     std::vector<output_file_info> outputs;  // the binary outputs the INI file asks for
+    file_roles run_files;                   // every input and output of the run, as inputs of a tool reading it
 };
 
 // Reads the INI file without opening any of the run's outputs for writing,

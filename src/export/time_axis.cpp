@@ -65,6 +65,18 @@ record_date output_record_date(output_kind kind, int first_year, long i)
     return d;
 }
 
+record_date daily_record_real_date(int first_year, long i, met_calendar rule, bool spinup)
+{
+    record_date d = output_record_date(output_kind::daily, first_year, i);
+    if (!spinup) met_record_date(d.year, d.yday, rule, &d.month, &d.mday);
+    return d;
+}
+
+int yyyymmdd(const record_date& d)
+{
+    return d.year * 10000 + d.month * 100 + d.mday;
+}
+
 void output_record_span(output_kind kind, long i, double* start, double* end)
 {
     const int per_year = records_per_year(kind);

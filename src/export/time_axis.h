@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "base/calendar.h"
+
 enum class output_kind { daily, monthly, annual_avg, annual };
 
 // The four binary outputs in their fixed order, and their names.
@@ -23,6 +25,16 @@ struct record_date {
     int yday;   // 0-364; the record's last day
 };
 record_date output_record_date(output_kind kind, int first_year, long i);
+
+// The real date of daily record i: the weather record of model day yday
+// dated by the weather file's leap-year rule (under the daymet rule a leap
+// year keeps 29 February, record 59 from 0, and has no 31 December). The
+// years of a spinup, numbered from 1, are no calendar years: they keep the
+// model's table.
+record_date daily_record_real_date(int first_year, long i, met_calendar rule, bool spinup);
+
+// Date as the integer YYYYMMDD.
+int yyyymmdd(const record_date& d);
 
 // The record's time span in days since 1 January of first_year: [start, end).
 // Daily records span their day, monthly ones their month, annual averages

@@ -1,5 +1,6 @@
 // Number readers of the met file and the yearly data files.
 #include "inputs/number_tokens.h"
+#include "base/calendar.h"
 #include "base/message.h"
 
 #include <algorithm>
@@ -48,11 +49,18 @@ int read_yearly_values(file f, int n, std::vector<double>* values, const yearly_
     }
 
     std::string buf;
+    // The orders the labels may follow, given the first label: a count by
+    // one, and for days the day of the year and the year.
+    long first_label = 0, prev_year = 0;
+    bool count = true, day_of_year = msg.day_labels, year_of_day = msg.day_labels;
+    bool shift_warned = false;
     for (int i = 0; i < n; ++i) {
-        // The year is skipped; it must still be a whole integer token, or a
+        // The year is not used; it must still be a whole integer token, or a
         // stray "2000.5" would shift every later pair by one value.
         bool year_at_eof = !skip_space(f.ptr);
-        bool year_ok = !year_at_eof && scan_skip_int(f) == 0;
+        const long year_at = year_at_eof ? -1 : std::ftell(f.ptr);
+        long year = 0;
+        bool year_ok = !year_at_eof && scan_skip_int(f, &year) == 0;
         if (year_ok) {
             int c = std::getc(f.ptr);
             if (c != EOF) {
@@ -87,6 +95,31 @@ int read_yearly_values(file f, int n, std::vector<double>* values, const yearly_
                            i + 1, file_line_at(f, std::ftell(f.ptr)), msg.label);
             return 1;
         }
+        // The i-th pair is taken for simulation year (day) i whatever label
+        // it has; a label out of order is most likely a typing error that
+        // shifts every later value.
+        // In unsigned arithmetic, which wraps where labels near the limits
+        // of a long would overflow.
+        if (i == 0) first_label = year;
+        const unsigned long k = static_cast<unsigned long>(i), first = static_cast<unsigned long>(first_label);
+        const unsigned long label = static_cast<unsigned long>(year);
+        count = count && label == first + k;
+        day_of_year = day_of_year && label == first + k % CALENDAR_YEAR_DAYS;
+        year_of_day = year_of_day && label == first + k / CALENDAR_YEAR_DAYS;
+        if (i > 0 && !shift_warned && !count && !day_of_year && !year_of_day) {
+            if (msg.day_labels)
+                msg_printf("WARNING: the label column of %s file %s follows neither a day count, nor the day of the "
+                           "year, nor the year at record %d (line %ld): %ld after %ld. The i-th pair is taken for "
+                           "simulation day i whatever its label; check for a day given twice or left out.\n",
+                           msg.what, f.name, i + 1, file_line_at(f, year_at), year, prev_year);
+            else
+                msg_printf("WARNING: the year column of %s file %s does not advance by one at record %d (line %ld): "
+                           "%ld after %ld. The i-th pair is taken for simulation year i whatever year it names; "
+                           "check for a year given twice or left out.\n",
+                           msg.what, f.name, i + 1, file_line_at(f, year_at), year, prev_year);
+            shift_warned = true;
+        }
+        prev_year = year;
         if (v < 0.0) {
             print_line(msg.negative);
             msg_printf("Error in %s file %s: record %d (line %ld) holds the negative %s %g\n", msg.what, f.name,

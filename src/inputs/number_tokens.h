@@ -30,13 +30,22 @@ struct yearly_file_messages {
     const char* label = "year";      // what the first number of a pair is
     const char* quantity = "value";  // what the second number of a pair is
     bool note_when_unreadable = false;  // the note follows an unreadable pair too, not only the end of file
+    // Labels of days (the groundwater file): a day count, the day of the
+    // year (repeating every 365 pairs) or the year (the same for 365 pairs)
+    // all advance as they should; else the labels are years, each one more
+    // than the one before.
+    bool day_labels = false;
 };
 
 // Reads n pairs of a year or label (decimal, octal or hexadecimal integer; skipped)
 // and a non-negative value from the open file f into *values, sized n. The
 // i-th pair belongs to simulation year i; pairs after the n-th are ignored.
-// Returns 1 after printing its messages when a pair is missing, a token is
-// not a number or a value is negative.
+// Where the years of the pairs read stop advancing by one (or the labels of
+// days stop following a day count, a day of the year or a year), a warning
+// names the file, the record, its line and the label (once): a year
+// repeated or left out by mistake shifts every later value. Returns 1 after
+// printing its messages when a pair is missing, a token is not a number or
+// a value is negative.
 int read_yearly_values(file f, int n, std::vector<double>* values, const yearly_file_messages& msg);
 
 // The name of a yearly file of fixed name (onday_normal.txt, ...) as it is

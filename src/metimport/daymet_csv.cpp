@@ -146,7 +146,7 @@ int daymet_csv_read(const std::string& path, met_series_struct* met)
             }
         }
         if (!ok) break;
-        if (!whole(v[YEAR]) || !whole(v[YDAY]) || v[YDAY] < 1 || v[YDAY] > 365) {
+        if (!whole(v[YEAR]) || v[YEAR] < 1 || v[YEAR] > 9999 || !whole(v[YDAY]) || v[YDAY] < 1 || v[YDAY] > 365) {
             line_error(path, lineno, "year %s day %s is not a day of a 365-day Daymet year",
                        quoted(fields[col[YEAR]]).c_str(), quoted(fields[col[YDAY]]).c_str());
             ok = 0;

@@ -15,6 +15,7 @@
 #include <sstream>
 #include <sys/stat.h>
 
+#include "base/file_guard.h"
 #include "base/message.h"
 #include "base/temp_file.h"
 #include "base/text_io.h"
@@ -516,6 +517,9 @@ int new_site(const new_site_struct* ns, std::string* summary)
     std::string epc_text, description, epc_name;
     bool woody = false;
     if (plant_epc(ns->plant, &epc_text, &description, &epc_name, &woody)) ok = 0;
+    bool epc_is_path = true;
+    for (const std::string& n : bundled_epc_names())
+        if (n == ns->plant) epc_is_path = false;
     if (ok && epc_name == met_name) {
         msg_printf("Error: the met file and the EPC file have one name, %s\n", met_name.c_str());
         ok = 0;
@@ -561,6 +565,27 @@ int new_site(const new_site_struct* ns, std::string* summary)
         files[s.thinning_file] = history.thinning_events;
         files[s.planting_file] = history.planting_events;
     }
+    // The site's files must replace no input and none another; the met and
+    // EPC files are copied byte for byte, so a copy over itself loses nothing.
+    file_roles roles;
+    add_input(&roles, "met file", ns->met_path);
+    if (epc_is_path) add_input(&roles, "EPC file", ns->plant);
+    const fs::path folder(ns->folder);
+    // The yearly and event files are written only when the history has them.
+    auto site_file = [&](const char* role, const std::string& name_in_folder, bool written = true) {
+        if (written) add_output(&roles, role, (folder / name_in_folder).string());
+    };
+    site_file("met file of the site", met_name);
+    site_file("EPC file of the site", epc_name);
+    site_file("yearly CO2 file of the site", s.co2_file);
+    site_file("historical CO2 file of the site", s.co2_transient_file, history.transient_years > 0);
+    site_file("historical N-deposition file of the site", s.ndep_transient_file, history.transient_years > 0);
+    site_file("stand thinning file of the site", s.thinning_file, !history.thinning_events.empty());
+    site_file("stand planting file of the site", s.planting_file, !history.thinning_events.empty());
+    site_file("spinup INI file", name + "_spinup.ini");
+    site_file("normal INI file", name + "_normal.ini");
+    roles.may_share = {{"met file of the site", "met file"}, {"EPC file of the site", "EPC file"}};
+    if (file_roles_check(roles)) return 1;
     // a met or EPC file named like one of the site's own files would be lost
     const std::size_t own = 1 + (history.transient_years > 0 ? 2 : 0) + (history.thinning_events.empty() ? 0 : 2);
     if (files.size() != 2 + own) {

@@ -23,7 +23,7 @@ void field(std::string* s, double v)
 
 int obs_file_text(const std::vector<obs_day_struct>& obs, std::string* text)
 {
-    std::string s = "year,yday,GPP,GPP_qc,NEE,NEE_qc,ET,ET_qc,GPP_unc,NEE_unc,ET_unc\n";
+    std::string s = "year,doy,GPP,GPP_qc,NEE,NEE_qc,ET,ET_qc,GPP_unc,NEE_unc,ET_unc\n";
     constexpr const char* names[9] = {"GPP", "GPP_qc", "NEE", "NEE_qc", "ET", "ET_qc", "GPP_unc", "NEE_unc", "ET_unc"};
     for (const obs_day_struct& o : obs) {
         s += std::to_string(o.year) + "," + std::to_string(o.yday);

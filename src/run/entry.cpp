@@ -12,6 +12,8 @@
 #include <memory>
 #include <string>
 
+#include "base/file_guard.h"
+#include "base/file_lock.h"
 #include "base/message.h"
 #include "base/temp_file.h"
 #include "canopy/canopy.h"
@@ -73,6 +75,7 @@ int close_all(entry_records& r)
     rc |= close_checked(&r.output.log_file);
     rc |= close_checked(&r.init);
     rc |= close_checked(&r.point.metf);
+    file_lock_release(&r.log_lock);
     return rc;
 }
 
@@ -110,32 +113,61 @@ int fail_open(entry_records& r, const char* screen, const char* reason)
 void log_read_failure(entry_records& r)
 {
     if (r.log_reason == nullptr || r.output.log_file.name[0] == '\0') return;
-    if (const char* input = log_file_input_role(&r)) {
-        msg_printf("The log file %s is the %s: the failure is not written to it\n", r.output.log_file.name, input);
+    const std::string input = log_file_input_role(&r);
+    if (!input.empty()) {
+        msg_printf("The log file %s is the %s: the failure is not written to it\n", r.output.log_file.name,
+                   input.c_str());
+        return;
+    }
+    if (!output_kind_ok(r.output.log_file.name)) {
+        msg_printf("The log file %s is not a regular file or a device: the failure is not written to it\n",
+                   r.output.log_file.name);
+        return;
+    }
+    // The log of a run still going on elsewhere is that run's.
+    const bool locked_here = r.log_lock >= 0 || is_char_device(r.output.log_file.name);
+    if (!locked_here && file_lock_take(r.output.log_file.name, &r.log_lock) == LOCK_BUSY) {
+        msg_printf("The log file %s is locked by another run of these outputs: the failure is not written to it\n",
+                   r.output.log_file.name);
         return;
     }
     if (file_open(&r.output.log_file, 'o') == 0) {
         write_status(&r.output.log_file, r.log_reason, 0);
         file_close(&r.output.log_file);
     }
+    file_lock_release(&r.log_lock);
 }
 
 // The restart record goes to a new temporary file beside the output restart
 // file; it replaces the output file only after a successful run, so a run
-// that fails never destroys an earlier restart file.
-int write_restart_temp(const file& out, const restart_data_struct* rec, std::string* tmpname)
+// that fails never destroys an earlier restart file. A character device
+// (/dev/null) is written in place: a device is never replaced by a file.
+int write_restart(const file& out, const restart_data_struct* rec)
 {
+    if (is_char_device(out.name)) {
+        file dev = out;
+        if (file_open(&dev, 'w')) return 1;
+        int rc = restart_write_record(&dev, rec);
+        if (file_close(&dev) != 0) rc = 1;
+        if (rc) msg_printf("Error writing restart file %s\n", out.name);
+        return rc;
+    }
     file tmp{};
     std::snprintf(tmp.name, sizeof tmp.name, "%s", out.name);  // named by its final name in messages
-    if (temp_file_create(out.name, tmpname, &tmp.ptr)) return 1;
+    std::string tmpname;
+    if (temp_file_create(out.name, &tmpname, &tmp.ptr)) return 1;
     int rc = restart_write_record(&tmp, rec);
     if (file_close(&tmp) != 0) rc = 1;
     if (rc) {
-        msg_printf("Error writing restart file %s\n", tmpname->c_str());
-        std::remove(tmpname->c_str());
-        tmpname->clear();
+        msg_printf("Error writing restart file %s\n", tmpname.c_str());
+        std::remove(tmpname.c_str());
+        return 1;
     }
-    return rc;
+    if (temp_file_commit(tmpname, out.name)) {
+        msg_printf("Error replacing restart file %s by %s\n", out.name, tmpname.c_str());
+        return 1;
+    }
+    return 0;
 }
 
 // A stream writing into memory (what the driver's set-up writes before the
@@ -178,6 +210,16 @@ bool same_weather(const entry_records& r, const entry_records* other)
            r.veskin.sitec.sw_alb == other->veskin.sitec.sw_alb &&
            r.veskin.ctrl.metyears == other->veskin.ctrl.metyears &&
            !other->veskin.metarr.tavg.empty();
+}
+
+// A run that fails after it started from a restart file names the file: a
+// value of the record may be the cause.
+void note_restart_start(const entry_records& r)
+{
+    if (r.restart.read_restart && r.restart_record == nullptr && r.restart.in_restart.name[0] != '\0')
+        msg_printf("Error: the run started from the state stored in restart file %s; a value of the record may be "
+                   "the cause\n",
+                   r.restart.in_restart.name);
 }
 
 // The header line of the INI file could not be read: why, by name.
@@ -251,13 +293,15 @@ int entry_read_inputs(const char* ini_name, entry_records* rec)
         return fail_early(r, "Error in call to restart_init() from pointvesk.c... Exiting");
     // The restart file is written at the end of the run: check now that it can be.
     // It goes first to a temporary file beside it: check that one can be made.
+    // A character device is written in place and needs none.
     if (!r.read_only && r.restart.write_restart) {
         std::string tmpname;
-        if (file_probe_write(&r.restart.out_restart, 'w') || temp_file_create(r.restart.out_restart.name, &tmpname)) {
+        if (file_probe_write(&r.restart.out_restart, 'w') ||
+            (!is_char_device(r.restart.out_restart.name) && temp_file_create(r.restart.out_restart.name, &tmpname))) {
             print_line("Error opening output restart file");
             return fail_early(r, "Error in call to restart_init() from pointvesk.c... Exiting");
         }
-        std::remove(tmpname.c_str());
+        if (!tmpname.empty()) std::remove(tmpname.c_str());
     }
     if (time_init(r.init, &in.ctrl)) return fail_early(r, "Error in call to time_init() from pointvesk.c... Exiting");
     if (scc_init(r.init, &r.scc)) return fail_early(r, "Error in call to scc_init() from pointvesk.c... Exiting");
@@ -434,6 +478,26 @@ int entry_open_outputs(entry_records* rec)
     return 0;
 }
 
+int entry_lock_outputs(entry_records* rec)
+{
+    entry_records& r = *rec;
+    const char* log = r.output.log_file.name;
+    if (log[0] == '\0' || is_char_device(log)) return 0;
+    const int rc = file_lock_take(log, &r.log_lock);
+    if (rc == LOCK_TAKEN) return 0;
+    if (rc == LOCK_BUSY) {
+        msg_printf("Error: another run is writing the outputs of %s: its log file %s is locked. Two runs with one "
+                   "output prefix would mix their files; this run stops and touches none of them\n",
+                   r.init.name, log);
+        return 1;
+    }
+    // A file system without locks keeps runs apart no worse than before.
+    msg_printf("WARNING: the log file %s cannot be locked (%s): a second run on the same outputs would not be "
+               "stopped\n",
+               log, std::strerror(errno));
+    return 0;
+}
+
 int entry_read(int argc, char** argv, entry_records* rec)
 {
     // 3. Exactly one argument.
@@ -444,6 +508,10 @@ int entry_read(int argc, char** argv, entry_records* rec)
     rec->read_only = false;
     if (entry_read_inputs(argv[1], rec)) {
         log_read_failure(*rec);
+        return 1;
+    }
+    if (entry_lock_outputs(rec)) {
+        close_all(*rec);
         return 1;
     }
     entry_records& r = *rec;
@@ -468,6 +536,7 @@ int entry_read(int argc, char** argv, entry_records* rec)
     const std::string log_text = log.take(), control_text = control.take(), gsi_text = gsi.take();
     if (setup_failed) {
         msg_printf("Error in call to vesk()\n");
+        note_restart_start(r);
         r.log_reason = in.ctrl.spinup ? "ERROR in spinup run" : "ERROR in normal run";
         close_all(r);
         log_read_failure(r);
@@ -488,7 +557,9 @@ int entry_finish(entry_records* rec, int failed)
     const control_struct& ctrl = r.veskin.ctrl;
     veskout_struct& out = r.veskout;
     if (failed) {
-        return fail_open(r, "Error in call to vesk()", ctrl.spinup ? "ERROR in spinup run" : "ERROR in normal run");
+        msg_printf("Error in call to vesk()\n");
+        note_restart_start(r);
+        return fail_open(r, nullptr, ctrl.spinup ? "ERROR in spinup run" : "ERROR in normal run");
     }
 
     // Every output must be on disk before the log reports success. The
@@ -507,16 +578,8 @@ int entry_finish(entry_records* rec, int failed)
     // 16-17. The restart record is written to a temporary file and renamed
     // over the output restart file before the status lines, so that the log
     // reports success only once the record is in place.
-    std::string tmpname;
-    if (ctrl.write_restart) {
-        if (write_restart_temp(r.restart.out_restart, &out.restart_output, &tmpname))
-            return fail_open(r, nullptr, "ERROR in writing restart file");
-        if (std::rename(tmpname.c_str(), r.restart.out_restart.name) != 0) {
-            msg_printf("Error replacing restart file %s by %s\n", r.restart.out_restart.name, tmpname.c_str());
-            std::remove(tmpname.c_str());
-            return fail_open(r, nullptr, "ERROR in writing restart file");
-        }
-    }
+    if (ctrl.write_restart && write_restart(r.restart.out_restart, &out.restart_output))
+        return fail_open(r, nullptr, "ERROR in writing restart file");
     if (write_status(&r.output.log_file, nullptr, 1)) {
         close_all(r);
         return 1;

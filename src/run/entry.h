@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "base/file_lock.h"
 #include "inputs/inputs.h"
 #include "pointvesk_struct.h"
 #include "run/run_driver.h"
@@ -20,6 +21,14 @@ int pointvesk_run(int argc, char** argv, const day_observer* observer);
 // Every record the entry owns for the run. Hold it on the heap: the
 // simulation records are large.
 struct entry_records {
+    entry_records() = default;
+    entry_records(const entry_records&) = delete;
+    entry_records& operator=(const entry_records&) = delete;
+    // A caller that abandons a run read by entry_read without entry_finish
+    // gives its lock up here, so that a later run in the same process can
+    // take it.
+    ~entry_records() { file_lock_release(&log_lock); }
+
     veskin_struct veskin{};
     veskout_struct veskout{};
     point_struct point{};
@@ -33,6 +42,9 @@ struct entry_records {
     // Set when reading fails once the log's name is known: the reason line
     // the log gets before the failure status.
     const char* log_reason = nullptr;
+    // The descriptor holding the run's exclusive lock on its log file (-1:
+    // none), taken before any output is opened and held to the end.
+    int log_lock = -1;
 
     // In-process runs (ensemble members) read a case without files of their
     // own; each of these is optional and read-only.
@@ -74,14 +86,21 @@ int entry_read_inputs(const char* ini_name, entry_records* r);
 // open) has its failure status, every file is closed and 1 is returned.
 int entry_open_outputs(entry_records* r);
 
-// Steps up to the run: the argument, entry_read_inputs, the driver's set-up
-// (r->driver), then entry_open_outputs. The set-up checks more of the
-// inputs (the critical soil water limits, the phenology days, the restart
-// record against the site) before any output is opened, so that a failure
-// leaves the outputs of an earlier run as they were; what it writes to the
-// log, control and growing-season-index files waits in memory until they
-// are open. A failure after the output section gets its failure status in
-// the log. Returns 0 when the run can start, otherwise the exit status (1).
+// Takes the run's exclusive lock on its log file (no lock for a log that
+// is a character device): a second run on the same outputs fails here,
+// before it has touched any of them. Returns 0, or 1 after the message.
+int entry_lock_outputs(entry_records* r);
+
+// Steps up to the run: the argument, entry_read_inputs, the lock of
+// entry_lock_outputs, the driver's set-up (r->driver), then
+// entry_open_outputs. The set-up checks more of the inputs (the critical
+// soil water limits, the phenology days, the restart record against the
+// site) before any output is opened, so that a failure leaves the outputs
+// of an earlier run as they were; what it writes to the log, control and
+// growing-season-index files waits in memory until they are open. A failure
+// after the output section gets its failure status in the log (unless
+// another run holds it). Returns 0 when the run can start, otherwise the
+// exit status (1).
 int entry_read(int argc, char** argv, entry_records* r);
 
 // Steps after the run: the restart record and the status lines of the log,

@@ -4,140 +4,104 @@
 // file replacing the yearly CO2 file).
 #include "run/file_roles.h"
 
-#include <sys/stat.h>
-
-#include <filesystem>
 #include <string>
-#include <system_error>
 #include <vector>
 
+#include "base/file_guard.h"
 #include "base/message.h"
 #include "run/entry.h"
 
 namespace {
 
-// Identity of a file: the device and inode of an existing file, or the
-// normalised absolute path of one not yet created.
-struct identity {
-    bool exists;
-    bool regular;  // a regular file (or one not yet created)
-    dev_t dev;
-    ino_t ino;
-    std::string path;
-};
+constexpr const char* LOG_ROLE = "log file";
+constexpr const char* RESTART_OUT_ROLE = "output restart file";
+constexpr const char* RESTART_IN_ROLE = "input restart file";
 
-identity identify(const std::string& name)
+void add(std::vector<file_role>* list, const char* what, const std::string& of, const std::string& name)
 {
-    identity id{};
-    struct stat st {};
-    if (::stat(name.c_str(), &st) == 0) {
-        id.exists = true;
-        id.regular = S_ISREG(st.st_mode);
-        id.dev = st.st_dev;
-        id.ino = st.st_ino;
-        return id;
+    if (!name.empty()) list->push_back({what + of, name});
+}
+
+void inputs_of(const entry_records* r, const std::string& of, std::vector<file_role>* list)
+{
+    const veskin_struct& in = r->veskin;
+    add(list, "initialization file", of, r->init.name);
+    add(list, "met file", of, r->point.metf.name);
+    if (r->restart.read_restart) add(list, RESTART_IN_ROLE, of, r->restart.in_restart.name);
+    add(list, "annual CO2 file", of, in.co2.file_name);
+    add(list, "annual Ndep file", of, in.ndep.file_name);
+    add(list, "EPC file", of, in.epc.file_name);
+    for (const std::string& y : in.epc.yearly_files) add(list, "yearly parameter file", of, y);
+    add(list, "groundwater file", of, in.sitec.gwd_file);
+    add(list, "planting event file", of, in.PLT.event_file);
+    add(list, "thinning event file", of, in.THN.event_file);
+    add(list, "mowing event file", of, in.MOW.event_file);
+    add(list, "grazing event file", of, in.GRZ.event_file);
+    add(list, "harvesting event file", of, in.HRV.event_file);
+    add(list, "ploughing event file", of, in.PLG.event_file);
+    add(list, "fertilizing event file", of, in.FRZ.event_file);
+    add(list, "irrigation event file", of, in.IRG.event_file);
+}
+
+void outputs_of(const entry_records* r, const std::string& of, std::vector<file_role>* list)
+{
+    const output_struct& o = r->output;
+    add(list, LOG_ROLE, of, o.log_file.name);
+    if (o.dodaily) add(list, "daily output file", of, o.dayout.name);
+    if (o.domonavg) add(list, "monthly average output file", of, o.monavgout.name);
+    if (o.doannavg) add(list, "annual average output file", of, o.annavgout.name);
+    if (o.doannual) add(list, "annual output file", of, o.annout.name);
+    add(list, "annual text file", of, o.anntext.name);
+    if (o.onscreen) {
+        add(list, "control file", of, o.control_file.name);
+        add(list, "GSI file", of, r->veskin.GSI.GSI_file.name);
     }
-    id.regular = true;
-    std::error_code ec;
-    std::filesystem::path p = std::filesystem::weakly_canonical(std::filesystem::absolute(name, ec), ec);
-    id.path = ec ? std::filesystem::path(name).lexically_normal().string() : p.string();
-    return id;
-}
-
-bool same_file(const identity& a, const identity& b)
-{
-    // Writing to a device (/dev/null) or a pipe destroys no stored data.
-    if (!a.regular || !b.regular) return false;
-    if (a.exists != b.exists) return false;
-    return a.exists ? a.dev == b.dev && a.ino == b.ino : a.path == b.path;
-}
-
-void add(std::vector<role_name>* list, const char* what, const std::string& name)
-{
-    if (!name.empty()) list->push_back({what, name});
+    if (r->restart.write_restart) add(list, RESTART_OUT_ROLE, of, r->restart.out_restart.name);
 }
 
 }  // namespace
 
-void input_file_roles(const entry_records* r, std::vector<role_name>* inputs)
+void add_run_inputs(const entry_records* r, file_roles* roles, const std::string& of)
 {
-    std::vector<role_name>* list = inputs;
-    list->clear();
-    const veskin_struct& in = r->veskin;
-    add(list, "initialization file", r->init.name);
-    add(list, "met file", r->point.metf.name);
-    if (r->restart.read_restart) add(list, "input restart file", r->restart.in_restart.name);
-    add(list, "annual CO2 file", in.co2.file_name);
-    add(list, "annual Ndep file", in.ndep.file_name);
-    add(list, "EPC file", in.epc.file_name);
-    for (const std::string& y : in.epc.yearly_files) add(list, "yearly parameter file", y);
-    add(list, "groundwater file", in.sitec.gwd_file);
-    add(list, "planting event file", in.PLT.event_file);
-    add(list, "thinning event file", in.THN.event_file);
-    add(list, "mowing event file", in.MOW.event_file);
-    add(list, "grazing event file", in.GRZ.event_file);
-    add(list, "harvesting event file", in.HRV.event_file);
-    add(list, "ploughing event file", in.PLG.event_file);
-    add(list, "fertilizing event file", in.FRZ.event_file);
-    add(list, "irrigation event file", in.IRG.event_file);
+    inputs_of(r, of, &roles->inputs);
 }
 
-void output_file_roles(const entry_records* r, std::vector<role_name>* outputs)
+void add_run_outputs(const entry_records* r, file_roles* roles, const std::string& of)
 {
-    std::vector<role_name>* list = outputs;
-    list->clear();
-    const output_struct& o = r->output;
-    add(list, "log file", o.log_file.name);
-    if (o.dodaily) add(list, "daily output file", o.dayout.name);
-    if (o.domonavg) add(list, "monthly average output file", o.monavgout.name);
-    if (o.doannavg) add(list, "annual average output file", o.annavgout.name);
-    if (o.doannual) add(list, "annual output file", o.annout.name);
-    add(list, "annual text file", o.anntext.name);
-    if (o.onscreen) {
-        add(list, "control file", o.control_file.name);
-        add(list, "GSI file", r->veskin.GSI.GSI_file.name);
-    }
-    if (r->restart.write_restart) add(list, "output restart file", r->restart.out_restart.name);
+    outputs_of(r, of, &roles->outputs);
+}
+
+void add_run_files_as_inputs(const entry_records* r, file_roles* roles, const std::string& of)
+{
+    inputs_of(r, of, &roles->inputs);
+    outputs_of(r, of, &roles->inputs);
 }
 
 int check_file_roles(const entry_records* r, bool* log_involved)
 {
-    std::vector<role_name> inputs, outputs;
-    input_file_roles(r, &inputs);
-    output_file_roles(r, &outputs);
-    std::vector<identity> in_id, out_id;
-    for (const role_name& x : inputs) in_id.push_back(identify(x.name));
-    for (const role_name& x : outputs) out_id.push_back(identify(x.name));
-
-    *log_involved = false;
-    int rc = 0;
-    auto refuse = [&](std::size_t out, const role_name& other) {
-        msg_printf("Error in %s: the %s %s is the same file as the %s %s; an output must not replace an input or "
-                   "another output\n",
-                   r->init.name, outputs[out].what, outputs[out].name.c_str(), other.what, other.name.c_str());
-        if (out == 0 || std::string(other.what) == "log file") *log_involved = true;
-        rc = 1;
-    };
-    for (std::size_t o = 0; o < outputs.size(); ++o) {
-        const bool restart_out = std::string(outputs[o].what) == "output restart file";
-        for (std::size_t i = 0; i < inputs.size(); ++i) {
-            // A run may continue a restart file and write its end state over it.
-            if (restart_out && std::string(inputs[i].what) == "input restart file") continue;
-            if (same_file(out_id[o], in_id[i])) refuse(o, inputs[i]);
-        }
-        for (std::size_t p = 0; p < o; ++p)
-            if (same_file(out_id[o], out_id[p])) refuse(o, outputs[p]);
+    file_roles roles;
+    add_run_inputs(r, &roles);
+    add_run_outputs(r, &roles);
+    // A run may continue a restart file and write its end state over it.
+    roles.may_share.emplace_back(RESTART_OUT_ROLE, RESTART_IN_ROLE);
+    std::vector<file_clash> clashes;
+    const int rc = file_roles_check(roles, std::string("Error in ") + r->init.name + ": ", &clashes);
+    // The log cannot take the failure status when it is one of the clashing
+    // files, or a special file that is no device.
+    *log_involved = r->output.log_file.name[0] != '\0' && !output_kind_ok(r->output.log_file.name);
+    for (const file_clash& c : clashes) {
+        const std::string& other = c.with_output ? roles.outputs[c.other].role : roles.inputs[c.other].role;
+        if (roles.outputs[c.output].role == LOG_ROLE || other == LOG_ROLE) *log_involved = true;
     }
     return rc;
 }
 
-const char* log_file_input_role(const entry_records* r)
+std::string log_file_input_role(const entry_records* r)
 {
-    if (r->output.log_file.name[0] == '\0') return nullptr;
-    std::vector<role_name> inputs;
-    input_file_roles(r, &inputs);
-    const identity log = identify(r->output.log_file.name);
-    for (const role_name& x : inputs)
-        if (same_file(log, identify(x.name))) return x.what;
-    return nullptr;
+    if (r->output.log_file.name[0] == '\0') return "";
+    file_roles roles;
+    add_run_inputs(r, &roles);
+    for (const file_role& x : roles.inputs)
+        if (same_file(r->output.log_file.name, x.path)) return x.role;
+    return "";
 }

@@ -1,34 +1,36 @@
-// The files of a run by what they are for, and the check that no output is
-// the same file as an input or another output.
+// The files of a run by what they are for, for the file-role guard of
+// base/file_guard.h: the program's own check, and the lists a tool reading
+// a run (the exporter, the ensemble) adds to its own.
 #pragma once
 
 #include <string>
-#include <vector>
 
+#include "base/file_guard.h"
 #include "run/entry.h"
 
-// A file of the run by what it is for ("EPC file", "log file").
-struct role_name {
-    const char* what;
-    std::string name;
-};
+// Adds every input file the read records name (the INI file, the met file,
+// the input restart file, the yearly CO2 and N-deposition files, the EPC
+// file, the yearly parameter and groundwater files found, the event files)
+// to roles->inputs, and every output file the run writes (log, binary
+// files, annual text file, control and growing-season-index files with
+// screen output, output restart file) to roles->outputs. Each role is named
+// with `of` appended ("met file" + of), so that a tool can say whose file
+// it is.
+void add_run_inputs(const entry_records* r, file_roles* roles, const std::string& of = "");
+void add_run_outputs(const entry_records* r, file_roles* roles, const std::string& of = "");
 
-// Every input file the read records name (the INI file, the met file, the
-// input restart file, the yearly CO2 and N-deposition files, the EPC file,
-// the yearly parameter and groundwater files found, the event files), and
-// every output file the run will write (log, binary files, annual text
-// file, control and growing-season-index files with screen output, output
-// restart file).
-void input_file_roles(const entry_records* r, std::vector<role_name>* inputs);
-void output_file_roles(const entry_records* r, std::vector<role_name>* outputs);
+// The run's inputs and outputs, all as inputs of a tool that reads the run
+// or a case of it and must destroy none of them ("met file of the base
+// case").
+void add_run_files_as_inputs(const entry_records* r, file_roles* roles, const std::string& of);
 
-// Refuses outputs that are the same file as an input or as another output
-// (same device and inode, or the same normalised path for files not yet
-// created); the output restart file may be the input restart file. Files
-// that are not regular files (a device such as /dev/null) are not compared.
-// Prints one line per clash and returns 1; *log_involved tells whether the
-// log file is one of them.
+// The program's check: refuses outputs that are the same file as an input
+// or another output, and existing outputs that are special files other
+// than character devices (see file_roles_check); the output restart file
+// may be the input restart file. Prints one line per fault, prefixed
+// "Error in <ini>: ", and returns 1; *log_involved tells whether the log
+// file is one of the faulty files.
 int check_file_roles(const entry_records* r, bool* log_involved);
 
-// The role of the input that the log file would replace, or null.
-const char* log_file_input_role(const entry_records* r);
+// The role of the input that the log file would replace; empty when none.
+std::string log_file_input_role(const entry_records* r);

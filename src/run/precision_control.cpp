@@ -7,9 +7,9 @@
 
 namespace {
 
-constexpr double CLIM = 1e-07;  // plant carbon pools [kgC m-2]
-constexpr double NLIM = 1e-08;  // plant nitrogen pools [kgN m-2]
-constexpr double GLIM = 1e-10;  // every other pool [kg m-2]
+constexpr double CLIM = PRECISION_CLIM;  // plant carbon pools [kgC m-2]
+constexpr double NLIM = PRECISION_NLIM;  // plant nitrogen pools [kgN m-2]
+constexpr double GLIM = PRECISION_GLIM;  // every other pool [kg m-2]
 
 // Displayed plant pool: any tiny value, positive or negative, goes to the
 // labile litter together with its twin.

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "base/message.h"
+#include "run/precision_control.h"
 
 namespace {
 
@@ -72,7 +73,78 @@ std::uint64_t get_u64(const unsigned char* p)
     return u;
 }
 
+// A store of the record that restart_check tests.
+struct checked_store {
+    const char* name;
+    double restart_data_struct::*field;
+    double tolerance;  // how far below 0 round-off may leave it; negative: any value below 0 allowed
+    double ceiling;
+    const char* unit;
+};
+
+#define PLANT_C(f) {#f, &restart_data_struct::f, PRECISION_CLIM, RESTART_CARBON_CEILING, "kgC m-2"}
+#define OTHER_C(f) {#f, &restart_data_struct::f, PRECISION_GLIM, RESTART_CARBON_CEILING, "kgC m-2"}
+#define OTHER_N(f) {#f, &restart_data_struct::f, PRECISION_GLIM, RESTART_NITROGEN_CEILING, "kgN m-2"}
+
+constexpr checked_store CHECKED[] = {
+    {"snoww", &restart_data_struct::snoww, PRECISION_GLIM, RESTART_WATER_CEILING, "kg m-2"},
+    {"canopyw", &restart_data_struct::canopyw, PRECISION_GLIM, RESTART_CANOPY_WATER_CEILING, "kg m-2"},
+    PLANT_C(leafc), PLANT_C(leafc_storage), PLANT_C(leafc_transfer),
+    PLANT_C(frootc), PLANT_C(frootc_storage), PLANT_C(frootc_transfer),
+    PLANT_C(fruitc), PLANT_C(fruitc_storage), PLANT_C(fruitc_transfer),
+    PLANT_C(softstemc), PLANT_C(softstemc_storage), PLANT_C(softstemc_transfer),
+    PLANT_C(livestemc), PLANT_C(livestemc_storage), PLANT_C(livestemc_transfer),
+    PLANT_C(deadstemc), PLANT_C(deadstemc_storage), PLANT_C(deadstemc_transfer),
+    PLANT_C(livecrootc), PLANT_C(livecrootc_storage), PLANT_C(livecrootc_transfer),
+    PLANT_C(deadcrootc), PLANT_C(deadcrootc_storage), PLANT_C(deadcrootc_transfer),
+    PLANT_C(gresp_storage), PLANT_C(gresp_transfer),
+    OTHER_C(cwdc), OTHER_C(litr1c), OTHER_C(litr2c), OTHER_C(litr3c), OTHER_C(litr4c), OTHER_C(litr_aboveground),
+    OTHER_C(soil1c), OTHER_C(soil2c), OTHER_C(soil3c), OTHER_C(soil4c),
+    {"cpool", &restart_data_struct::cpool, -1, RESTART_CARBON_CEILING, "kgC m-2"},
+    OTHER_N(litr1n), OTHER_N(litr2n), OTHER_N(litr3n), OTHER_N(litr4n),
+    OTHER_N(soil1n), OTHER_N(soil2n), OTHER_N(soil3n), OTHER_N(soil4n),
+    OTHER_N(retransn), OTHER_N(npool),
+};
+
+#undef PLANT_C
+#undef OTHER_C
+#undef OTHER_N
+
+// 0, or 1 after the message naming the file and the field.
+int check_store(const restart_data_struct* r, const std::string& name, double x, double tolerance, double ceiling,
+                const char* unit)
+{
+    if (tolerance >= 0 && x < -tolerance) {
+        msg_printf("Error: restart file %s holds %s = %g %s, below 0 by more than the round-off of %g that the "
+                   "model clears: the record cannot be used\n",
+                   r->source_name, name.c_str(), x, unit, tolerance);
+        return 1;
+    }
+    if (std::fabs(x) > ceiling) {
+        msg_printf("Error: restart file %s holds %s = %g %s, beyond %g %s, more than any ecosystem holds: the "
+                   "record cannot be used\n",
+                   r->source_name, name.c_str(), x, unit, ceiling, unit);
+        return 1;
+    }
+    return 0;
+}
+
 }  // namespace
+
+int restart_check(const restart_data_struct* r)
+{
+    for (int l = 0; l < N_SOILLAYERS; ++l)
+        if (check_store(r, "soilw[" + std::to_string(l) + "]", r->soilw[l], PRECISION_GLIM, RESTART_WATER_CEILING,
+                        "kg m-2"))
+            return 1;
+    for (const checked_store& c : CHECKED)
+        if (check_store(r, c.name, r->*c.field, c.tolerance, c.ceiling, c.unit)) return 1;
+    for (int l = 0; l < N_SOILLAYERS; ++l)
+        if (check_store(r, "sminn[" + std::to_string(l) + "]", r->sminn[l], PRECISION_GLIM, RESTART_NITROGEN_CEILING,
+                        "kgN m-2"))
+            return 1;
+    return 0;
+}
 
 int restart_input(const control_struct* ctrl, const epconst_struct* epc, wstate_struct* ws, cstate_struct* cs,
                   nstate_struct* ns, epvar_struct* epv, int* metyr, const restart_data_struct* r)
@@ -86,6 +158,7 @@ int restart_input(const control_struct* ctrl, const epconst_struct* epc, wstate_
                    r->source_name, r->metyr, ctrl->metyears, ctrl->metyears);
         return 1;
     }
+    if (restart_check(r)) return 1;
 
     for (int l = 0; l < N_SOILLAYERS; ++l) ws->soilw[l] = r->soilw[l];
     ws->snoww = r->snoww;

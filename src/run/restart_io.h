@@ -5,7 +5,24 @@
 #include "base/ini.h"
 #include "vesk_struct.h"
 
+// The largest stores a restart record may hold: more than any ecosystem
+// holds (see docs/decisions.md for the reasoning).
+constexpr double RESTART_CARBON_CEILING = 1e4;    // [kgC m-2] of any carbon pool
+constexpr double RESTART_NITROGEN_CEILING = 1e3;  // [kgN m-2] of any nitrogen pool
+constexpr double RESTART_WATER_CEILING = 1e4;     // [kg m-2] of a soil layer's water and of the snow
+constexpr double RESTART_CANOPY_WATER_CEILING = 1e2;  // [kg m-2] of water on the canopy
+
+// Checks the stores of the record that restart_input takes and the balance
+// checks test: none may lie below zero by more than the precision-control
+// tolerance of its kind (cpool may: a deficit of the labile pool is
+// legal), and none above its ceiling in magnitude. Fields the model does
+// not take from the record (the plant nitrogen pools, rebuilt from the
+// carbon, and the standing dead and residue pools) are not checked. Prints
+// "Error: restart file <f> holds <field> = <v> <unit>, ..." and returns 1.
+int restart_check(const restart_data_struct* restart);
+
 // Moves a restart record into the driver's state / fills it from the state.
+// restart_input runs restart_check first.
 int restart_input(const control_struct* ctrl, const epconst_struct* epc, wstate_struct* ws, cstate_struct* cs,
                   nstate_struct* ns, epvar_struct* epv, int* metyr, const restart_data_struct* restart);
 int restart_output(const wstate_struct* ws, const cstate_struct* cs, const nstate_struct* ns,

@@ -7,17 +7,20 @@
 #include "base/message.h"
 #include "ensemble/member_run.h"
 #include "export/binary_reader.h"
+#include "export/export_table.h"
 #include "export/run_locate.h"
 #include "metimport/met_file.h"
 #include "score/run_series.h"
 
-int run_series_read(const std::string& ini, model_series* model, weather_days* weather, std::string* note)
+int run_series_read(const std::string& ini, model_series* model, weather_days* weather, std::string* note,
+                    file_roles* run_files)
 {
     *model = model_series{};
     *weather = weather_days{};
     note->clear();
     run_layout run;
     if (run_locate(ini, &run)) return 1;
+    if (run_files != nullptr) *run_files = run.run_files;
     if (run.spinup) {
         msg_printf("Error: %s is a spinup run, whose years are no calendar years; score the normal run that "
                    "starts from its restart file\n",
@@ -36,6 +39,12 @@ int run_series_read(const std::string& ini, model_series* model, weather_days* w
     std::vector<float> values;
     const int nvar = static_cast<int>(daily->codes.size());
     if (read_binary_output(daily->path, nvar, daily->records, &values)) return 1;
+    {
+        // The exporter's table refuses a value that is not finite by variable and day.
+        std::vector<code_info> codes;
+        export_table t;
+        if (output_code_table(&codes) || make_export_table(codes, *daily, run, values, &t)) return 1;
+    }
     model->first_year = run.first_year;
     model->days = daily->records;
     for (int c = 0; c < nvar; ++c) {

@@ -1,6 +1,8 @@
 // A finished run's daily outputs and the weather of its met file.
 #pragma once
 
+#include "base/file_guard.h"
+
 #include <string>
 #include <vector>
 
@@ -25,5 +27,9 @@ struct weather_days {
 // and binary reader: the INI file read in read-only mode, the log's status
 // checked) and the weather of its met file. `weather` is left empty, with a
 // note in *note, when the met file cannot be read as pointvesk-met writes
-// it (the benchmarks are then not computed).
-int run_series_read(const std::string& ini, model_series* model, weather_days* weather, std::string* note);
+// it (the benchmarks are then not computed). A daily value that is not
+// finite (a damaged file) is refused naming the variable and the day.
+// With run_files given, it gets every file of the run as an input of the
+// file-role guard (base/file_guard.h).
+int run_series_read(const std::string& ini, model_series* model, weather_days* weather, std::string* note,
+                    file_roles* run_files = nullptr);

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "base/file_guard.h"
 #include "base/message.h"
 #include "base/temp_file.h"
 #include "score/pairing.h"
@@ -17,37 +18,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// Two names of one file: the same file when both exist, else the same
-// normalised path.
-bool same_file(const std::string& a, const std::string& b)
-{
-    std::error_code ec;
-    if (fs::exists(a, ec) && fs::exists(b, ec)) return fs::equivalent(a, b, ec);
-    return fs::weakly_canonical(a, ec) == fs::weakly_canonical(b, ec);
-}
-
-// Refuses an output named like an input or another output.
-int check_names(const std::vector<std::pair<const char*, std::string>>& inputs,
-                const std::vector<std::pair<const char*, std::string>>& outputs)
-{
-    for (std::size_t i = 0; i < outputs.size(); ++i) {
-        if (outputs[i].second.empty()) continue;
-        for (const auto& [what, name] : inputs)
-            if (same_file(outputs[i].second, name)) {
-                msg_printf("Error: the %s %s is the %s; an output must not replace an input\n", outputs[i].first,
-                           outputs[i].second.c_str(), what);
-                return 1;
-            }
-        for (std::size_t j = 0; j < i; ++j)
-            if (!outputs[j].second.empty() && same_file(outputs[i].second, outputs[j].second)) {
-                msg_printf("Error: the %s and the %s are one file, %s\n", outputs[j].first, outputs[i].first,
-                           outputs[i].second.c_str());
-                return 1;
-            }
-    }
-    return 0;
-}
 
 std::string report_text(const std::vector<score_row>& rows)
 {
@@ -69,15 +39,19 @@ std::string report_text(const std::vector<score_row>& rows)
 int score_job_run(const score_job& job, std::string* report)
 {
     report->clear();
-    if (check_names({{"INI file", job.ini}, {"observation file", job.observations}},
-                    {{"score table", job.out}, {"comparison file", job.pairs_out}, {"plot", job.plot}}))
-        return 1;
     obs_table obs;
     if (obs_table_read(job.observations, &obs)) return 1;
     model_series model;
     weather_days weather;
     std::string note;
-    if (run_series_read(job.ini, &model, &weather, &note)) return 1;
+    file_roles files;
+    if (run_series_read(job.ini, &model, &weather, &note, &files)) return 1;
+    // Nothing written may replace a file of the run, the observations or another output.
+    add_input(&files, "observation file", job.observations);
+    add_output(&files, "score table", job.out);
+    add_output(&files, "comparison file", job.pairs_out);
+    add_output(&files, "plot", job.plot);
+    if (file_roles_check(files)) return 1;
     std::vector<paired_variable> pairs;
     std::string notes;
     if (pair_observations(obs, model, weather, job.min_qc, &pairs, &notes)) return 1;

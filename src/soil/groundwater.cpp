@@ -33,6 +33,7 @@ int groundwater_init(siteconst_struct* sitec, control_struct* ctrl)
     msg.label = "label";
     msg.quantity = "depth";
     msg.note_when_unreadable = true;
+    msg.day_labels = true;
     int failed = read_yearly_values(gwd_file, static_cast<int>(n), &sitec->gwd_array, msg);
     // Room for every day of the run, and at least for the pairs read.
     if (!failed && static_cast<long>(sitec->gwd_array.size()) < static_cast<long>(ctrl->simyears) * NDAYS_OF_YEAR)

@@ -217,9 +217,9 @@ TEST(CalibrateProgram, BadRequestsFailBeforeAnyRunNamingTheFault)
         {"no overlap", "", "obs.csv", "year,yday,GPP,ET,GPP_unc,ET_unc\n1990,1,3.2,1.1,1,1\n1990,2,3.0,1.0,1,1\n",
          "no GPP observation of obs.csv falls within the run's years 2000-2001 (the file gives 1990-1990)"},
         {"non-finite observation", "", "obs.csv", "year,yday,GPP,ET,GPP_unc,ET_unc\n2000,1,nan,1,1,1\n",
-         "GPP value nan is no number"},
+         "line 2: GPP value nan must be a decimal number"},
         {"day observed twice", "", "obs.csv", "year,yday,GPP,ET,GPP_unc,ET_unc\n2000,5,3,1,1,1\n2000,5,3,1,1,1\n",
-         "gives GPP twice for day 5 of 2000"},
+         "line 3: day 5 of 2000 is observed already on line 2"},
         {"two chains", "--chains 2", nullptr, nullptr, "--chains must be at least 3"},
         {"burn-in as long as the run", "--iterations 100 --burn-in 100", nullptr, nullptr,
          "--burn-in (100) must be at least 0 and below --iterations (100)"},
@@ -229,9 +229,9 @@ TEST(CalibrateProgram, BadRequestsFailBeforeAnyRunNamingTheFault)
         {"output over an input", "--summary obs.csv", nullptr, nullptr,
          "the summary (--summary) obs.csv is the same file as the observation file obs.csv"},
         {"output over the EPC file", "--band deciduous_forest.epc", nullptr, nullptr,
-         "is the same file as the EPC file deciduous_forest.epc"},
+         "is the same file as the EPC file of the base case deciduous_forest.epc"},
         {"two outputs in one file", "--summary out.csv", nullptr, nullptr,
-         "the posterior samples (--out) and the summary (--summary) are the same file out.csv"},
+         "the summary (--summary) out.csv is the same file as the posterior samples (--out) out.csv"},
         {"output folder missing", "--band nowhere/band.csv", nullptr, nullptr, "the folder nowhere of the band"},
     };
     const std::string priors = pvtest::read_text(t.path("priors.csv"));

@@ -43,9 +43,19 @@ TEST(Calibration, TargetsTakeTheRelativeErrorWhereNoUncertaintyIsGiven)
         {"output,reduction,value,sigma\n34,sum,571,\n", 0, "no uncertainty is given"},
         {"output,reduction,value,sigma\n34,total,571,1\n", 0, "total is no reduction"},
         {"output,reduction,value,sigma\n33,sum,571,1\n", 0, "output code 33 names no variable"},
-        {"output,reduction,value,sigma\n34,sum,x,1\n", 0, "line 2: the value x is no number"},
+        {"output,reduction,value,sigma\n34,sum,x,1\n", 0, "line 2: the value x must be a decimal number"},
+        {"output,reduction,value,sigma\n34,sum,0x23b,1\n", 0, "line 2: the value 0x23b must be a decimal number"},
+        {"output,reduction,value,sigma\n34,sum,0571,1\n", 0, "line 2: the value 0571 must be a decimal number"},
         {"output,reduction,value,sigma\n34,sum,571,-1\n", 0, "must be a number above 0"},
         {"output,value\n34,571\n", 0, "must start with the header"},
+        // The same target twice would count its term twice.
+        {"output,reduction,value,sigma\n34,sum,571,30\nevapotransp,sum,580,30\n", 0,
+         "line 3: the target evapotransp:sum is given already on line 2; each counts once"},
+        // Scores of such targets would be infinite for any model value.
+        {"output,reduction,value,sigma\n34,sum,1e308,1\n", 0, "line 2: the value 1e308 must be a decimal number "
+                                                             "within the range of the model's single-precision"},
+        {"output,reduction,value,sigma\n34,sum,571,1e-300\n", 0, "line 2: the uncertainty 1e-300 lies outside"},
+        {"output,reduction,value,sigma\n34,sum,5e-300,\n", 0.1, "line 2: the uncertainty 5e-301 lies outside"},
     };
     for (const Case& c : cases) {
         pvtest::write_text(dir.file("bad.csv"), c.csv);
@@ -86,9 +96,36 @@ TEST(Calibration, DailyObservationsByQualityWithTheirUncertainty)
     // A column asked for by name must hold values.
     EXPECT_EQ(observations_read(dir.file("obs.csv"), {"NEE"}, 0.2, 0.0, &s), 1);
     EXPECT_NE(m.find("has no NEE value"), std::string::npos) << m;
-    pvtest::write_text(dir.file("bad.csv"), "year,yday,ET\n2000,366,1\n");
-    EXPECT_EQ(observations_read(dir.file("bad.csv"), {}, 0.2, 0.0, &s), 1);
-    EXPECT_NE(m.find("bad.csv, line 2"), std::string::npos) << m;
+
+    // The doy column of the files written now: the same days.
+    std::string text = pvtest::read_text(dir.file("obs.csv"));
+    text.replace(text.find("yday"), 4, "doy");
+    pvtest::write_text(dir.file("doy.csv"), text);
+    std::vector<calib_series> d;
+    ASSERT_EQ(observations_read(dir.file("doy.csv"), {}, 0.2, 0.5, &d), 0) << m;
+    EXPECT_EQ(d[0].yday, (std::vector<int>{0, 2}));
+    EXPECT_EQ(d[1].value, (std::vector<double>{0.5, 0.0}));
+
+    // What cannot be read one way only is refused, naming the line.
+    const struct {
+        const char* csv;
+        const char* message;
+    } bad[] = {
+        {"year,doy,ET\n2000,366,1\n", "line 2: year 2000 and doy 366 must be whole decimal numbers, the day 1 to 365"},
+        {"year,doy,ET\n2000,012,1\n", "line 2: year 2000 and doy 012 must be whole decimal numbers"},
+        {"year,doy,ET\n2000,0x0c,1\n", "line 2: year 2000 and doy 0x0c must be whole decimal numbers"},
+        {"year,doy,ET,ET\n2000,1,1,2\n", "line 1: the column ET appears twice (columns 3 and 4)"},
+        {"year,doy,ET\n2000,1,1\n2000,2,1\n2000,1,1.5\n", "line 4: day 1 of 2000 is observed already on line 2"},
+        {"year,doy,ET\n2000,1,1,7\n", "line 2: 4 fields, the header has 3"},
+        {"year,doy,ET\n2000,1,1e308\n", "line 2: ET value 1e308 must be a decimal number of at most"},
+        {"year,doy,ET,ET_unc\n2000,1,1,1e-300\n", "line 2: ET_unc value 1e-300 must be a number from"},
+    };
+    for (const auto& c : bad) {
+        pvtest::write_text(dir.file("bad.csv"), c.csv);
+        m.clear();
+        EXPECT_EQ(observations_read(dir.file("bad.csv"), {}, 0.2, 0.0, &d), 1) << c.csv;
+        EXPECT_NE(m.find(std::string("bad.csv, ") + c.message), std::string::npos) << c.csv << ": " << m;
+    }
 }
 
 // A calibration of two targets and a daily ET series of three days.

@@ -127,14 +127,14 @@ TEST(EnsembleProgram, AMemberWrittenAsFilesRunsWithTheProgramToTheSameSummary)
     first_day(c);
     const std::string args = " " + c.ini() + " --sample ranges.csv -n 3 --outputs 34:sum";
     ASSERT_EQ(sh(c.folder(), kBin + args + " --out r.csv").status, 0);
-    fs::create_directory(c.path("m2"));
-    result w = sh(c.folder(), kBin + args + " --write-member 2 --member-dir m2");
+    // A member folder not made yet is made, with the folders above it.
+    result w = sh(c.folder(), kBin + args + " --write-member 2 --member-dir members/m2");
     ASSERT_EQ(w.status, 0) << w.err;
-    EXPECT_EQ(w.out, "pointvesk m2/member2_" + c.ini() + "\n");
+    EXPECT_EQ(w.out, "pointvesk members/m2/member2_" + c.ini() + "\n");
     std::string printed;
-    ASSERT_EQ(pvtest::run_program(c.folder(), "m2/member2_" + c.ini(), &printed), 0) << printed;
+    ASSERT_EQ(pvtest::run_program(c.folder(), "members/m2/member2_" + c.ini(), &printed), 0) << printed;
 
-    const std::vector<float> daily = pvtest::read_floats(c.path("m2/member2_" + c.prefix() + ".dayout"));
+    const std::vector<float> daily = pvtest::read_floats(c.path("members/m2/member2_" + c.prefix() + ".dayout"));
     series_reducer r;
     reducer_start(&r, 1);
     for (std::size_t d = 0; d < daily.size(); ++d) reducer_day(&r, static_cast<int>(d % 365), &daily[d]);

@@ -173,6 +173,10 @@ TEST(MemberTable, BadRowsAreRefusedWithTheirLine)
         {"gl_smax,EPC:52\n1,2\n", "parameters gl_smax and EPC:52 name the same value"},
         {"SITE:1,SITE:1:2\n1,2\n", "name the same value"},
         {"gl_smax\n\"0.005\n", "quoted field opened on line 2 is not closed"},
+        {"gl_smax\n0x1p-8\n", "line 2: value \"0x1p-8\" of gl_smax is no number"},
+        {"gl_smax,SITE:3\n0.005,0279\n", "line 2: value \"0279\" of SITE:3 has a leading zero"},
+        {"gl_smax,gl_smax\n1,2\n", "parameters gl_smax and gl_smax name the same value"},
+        {"gl_smax,gl_bl\n0.005,0.01,0.02\n", "line 2: 3 values for 2 parameters"},
         {"", "has no header line"},
     };
     for (const Case& c : cases) {

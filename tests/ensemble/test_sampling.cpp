@@ -53,6 +53,26 @@ TEST(LatinHypercube, OnePointInEveryStratumOfEveryCoordinate)
     }
     EXPECT_EQ(u, again);
     EXPECT_NE(u, other);
+
+    // Each coordinate has its own permutation of the strata: points on the
+    // diagonal (one permutation for all) would tie every pair of parameters
+    // together. The rank correlation of two independent permutations of 37
+    // has a standard deviation of 1 / 6; ranks are the strata here.
+    auto stratum = [&](std::size_t i, std::size_t j) { return std::floor(u[i][j] * n); };
+    for (std::size_t j = 0; j < k; ++j) {
+        for (std::size_t l = 0; l < j; ++l) {
+            double d2 = 0;
+            bool same = true;
+            for (std::size_t i = 0; i < n; ++i) {
+                const double d = stratum(i, j) - stratum(i, l);
+                d2 += d * d;
+                same = same && d == 0;
+            }
+            const double rho = 1 - 6 * d2 / (static_cast<double>(n) * (static_cast<double>(n * n) - 1));
+            EXPECT_FALSE(same) << "coordinates " << l << " and " << j;
+            EXPECT_LT(std::fabs(rho), 0.6) << "coordinates " << l << " and " << j;
+        }
+    }
 }
 
 TEST(Sobol, FirstPointsAndTheNetOfEveryDimension)
@@ -166,7 +186,11 @@ TEST(Design, BadRangesAreRefusedWithTheirLine)
         {"parameter,min,max,scale\ngl_smax,0,1,log\n", "a log scale needs a range above 0"},
         {"parameter,min,max,scale\ngl_smax,1,2,cubic\n", "scale cubic"},
         {"parameter,min,max\nn_stressdays_crit,3.2,3.8\n", "holds no whole number"},
-        {"parameter,min,max\ngl_smax,1,2\ngl_smax,1,3\n", "gl_smax has a range already"},
+        {"parameter,min,max\ngl_smax,1,2\ngl_smax,1,3\n", "line 3: gl_smax has a range already (gl_smax, line 2)"},
+        {"parameter,min,max\ngl_smax,1,2\nEPC:52,1,3\n", "line 3: EPC:52 has a range already (gl_smax, line 2)"},
+        {"parameter,min,max\ngl_smax,0x1,2\n", "r.csv, line 2: the range of gl_smax must be two numbers"},
+        {"parameter,min,max\ngl_smax,1,02\n", "r.csv, line 2: the range of gl_smax must be two numbers"},
+        {"parameter,min,max\ngl_smax,1,2,log,x\n", "line 2: 5 fields, the header has 3"},
         {"parameter,min,max\n", "gives no parameter range"},
     };
     for (const Case& c : cases) {

@@ -166,25 +166,63 @@ TEST(BenchmarkAliases, ConvertTheirSourcesAsUdunitsDoesAndKeepTheirNamesFree)
         EXPECT_EQ(a.code, -1);
         EXPECT_FALSE(a.long_name.empty());
     }
+    // Names, standard names and directions as the CMIP6 tables give them
+    // (Lmon, Amon, Emon); the sum of the sources, each of value 2.
+    const std::string up = "surface_upward_mass_flux_of_carbon_dioxide_expressed_as_carbon_due_to_";
     const struct {
         const char* alias;
         int code;
-        int nsources;
-    } expect[] = {{"gpp", 623, 1}, {"npp", 620, 1},  {"nee", 622, 1},  {"ra", 624, 2},    {"rh", 626, 1},
-                  {"evspsbl", 34, 1}, {"tran", 43, 1}, {"lai", 509, 1}, {"mrso", 20, 1},  {"cSoil", 638, 1},
-                  {"cVeg", 636, 1}, {"cLitter", 637, 1}};
+        double sum;
+        std::string standard_name;
+        const char* positive;
+    } expect[] = {
+        {"gpp", 623, 2, "gross_primary_productivity_of_biomass_expressed_as_carbon", ""},
+        {"npp", 620, 2, "net_primary_productivity_of_biomass_expressed_as_carbon", "down"},
+        {"nee", 622, 2, "", ""},
+        {"ra", 624, 4, up + "plant_respiration", "up"},
+        {"rh", 626, 2, up + "heterotrophic_respiration", "up"},
+        {"evspsbl", 34, 2, "water_evapotranspiration_flux", ""},
+        {"tran", 43, 2, "transpiration_flux", "up"},
+        {"lai", 509, 2, "leaf_area_index", ""},
+        {"mrso", 20, 2, "mass_content_of_water_in_soil", ""},
+        {"cSoil", 638, 2, "soil_mass_content_of_carbon", ""},
+        {"cVeg", 636, 2, "vegetation_carbon_content", ""},
+        {"cLitter", 71, 8, "litter_mass_content_of_carbon", ""},  // the four litter pools, no woody debris
+        {"cCwd", 70, 2, "wood_debris_mass_content_of_carbon", ""},
+    };
     for (const auto& e : expect) {
         ASSERT_TRUE(alias.count(e.alias)) << e.alias;
         const export_variable& a = *alias[e.alias];
+        EXPECT_EQ(a.standard_name, e.standard_name) << e.alias;
+        EXPECT_EQ(a.positive, e.positive) << e.alias;
         ut_unit* from = u.parse(find_code(t, e.code)->unit);
         ut_unit* to = u.parse(a.unit);
         ASSERT_TRUE(from && to && ut_are_convertible(from, to)) << e.alias << " " << a.unit;
         cv_converter* cv = ut_get_converter(from, to);
-        EXPECT_NEAR(a.values[1], cv_convert_double(cv, 2.0 * e.nsources), 1e-6 * std::fabs(a.values[1])) << e.alias;
+        EXPECT_NEAR(a.values[1], cv_convert_double(cv, e.sum), 1e-6 * std::fabs(a.values[1])) << e.alias;
         cv_free(cv);
         ut_free(from);
         ut_free(to);
     }
+
+    // Without the four pools, the litter is the model's litter total less
+    // its coarse woody debris: 5 - 3.
+    export_table totals;
+    totals.kind = output_kind::annual;
+    totals.records = 1;
+    for (int code : {637, 70}) {
+        export_variable v;
+        v.name = find_code(t, code)->name;
+        v.code = code;
+        v.values = {code == 637 ? 5.0f : 3.0f};
+        totals.vars.push_back(v);
+    }
+    add_benchmark_aliases(&totals);
+    ASSERT_EQ(totals.vars.size(), 4u);
+    EXPECT_EQ(totals.vars[2].name, "cLitter");
+    EXPECT_EQ(totals.vars[2].values, std::vector<float>{2.0f});
+    EXPECT_EQ(totals.vars[2].source, "litrc (code 637) - cwdc (code 70)");
+    EXPECT_EQ(totals.vars[3].name, "cCwd");
 
     // End-of-year records are not time means: states only.
     export_table annual = daily;
@@ -193,7 +231,7 @@ TEST(BenchmarkAliases, ConvertTheirSourcesAsUdunitsDoesAndKeepTheirNamesFree)
     add_benchmark_aliases(&annual);
     std::set<std::string> annual_aliases;
     for (std::size_t k = nmodel; k < annual.vars.size(); ++k) annual_aliases.insert(annual.vars[k].name);
-    EXPECT_EQ(annual_aliases, (std::set<std::string>{"lai", "mrso", "cSoil", "cVeg", "cLitter"}));
+    EXPECT_EQ(annual_aliases, (std::set<std::string>{"lai", "mrso", "cSoil", "cVeg", "cLitter", "cCwd"}));
 
     // An alias is formed only when its sources are there.
     export_table few;

@@ -91,18 +91,25 @@ TEST_F(ExportRun, WritesEveryOutputAsCsvAndNetcdfAndLeavesTheRunsFilesAlone)
     const std::vector<float> bin = pvtest::read_floats(file("deciduous_forest_normal.dayout"));
     const std::vector<std::string> csv = pvtest::read_lines(file("deciduous_forest_normal_daily.csv"));
     ASSERT_EQ(csv.size(), 2u + 2 * 365);
-    EXPECT_EQ(csv[0],
-              "year,yday,date,soilw_SUM,tavg,proj_lai,daily_gpp,daily_npp,daily_nee,evapotransp,soilc,vegc,tsoil_0");
-    EXPECT_EQ(fields(csv[1])[6], "kg m-2 d-1");
-    const std::vector<std::string> last = fields(csv.back());
-    EXPECT_EQ(last[0], "2001");
-    EXPECT_EQ(last[1], "364");
-    EXPECT_EQ(last[2], "2001-12-31");
+    EXPECT_EQ(csv[0], "year,yday,doy,date,soilw_SUM,tavg,proj_lai,daily_gpp,daily_npp,daily_nee,evapotransp,"
+                      "soilc,vegc,tsoil_0");
+    EXPECT_EQ(fields(csv[1])[7], "kg m-2 d-1");
+    // 2000 is a leap year: its weather records, from Daymet, keep 29
+    // February and end on 30 December (the records' own dates).
+    const std::vector<std::string> met = pvtest::read_lines(file("oakridge_2yr.mtc"));
+    for (const auto& [row, date] : std::vector<std::pair<std::size_t, std::string>>{
+             {58, "2000-02-28"}, {59, "2000-02-29"}, {364, "2000-12-30"}, {365, "2001-01-01"}, {729, "2001-12-31"}}) {
+        const std::vector<std::string> f = fields(csv[2 + row]);
+        EXPECT_EQ(f[3], date) << row;
+        EXPECT_EQ(std::stoi(f[2]), std::stoi(f[1]) + 1) << row;
+    }
+    EXPECT_EQ(fields(csv[2 + 59])[2], "60");  // the met file's day number of 29 February
+    EXPECT_NE(met[4 + 59].find("2000  60"), std::string::npos) << met[4 + 59];
     for (std::size_t row = 0; row < 730; ++row) {
         const std::vector<std::string> f = fields(csv[2 + row]);
-        ASSERT_EQ(f.size(), 13u);
+        ASSERT_EQ(f.size(), 14u);
         for (std::size_t k = 0; k < 10; ++k)
-            ASSERT_EQ(std::strtof(f[3 + k].c_str(), nullptr), bin[row * 10 + k]) << row << " " << k;
+            ASSERT_EQ(std::strtof(f[4 + k].c_str(), nullptr), bin[row * 10 + k]) << row << " " << k;
     }
 
     // The daily NetCDF file, read back with the netCDF library.
@@ -125,6 +132,21 @@ TEST_F(ExportRun, WritesEveryOutputAsCsvAndNetcdfAndLeavesTheRunsFilesAlone)
     char units[64] = {0};
     nc_get_att_text(ncid, gpp, "units", units);
     EXPECT_STREQ(units, "kg m-2 s-1");
+    // The time axis keeps the 365-day calendar; date holds the real dates.
+    int date_id = -1, time_id = -1;
+    ASSERT_EQ(nc_inq_varid(ncid, "date", &date_id), NC_NOERR);
+    ASSERT_EQ(nc_inq_varid(ncid, "time", &time_id), NC_NOERR);
+    std::vector<int> dates(730);
+    std::vector<double> times(730);
+    nc_get_var_int(ncid, date_id, dates.data());
+    nc_get_var_double(ncid, time_id, times.data());
+    EXPECT_EQ(dates[59], 20000229);
+    EXPECT_EQ(dates[364], 20001230);
+    EXPECT_EQ(dates[729], 20011231);
+    EXPECT_EQ(times[59], 59.5);
+    char calendar[32] = {0};
+    nc_get_att_text(ncid, time_id, "calendar", calendar);
+    EXPECT_STREQ(calendar, "noleap");
     nc_close(ncid);
 
     // A second export replaces the files in place.
@@ -177,6 +199,17 @@ TEST_F(ExportRun, BadInputIsRefusedByNameAndNothingIsWritten)
         {"a truncated daily file",
          [](pvtest::RunCase& run) { fs::resize_file(run.path("deciduous_forest_normal.dayout"), 4000); },
          "deciduous_forest_normal.ini", "deciduous_forest_normal.dayout holds 4000 bytes"},
+        {"a damaged daily file",
+         [](pvtest::RunCase& run) {
+             // Not a number where record 401 (2001, yday 35) holds the leaf area index (third code).
+             std::string bytes = pvtest::read_text(run.path("deciduous_forest_normal.dayout"));
+             const unsigned char nan[4] = {0x00, 0x00, 0xC0, 0x7F};
+             bytes.replace((400 * 10 + 2) * 4, 4, reinterpret_cast<const char*>(nan), 4);
+             pvtest::write_text(run.path("deciduous_forest_normal.dayout"), bytes);
+         },
+         "deciduous_forest_normal.ini",
+         "deciduous_forest_normal.dayout holds the value nan for proj_lai (code 509) in record 401, year 2001, day 36 "
+         "(yday 35); the file is damaged"},
         {"a missing monthly file",
          [](pvtest::RunCase& run) { fs::remove(run.path("deciduous_forest_normal.monavgout")); },
          "deciduous_forest_normal.ini", "deciduous_forest_normal.monavgout is missing"},

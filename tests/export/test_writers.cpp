@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <map>
 #include <sstream>
 
 #include "base/message.h"
@@ -88,15 +89,19 @@ TEST(CsvWriter, HeaderOfNamesThenUnitsThenDatedRowsForEachKind)
         const char* first_row_start;
         const char* last_row_start;
     } cases[] = {
-        {output_kind::daily, "year,yday,date,daily_gpp,soilw_SUM", "-,-,-,kg m-2 d-1,kg m-2", "2000,0,2000-01-01,",
-         "2001,364,2001-12-31,"},
+        {output_kind::daily, "year,yday,doy,date,daily_gpp,soilw_SUM", "-,-,-,-,kg m-2 d-1,kg m-2",
+         "2000,0,1,2000-01-01,", "2001,364,365,2001-12-31,"},
         {output_kind::monthly, "year,month,daily_gpp,soilw_SUM", "-,-,kg m-2 d-1,kg m-2", "2000,1,", "2001,12,"},
         {output_kind::annual_avg, "year,daily_gpp,soilw_SUM", "-,kg m-2 d-1,kg m-2", "2000,", "2001,"},
         {output_kind::annual, "year,daily_gpp,soilw_SUM", "-,kg m-2 d-1,kg m-2", "2000,", "2001,"},
     };
     for (const auto& c : cases) {
         std::ostringstream out;
-        const export_table t = sample(c.kind, 2);
+        export_table t = sample(c.kind, 2);
+        // A benchmarking alias goes to the NetCDF files only.
+        t.vars.push_back(t.vars[0]);
+        t.vars.back().name = "gpp";
+        t.vars.back().code = -1;
         write_csv_stream(out, t);
         std::vector<std::string> lines;
         std::stringstream ss(out.str());
@@ -106,6 +111,40 @@ TEST(CsvWriter, HeaderOfNamesThenUnitsThenDatedRowsForEachKind)
         EXPECT_EQ(lines[1], c.units);
         EXPECT_EQ(lines[2].rfind(c.first_row_start, 0), 0u) << lines[2];
         EXPECT_EQ(lines.back().rfind(c.last_row_start, 0), 0u) << lines.back();
+    }
+}
+
+// The date column is the real date of the day's weather record: under the
+// Daymet rule a leap year keeps 29 February (model day 59) and ends on 30
+// December; under the no-leap rule every day has its model date; spinup
+// years are no calendar years.
+TEST(CsvWriter, DatesOfLeapYearsFollowTheWeatherFilesRule)
+{
+    const struct {
+        met_calendar rule;
+        bool spinup;
+        int first_year;
+        std::map<long, std::string> rows;  // record -> start of its row
+    } cases[] = {
+        {met_calendar::daymet, false, 2000,
+         {{58, "2000,58,59,2000-02-28,"}, {59, "2000,59,60,2000-02-29,"}, {60, "2000,60,61,2000-03-01,"},
+          {364, "2000,364,365,2000-12-30,"}, {365 + 59, "2001,59,60,2001-03-01,"}, {729, "2001,364,365,2001-12-31,"}}},
+        {met_calendar::daymet, false, 2099, {{365 + 59, "2100,59,60,2100-03-01,"}}},  // 2100 is no leap year
+        {met_calendar::noleap, false, 2000, {{59, "2000,59,60,2000-03-01,"}, {364, "2000,364,365,2000-12-31,"}}},
+        {met_calendar::daymet, true, 1, {{3 * 365 + 59, "4,59,60,0004-03-01,"}}},
+    };
+    for (const auto& c : cases) {
+        export_table t = sample(output_kind::daily, c.spinup ? 4 : 2, c.first_year);
+        t.calendar = c.rule;
+        t.spinup = c.spinup;
+        std::ostringstream out;
+        write_csv_stream(out, t);
+        std::vector<std::string> lines;
+        std::stringstream ss(out.str());
+        for (std::string l; std::getline(ss, l);) lines.push_back(l);
+        for (const auto& [record, start] : c.rows)
+            EXPECT_EQ(lines[static_cast<std::size_t>(record) + 2].rfind(start, 0), 0u)
+                << lines[static_cast<std::size_t>(record) + 2] << " for " << start;
     }
 }
 
@@ -123,14 +162,14 @@ TEST(CsvWriter, ValuesReadBackAsTheSameFloatsAndNonFiniteValuesAreSpelledOut)
     for (long i = 0; i < t.records; ++i) {
         ASSERT_TRUE(std::getline(ss, line));
         const std::vector<std::string> f = csv_fields(line);
-        ASSERT_EQ(f.size(), 5u);
-        EXPECT_EQ(std::strtof(f[3].c_str(), nullptr), t.vars[0].values[static_cast<std::size_t>(i)]) << f[3];
+        ASSERT_EQ(f.size(), 6u);
+        EXPECT_EQ(std::strtof(f[4].c_str(), nullptr), t.vars[0].values[static_cast<std::size_t>(i)]) << f[4];
         if (i == 5) {
-            EXPECT_EQ(f[4], "NaN");
+            EXPECT_EQ(f[5], "NaN");
         } else if (i == 6) {
-            EXPECT_EQ(f[4], "-Inf");
+            EXPECT_EQ(f[5], "-Inf");
         } else {
-            EXPECT_EQ(std::strtof(f[4].c_str(), nullptr), t.vars[1].values[static_cast<std::size_t>(i)]) << f[4];
+            EXPECT_EQ(std::strtof(f[5].c_str(), nullptr), t.vars[1].values[static_cast<std::size_t>(i)]) << f[5];
         }
     }
 }

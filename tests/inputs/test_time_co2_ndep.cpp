@@ -171,12 +171,32 @@ TEST_P(YearlyFile, YearsAreSkippedWhateverTheirBaseAndExtraPairsIgnored)
     TempDir dir;
     // Decimal, octal (03554 = 1900) and hexadecimal years, out of order; a
     // zero value; two pairs on one line; a pair beyond the simulation years.
-    const std::string yearly = "1900 310.5\n03554   0\n0x76C 312e0 1903 313.25\n\n1850 999\n";
+    const std::string yearly = "1900 310.5\n03555   0\n0x76E 312e0 1903 313.25\n\n1850 999\n";
     std::vector<double> v;
     std::string printed;
     ASSERT_EQ(run_yearly(r, dir, yearly, 4, 1, &v, &printed), 0) << printed;
     EXPECT_EQ(printed, "");
     EXPECT_EQ(v, (std::vector<double>{310.5, 0.0, 312.0, 313.25}));
+
+    // Years out of order are still read in order of the pairs, with one
+    // warning at the first year that does not follow (03554 = 0x76C = 1900).
+    const struct {
+        const char* yearly;
+        const char* warning;
+    } shifted[] = {
+        {"1900 310.5\n03554 0\n0x76C 312e0 1903 313.25\n", "record 2 (line 2): 1900 after 1900"},
+        {"1900 310.5\n1901 0\n1901 312e0 1903 313.25\n", "record 3 (line 3): 1901 after 1901"},
+        {"1900 310.5\n1901 0\n1902 312e0 1904 313.25\n", "record 4 (line 3): 1904 after 1902"},
+    };
+    for (const auto& c : shifted) {
+        ASSERT_EQ(run_yearly(r, dir, c.yearly, 4, 1, &v, &printed), 0) << printed;
+        EXPECT_EQ(v, (std::vector<double>{310.5, 0.0, 312.0, 313.25}));
+        const std::string what = std::string(r.keyword) == "CO2_CONTROL" ? "annual CO2" : "annual Ndep";
+        EXPECT_EQ(printed, "WARNING: the year column of " + what + " file " + dir.file("yearly.txt") +
+                               " does not advance by one at " + c.warning +
+                               ". The i-th pair is taken for simulation year i whatever year it names; check for a "
+                               "year given twice or left out.\n");
+    }
 
     // Any non-zero flag reads the file.
     ASSERT_EQ(run_yearly(r, dir, yearly, 2, 2, &v, &printed), 0) << printed;

@@ -119,7 +119,7 @@ TEST(FluxnetCsv, HandWorkedDailyObservations)
     std::string text;
     ASSERT_EQ(obs_file_text(obs, &text), 0);
     EXPECT_EQ(text,
-              "year,yday,GPP,GPP_qc,NEE,NEE_qc,ET,ET_qc,GPP_unc,NEE_unc,ET_unc\n"
+              "year,doy,GPP,GPP_qc,NEE,NEE_qc,ET,ET_qc,GPP_unc,NEE_unc,ET_unc\n"
               "2004,59,3.4592,0.5000,-0.7783,0.5000,0.5778,0.9583,,0.2118,0.0289\n"
               "2004,60,3.4592,0.5000,-0.7783,0.5000,,0.9167,,0.2118,0.0289\n"
               "2004,61,,1.0000,2.0755,1.0000,0.0000,1.0000,,0.2118,0.0000\n");

@@ -199,6 +199,37 @@ TEST(Senescence, TramplingOnAGrazingDayBringsAllStandingDeadDown)
     EXPECT_NEAR(t->stdb_c(), 0.05, EPS);
 }
 
+// The share of the standing dead biomass that falls in a day is the EPC
+// fall rate, times the trampling effect on a grazing day (at most all of
+// it). No plant tissue dies here, so only the standing dead moves.
+TEST(Senescence, TramplingMultipliesTheEpcFallRateOnGrazingDays)
+{
+    const struct {
+        double to_litter, trampling;
+        bool grazed;
+        double share;  // worked by hand
+    } cases[] = {
+        {0.1, 2.0, true, 0.2},   // 0.1 x 2
+        {0.1, 0.5, true, 0.05},  // 0.1 x 0.5: trampling can slow the fall too
+        {0.1, 2.0, false, 0.1},  // no grazing today: the EPC rate alone
+        {0.4, 3.0, true, 1.0},   // 1.2, held at all of it
+    };
+    for (const auto& c : cases) {
+        auto s = std::make_unique<Crop>();
+        s->epc.mort_SNSC_abovebiom = s->epc.mort_SNSC_belowbiom = 0;
+        s->epc.mort_SNSC_to_litter = c.to_litter;
+        s->grz.trampleff_act = c.trampling;
+        s->cf.leafc_to_GRZ = c.grazed ? 0.01 : 0;
+        s->run_conserving();
+        // 0.10 kgC m-2 of standing dead, 0.04 of it unshielded cellulose.
+        EXPECT_NEAR(s->stdb_c(), 0.10 * (1 - c.share), EPS) << c.share;
+        EXPECT_NEAR(s->cs.litr2c, 0.5 + 0.04 * c.share, EPS) << c.share;
+        EXPECT_NEAR(s->cs.SNSCsrc, 0.10 * c.share, EPS) << c.share;
+        EXPECT_NEAR(s->ns.SNSCsrc, 0.005 * c.share, EPS) << c.share;
+        EXPECT_EQ(s->cs.leafc, 1.0);
+    }
+}
+
 TEST(Senescence, VanishingStandingDeadIsClearedIntoTheLitter)
 {
     auto s = std::make_unique<Crop>();

@@ -147,6 +147,32 @@ const std::vector<RegressionCase>& regression_cases()
                                {"irrigation water", "25 25 25 25 25", ""}})}}},
 
         // Deciduous forest over a seasonal water table (groundwater_normal.txt).
+        // Grazed grassland: one period in the first year, two in the second,
+        // trampling twice (then one and a half times) the standing dead
+        // biomass's fall. Event file and EPC file of its own.
+        {"grazed_grassland",
+         "grassland",
+         "grassland",
+         {},
+         {{"normal", "normal", established(false, {{"grazing flag", "grazing.txt", ""}})}}},
+
+        // Mown grassland on event days: twice in the first year down to a
+        // leaf area of 1, once in the second down to 0.5.
+        {"mown_grassland",
+         "grassland",
+         "grassland",
+         {},
+         {{"normal", "normal", established(false, {{"mowing flag", "mowing.txt", ""}})}}},
+
+        // Thinned deciduous forest: a tenth of every plant pool cut in the
+        // first summer, a fifth in the second spring, most stem wood taken
+        // away.
+        {"thinned_forest",
+         "deciduous_forest",
+         "deciduous_forest",
+         {},
+         {{"normal", "normal", established(true, {{"thinning flag", "thinning.txt", ""}})}}},
+
         {"groundwater", "deciduous_forest", "deciduous_forest", {}, {{"normal", "normal", established(true)}}},
 
         // Evergreen forest under a climate-change scenario, with the

@@ -153,8 +153,8 @@ TEST_F(ScoreProgram, RefusesBadInputAndKeepsTheInputs)
         {run_.ini() + " --observations old.csv --out s.csv",
          "no day of the observation file old.csv (1990 to 1991) lies in the run (2000 to 2001)"},
         {run_.ini() + " --observations bad.csv --out s.csv", "bad.csv, line 3: the GPP value '1.5.2' is not a number"},
-        {run_.ini() + " --observations obs.csv --out obs.csv", "the score table obs.csv is the observation file"},
-        {run_.ini() + " --observations obs.csv --out s.csv --plot s.csv", "the score table and the plot are one file"},
+        {run_.ini() + " --observations obs.csv --out obs.csv", "the score table obs.csv is the same file as the observation file obs.csv"},
+        {run_.ini() + " --observations obs.csv --out s.csv --plot s.csv", "the plot s.csv is the same file as the score table s.csv"},
         {"deciduous_forest_spinup.ini --observations obs.csv --out s.csv", "is a spinup run"},
         {"missing.ini --observations obs.csv --out s.csv", "missing.ini"},
     };

@@ -67,6 +67,56 @@ TEST_F(GroundwaterFile, NormalRunReadsOneDepthPerSimulatedDay)
     EXPECT_DOUBLE_EQ(s.gwd_array[365], 2.0);
 }
 
+// Labels are not used, but whether they count days, give the day of the
+// year or the year, they follow an order; a label out of it is warned of.
+TEST_F(GroundwaterFile, LabelsOutOfOrderAreWarnedOfAndTheDepthsReadInOrder)
+{
+    auto labelled = [](const std::vector<long>& labels) {
+        std::string text;
+        for (std::size_t i = 0; i < labels.size(); ++i)
+            text += std::to_string(labels[i]) + " " + std::to_string(1.0 + 0.001 * static_cast<double>(i)) + "\n";
+        return text;
+    };
+    std::vector<long> count(730), doy(730), year(730);
+    for (long i = 0; i < 730; ++i) {
+        count[static_cast<std::size_t>(i)] = i;
+        doy[static_cast<std::size_t>(i)] = 1 + i % 365;
+        year[static_cast<std::size_t>(i)] = 2001 + i / 365;
+    }
+    std::vector<long> repeated = count, skipped = year;
+    repeated[200] = 199;  // day 199 twice
+    skipped[365] = 2003;  // the second year labelled 2003
+    const struct {
+        const char* name;
+        std::vector<long> labels;
+        std::string warning;  // empty: none
+    } cases[] = {
+        {"day count", count, ""},
+        {"day of the year", doy, ""},
+        {"year", year, ""},
+        {"a day given twice", repeated, "record 201 (line 201): 199 after 199"},
+        {"a year skipped", skipped, "record 366 (line 366): 2003 after 2001"},
+    };
+    for (const auto& c : cases) {
+        pvtest::write_text("groundwater_normal.txt", labelled(c.labels));
+        siteconst_struct s = uniform_site();
+        control_struct ctrl{};
+        ctrl.simyears = 2;
+        Stdout out;
+        ASSERT_EQ(groundwater_init(&s, &ctrl), 0) << c.name;
+        const std::string printed = out.stop();
+        EXPECT_DOUBLE_EQ(s.gwd_array[729], 1.729) << c.name;
+        if (c.warning.empty())
+            EXPECT_EQ(printed, "") << c.name;
+        else
+            EXPECT_EQ(printed, "WARNING: the label column of groundwater file groundwater_normal.txt follows neither "
+                               "a day count, nor the day of the year, nor the year at " + c.warning +
+                                   ". The i-th pair is taken for simulation day i whatever its label; check for a "
+                                   "day given twice or left out.\n")
+                << c.name;
+    }
+}
+
 TEST_F(GroundwaterFile, SpinupRunReadsOneYearFromItsOwnFile)
 {
     pvtest::write_text("groundwater_spinup.txt", pairs(365, 0.5, 0.0));

@@ -4,9 +4,16 @@
 // tell the truth about the restart file and the outputs.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <map>
 #include <memory>
+
+#include "base/file_guard.h"
 
 #include "run/entry.h"
 #include "run/output_check.h"
@@ -202,6 +209,50 @@ TEST(InputSafety, AnOutputNamedLikeAnInputOrAnotherOutputIsRefusedAndDestroysNot
     }
 }
 
+// An output that is a device is written in place; any other special file
+// is refused before anything is written (a named pipe would hang the run).
+TEST(InputSafety, OutputsThatAreSpecialFilesAreWrittenInPlaceOrRefused)
+{
+    {
+        Fresh rc;
+        const std::string null = pvtest::null_device(rc.folder());
+        if (null.empty()) GTEST_SKIP() << "no null device can be made safely";
+        rc.set("1: write the end state to the restart file below", "1");
+        rc.set("output restart file", null);
+        std::string out;
+        EXPECT_EQ(rc.run(&out), 0) << out;
+        EXPECT_TRUE(is_char_device(null)) << "the restart record replaced the device";
+        for (const auto& e : fs::directory_iterator(rc.folder()))
+            EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+    }
+    const struct {
+        const char* suffix;
+        const char* role;
+        bool fifo;  // else a directory
+    } cases[] = {
+        {".dayout", "daily output file", true},
+        {"_ann.txt", "annual text file", true},
+        {".log", "log file", true},
+        {".annout", "annual output file", false},
+    };
+    for (const auto& c : cases) {
+        Fresh rc;
+        rc.write();
+        const std::string name = rc.prefix() + c.suffix;
+        if (c.fifo) ASSERT_EQ(::mkfifo(rc.path(name).c_str(), 0600), 0);
+        else fs::create_directory(rc.path(name));
+        const pvtest::ShellResult r = pvtest::shell(rc.folder(), std::string("timeout 60 ") + PV_BINARY + " " + rc.ini());
+        EXPECT_EQ(r.status, 1) << name << "\n" << r.out;
+        if (c.fifo) {
+            EXPECT_NE(r.out.find(std::string("the ") + c.role + " " + name + " is a named pipe (FIFO); an output must be "
+                                 "a regular file or a character device such as /dev/null"),
+                      std::string::npos)
+                << r.out;
+        }
+        EXPECT_FALSE(fs::exists(rc.path(rc.prefix() + ".monavgout"))) << name << ": no output opened";
+    }
+}
+
 TEST(InputSafety, AnIniFileNamedLikeTheLogIsNotOverwritten)
 {
     Fresh rc;
@@ -256,6 +307,50 @@ TEST(InputSafety, AValueBeyondTheRangeOfTheOutputsStopsTheRunOnItsDay)
         << out;
     EXPECT_EQ(pvtest::last_lines(rc.path(rc.prefix() + ".log"), 3),
               (std::vector<std::string>{"ERROR in normal run", STATUS_FAILED, "0"}));
+}
+
+// A restart record is checked before the first day; a failure it causes
+// later names it.
+TEST(InputSafety, ARestartRecordBeyondItsBoundsIsRefusedByFileAndField)
+{
+    Fresh rc;
+    rc.set("1: write the end state to the restart file below", "1");
+    ASSERT_EQ(rc.run(), 0);
+    const std::string good = pvtest::read_text(rc.path("deciduous_forest.restart"));
+    rc.set("1: start from the restart file below", "1");
+    rc.set("1: write the end state to the restart file below", "0");
+    ASSERT_EQ(rc.run(), 0);
+    const std::map<std::string, std::string> before = pvtest::folder_files(rc.folder());
+    auto with_slot = [&](std::size_t slot, double x) {
+        std::string bytes = good;
+        std::uint64_t u;
+        std::memcpy(&u, &x, 8);
+        for (int k = 0; k < 8; ++k) bytes[8 * slot + k] = static_cast<char>(u >> (8 * k));
+        return bytes;
+    };
+    const struct {
+        std::size_t slot;
+        double value;
+        const char* message;
+        bool before_outputs;  // refused before any output is opened
+    } cases[] = {
+        {52, 1e30, "Error: restart file deciduous_forest.restart holds soil1c = 1e+30 kgC m-2, beyond 10000", true},
+        {9, -0.01, "Error: restart file deciduous_forest.restart holds leafc = -0.01 kgC m-2, below 0", true},
+        // Within the bounds but above the layer's saturation: the first day fails, naming the record.
+        {0, 5000, "Error: the run started from the state stored in restart file deciduous_forest.restart", false},
+    };
+    for (const auto& c : cases) {
+        pvtest::write_text(rc.path("deciduous_forest.restart"), with_slot(c.slot, c.value));
+        std::string out;
+        EXPECT_EQ(rc.run(&out), 1) << c.message;
+        EXPECT_NE(out.find(c.message), std::string::npos) << out;
+        if (c.before_outputs) {
+            std::map<std::string, std::string> now = pvtest::folder_files(rc.folder());
+            now.erase("deciduous_forest.restart");
+            now.erase(rc.prefix() + ".log");
+            for (const auto& [name, text] : now) EXPECT_EQ(text, before.at(name)) << name;
+        }
+    }
 }
 
 // ---- the status is the truth ----------------------------------------------

@@ -54,7 +54,7 @@ int main(int argc, char** argv)
                    "priors: name,distribution,a,b[,lower,upper] with uniform, normal, lognormal or fixed")
         ->required();
     app.add_option("--observations", job.observations,
-                   "daily observations: year,yday,GPP,GPP_qc,NEE,NEE_qc,ET,ET_qc,GPP_unc,NEE_unc,ET_unc");
+                   "daily observations: year,doy,GPP,GPP_qc,NEE,NEE_qc,ET,ET_qc,GPP_unc,NEE_unc,ET_unc (doy 1-365; yday in its place in older files)");
     app.add_option("--obs-columns", obs_columns, "observation columns compared (default: GPP, NEE and ET where given)");
     app.add_option("--targets", job.targets, "annual targets: output,reduction,value,sigma");
     app.add_option("--rel-error", job.rel_error, "relative error of an observation given without uncertainty");

@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string>
 
+#include "base/file_guard.h"
 #include "base/message.h"
 #include "base/text_io.h"
 #include "metimport/bundled_epc.h"
@@ -43,10 +44,14 @@ void print_weather(const std::string& path, const met_series_struct& met, const 
 int import_daymet(const std::string& in, std::string out)
 {
     if (out.empty()) out = with_extension(std::filesystem::path(in).filename().string(), ".mtc");
+    file_roles files;
+    add_input(&files, "Daymet file", in);
+    add_output(&files, "met file", out);
     met_series_struct met;
     site_stats_struct st{};
     int status = messages_to_stderr([&] {
-        return daymet_csv_read(in, &met) || site_stats(&met, &st) || met_file_write(out, &met);
+        return file_roles_check(files) || daymet_csv_read(in, &met) || site_stats(&met, &st) ||
+               met_file_write(out, &met);
     });
     if (status == 0) print_weather(out, met, st);
     return status;
@@ -56,11 +61,15 @@ int import_fluxnet(const std::string& in, std::string out, std::string obs_path,
 {
     if (out.empty()) out = with_extension(std::filesystem::path(in).filename().string(), ".mtc");
     if (obs_path.empty()) obs_path = with_extension(out, "").append("_obs.csv");
+    file_roles files;
+    add_input(&files, "FLUXNET file", in);
+    add_output(&files, "met file", out);
+    add_output(&files, "observation file", obs_path);
     met_series_struct met;
     std::vector<obs_day_struct> obs;
     site_stats_struct st{};
     int status = messages_to_stderr([&] {
-        return fluxnet_read(in, &opt, &met, &obs) || met_whole_years(&met, in) || site_stats(&met, &st) ||
+        return file_roles_check(files) || fluxnet_read(in, &opt, &met, &obs) || met_whole_years(&met, in) || site_stats(&met, &st) ||
                met_file_write(out, &met) || obs_file_write(obs_path, obs);
     });
     if (status == 0) {

@@ -14,6 +14,7 @@
 #include <mutex>
 #include <thread>
 
+#include "base/file_guard.h"
 #include "base/message.h"
 #include "base/temp_file.h"
 #include "base/text_io.h"
@@ -134,6 +135,18 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "Error: cannot make the folder %s (%s)\n", opt.out_dir.c_str(), ec.message().c_str());
             rc = 1;
         }
+    }
+    if (rc == 0) {
+        // The scoreboard must replace neither the table nor a file it names.
+        file_roles files;
+        add_input(&files, "site table", table_path);
+        for (const site_row& row : table.rows) {
+            add_input(&files, "weather file of site " + row.site, row.file);
+            if (row.plant.find('/') != std::string::npos) add_input(&files, "EPC file of site " + row.site, row.plant);
+        }
+        add_output(&files, "scoreboard", opt.out_dir + "/scores.csv");
+        if (!no_plot) add_output(&files, "summary figure", opt.out_dir + "/scores.png");
+        rc = to_stderr([&] { return file_roles_check(files); });
     }
     if (mpi && !mpi_all_ok(rc == 0)) rc = 1;
     if (rc) {

@@ -81,9 +81,26 @@ PV_API const char* pv_version(void);
 PV_API int pv_output_count(void);
 PV_API int pv_output_info(int index, int* code, const char** name, const char** unit, const char** description);
 
+/* The model variable of the index-th output, as record.field
+ * ("summary.daily_gpp"); NULL for an index out of range. */
+PV_API const char* pv_output_field(int index);
+
 /* The output code named by a code ("623"), a name ("daily_gpp") or a
  * record.variable ("summary.daily_gpp"); -1 when it names no output. */
 PV_API int pv_output_code(const char* output);
+
+/* The benchmarking aliases, as the exported NetCDF files hold them: the
+ * common fluxes and states under the names, units and standard names of
+ * the CMIP land tables ("gpp" in kg m-2 s-1 from daily_gpp, ...; the user
+ * guide lists them). pv_alias_count() of them; pv_alias_info fills, for the
+ * index-th one (from 0), any of its name, unit (UDUNITS syntax), CF
+ * standard name ("" when it has none), CMIP direction of a flux ("up",
+ * "down" or "") and long name, and whether it is a flux (meaningful for
+ * time means only); a null pointer skips a field. Returns 0, or 1 for an
+ * index out of range. */
+PV_API int pv_alias_count(void);
+PV_API int pv_alias_info(int index, const char** name, const char** unit, const char** standard_name,
+                         const char** positive, const char** long_name, int* flux);
 
 /* ---------------------------------------------------------------- a case */
 
@@ -124,6 +141,26 @@ PV_API const char* pv_messages(const pv_model* m);
 /* 0 (the default): quiet; 1: the messages of every later call on m are also
  * written to standard error when the call returns. */
 PV_API int pv_set_verbose(pv_model* m, int verbose);
+
+/* What the case is, as it was read (without the changes of pv_set): a text
+ * by its key, or NULL for an unknown key or a case whose inputs could not
+ * be read. Keys: "title" (the INI file's first line), "ini_file",
+ * "met_file", "epc_file", "prefix" (of the output files), "run_type"
+ * ("normal" or "spinup") and "met_calendar" (the weather file's leap-year
+ * rule from its header lines: "daymet", 29 February kept and 31 December
+ * dropped in a leap year, the rule of every imported weather file and the
+ * default; or "noleap", 29 February dropped). The text stays valid as long
+ * as the model. */
+PV_API const char* pv_case_text(const pv_model* m, const char* key);
+
+/* A number of the case by its key, as read: "latitude" [degrees north],
+ * "elevation" [m], "longitude" [degrees east] (from the weather file's site
+ * line, "site lat .. lon .. elev ..", NaN when it has none), "first_year"
+ * (the calendar year of the first simulation year), "years" (the
+ * simulation years of a normal run or transient phase) and "met_years"
+ * (the years of the weather file). Fails for an unknown key or a case
+ * whose inputs could not be read. */
+PV_API int pv_case_number(const pv_model* m, const char* key, double* value);
 
 /* ------------------------------------------------- what the runs change */
 
@@ -236,8 +273,22 @@ PV_API long pv_phases(const pv_model* m, int* phase, long n);
 
 /* The value of any output (code or name) on the last day simulated by the
  * current run, in the double precision the model holds it (the binary file
- * holds it rounded to float). Fails before the first day. */
+ * holds it rounded to float). Fails before the first day. An alias's name
+ * ("gpp") gives its value formed from the double values of the first of
+ * its ways whose codes the run collects (as pv_alias_series, but not
+ * rounded); it fails when the run collects none. */
 PV_API int pv_value(const pv_model* m, const char* output, double* value);
+
+/* The daily values of an alias (by name: "gpp") formed from the outputs
+ * the current (or last) run collects: the first of its ways whose codes
+ * are all collected (cLitter: the four litter pools, else the litter total
+ * less the coarse woody debris), each day the signed sum of the values
+ * (single precision, as collected) times the alias's scale, rounded to
+ * single precision, exactly as the exporter's daily NetCDF file holds it.
+ * Returns as pv_series; -1 also when the run collects no way of forming the
+ * alias. When source is not NULL, *source gets how the alias is formed
+ * ("daily_gpp (code 623) / 86400 s d-1"; valid until the next call on m). */
+PV_API long pv_alias_series(const pv_model* m, const char* alias, double* values, long n, const char** source);
 
 /* The end state of the last run that ended without failure, as the restart
  * file would hold it. */

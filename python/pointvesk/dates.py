@@ -10,6 +10,7 @@ December dropped.
 """
 
 import numpy as np
+import pandas as pd
 
 YEAR_DAYS = 365
 # First day (from 0) of each month, and the day after the last one.
@@ -47,3 +48,44 @@ def met_record_date(year, yday, rule=DAYMET):
     month, day = model_month_day(np.where(shifted, yday - 1, yday))
     feb29 = shifted & (yday == 59)
     return np.where(feb29, 2, month), np.where(feb29, 29, day)
+
+
+# The years pandas' nanosecond timestamps can hold.
+PANDAS_FIRST_YEAR, PANDAS_LAST_YEAR = pd.Timestamp.min.year + 1, pd.Timestamp.max.year - 1
+
+
+def date_index(year, month, day, spinup=False, name="date"):
+    """An index of dates: a pandas DatetimeIndex, or, for the years of a
+    spinup (no calendar years: the model's 365-day table, in the noleap
+    calendar) and for years outside pandas' range (before 1678 or after
+    2261; real, proleptic Gregorian dates), an xarray CFTimeIndex."""
+    year, month, day = (np.asarray(a, dtype=np.int64) for a in (year, month, day))
+    in_range = year.size == 0 or (year.min() >= PANDAS_FIRST_YEAR and year.max() <= PANDAS_LAST_YEAR)
+    if spinup or not in_range:
+        import cftime
+        import xarray as xr
+
+        make = cftime.DatetimeNoLeap if spinup else cftime.DatetimeProlepticGregorian
+        return xr.CFTimeIndex([make(int(y), int(m), int(d)) for y, m, d in zip(year, month, day)], name=name)
+    # Days since 1970-01-01 from the civil date (Hinnant 2013, days_from_civil),
+    # much faster than pandas' parsing of dates.
+    y = year - (month <= 2)
+    era = np.floor_divide(y, 400)
+    yoe = y - era * 400
+    doy = (153 * (month + np.where(month > 2, -3, 9)) + 2) // 5 + day - 1
+    doe = yoe * 365 + yoe // 4 - yoe // 100 + doy
+    days = era * 146097 + doe - 719468
+    return pd.DatetimeIndex(days.astype("datetime64[D]").astype("datetime64[ns]"), name=name)
+
+
+def daily_index(year, yday, spinup=False, rule=DAYMET, name="date"):
+    """The dates of days given by their year and model day (0-364), as the
+    exporter dates them: a day of a normal run (or transient phase) has the
+    date of its weather record under the met file's leap-year rule (the
+    Daymet rule keeps 29 February in a leap year and drops 31 December); the
+    days of a spinup, its years numbered from 1, keep the model's table."""
+    if spinup:
+        month, day = model_month_day(yday)
+    else:
+        month, day = met_record_date(year, yday, rule)
+    return date_index(year, month, day, spinup, name)

@@ -4,6 +4,7 @@
 // and no exception leaves a call.
 #include "pointvesk.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -16,10 +17,12 @@
 #include <vector>
 
 #include "base/calendar.h"
+#include "metimport/met_file.h"
 #include "base/message.h"
 #include "base/text_io.h"
 #include "request/case_overrides.h"
 #include "request/run_request.h"
+#include "run/output_aliases.h"
 #include "run/output_code_table.h"
 #include "run/restart_io.h"
 
@@ -56,6 +59,7 @@ struct pv_model {
     std::unique_ptr<run_session> session;
 
     int verbose = 0;
+    mutable std::string scratch;   // a text returned by the last call
     mutable std::string error;     // "" after a call that succeeded
     mutable std::string messages;  // everything the last call said
 };
@@ -74,6 +78,31 @@ const std::vector<code_info>& code_table()
         return t;
     }();
     return table;
+}
+
+// The record.field of each row of the code table (read-only after its
+// thread-safe initialisation, as the table).
+const std::vector<std::string>& output_fields()
+{
+    static const std::vector<std::string> fields = [] {
+        std::vector<std::string> f;
+        for (const code_info& c : code_table()) f.push_back(c.record + "." + c.variable);
+        return f;
+    }();
+    return fields;
+}
+
+// The leap-year rule of a met file from its first header lines.
+met_calendar met_file_calendar(const std::string& path, int header_lines)
+{
+    std::vector<std::string> head;
+    std::string text;
+    if (text_file_read(path, &text, true) == 0) {
+        const std::vector<std::string> lines = split_list(text, '\n');
+        for (int i = 0; i < header_lines && static_cast<std::size_t>(i) < lines.size(); ++i)
+            head.push_back(lines[static_cast<std::size_t>(i)]);
+    }
+    return met_calendar_of_header(head);
 }
 
 // Runs one call on a model: its messages go to the model, the error is set
@@ -257,6 +286,29 @@ long collected_index(const pv_model* m, const char* output)
     return -1;
 }
 
+// The alias of that name and the first of its ways whose codes the run
+// collects; the message says what is missing.
+int collected_alias(const pv_model* m, const char* name, const output_alias** alias, const alias_recipe** way)
+{
+    *alias = output_alias_named(name ? name : "");
+    if (*alias == nullptr) return fail("Error: " + std::string(name ? name : "(null)") + " is no alias");
+    const run_session* s = session_of(m);
+    if (s == nullptr) return fail("Error: no run has been made");
+    const std::vector<int>& codes = s->outcome.codes;
+    *way = alias_way(**alias, [&](int code) { return std::find(codes.begin(), codes.end(), code) != codes.end(); });
+    if (*way == nullptr) {
+        std::string need;
+        for (const alias_recipe& w : (*alias)->ways) {
+            if (w.codes[0] == 0) break;
+            if (!need.empty()) need += " or ";
+            for (int k = 0; k < alias_terms(w); ++k) need += (k ? "," : "") + std::to_string(w.codes[k]);
+        }
+        return fail("Error: the alias " + std::string((*alias)->name) + " needs the outputs " + need +
+                    " collected by the run");
+    }
+    return 0;
+}
+
 long collected_days(const pv_model* m)
 {
     const run_session* s = session_of(m);
@@ -304,6 +356,40 @@ int pv_output_code(const char* output)
     } catch (...) {
         return -1;
     }
+}
+
+const char* pv_output_field(int index)
+{
+    try {
+        const std::vector<code_info>& t = code_table();
+        if (index < 0 || static_cast<std::size_t>(index) >= t.size()) return nullptr;
+        return output_fields()[static_cast<std::size_t>(index)].c_str();
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+int pv_alias_count(void)
+{
+    int count = 0;
+    output_aliases(&count);
+    return count;
+}
+
+int pv_alias_info(int index, const char** name, const char** unit, const char** standard_name, const char** positive,
+                  const char** long_name, int* flux)
+{
+    int count = 0;
+    const output_alias* a = output_aliases(&count);
+    if (index < 0 || index >= count) return 1;
+    a += index;
+    if (name) *name = a->name;
+    if (unit) *unit = a->unit;
+    if (standard_name) *standard_name = a->standard_name;
+    if (positive) *positive = a->positive;
+    if (long_name) *long_name = a->long_name;
+    if (flux) *flux = a->flux ? 1 : 0;
+    return 0;
 }
 
 pv_model* pv_open(const char* ini_path)
@@ -366,6 +452,55 @@ int pv_set_verbose(pv_model* m, int verbose)
     if (!m) return 1;
     return guarded(m, [&] {
         m->verbose = verbose ? 1 : 0;
+        return 0;
+    });
+}
+
+const char* pv_case_text(const pv_model* m, const char* key)
+{
+    try {
+        if (!m || !key || !m->opened->c.records) return nullptr;
+        const opened_case& o = *m->opened;
+        const entry_records& r = *o.c.records;
+        const std::string k = key;
+        if (k == "title") return r.point.header;
+        if (k == "ini_file") return o.c.ini_name.c_str();
+        if (k == "met_file") return r.point.metf.name;
+        if (k == "epc_file") return r.veskin.epc.file_name.c_str();
+        if (k == "prefix") return r.output.outprefix;
+        if (k == "run_type") return r.veskin.ctrl.spinup ? "spinup" : "normal";
+        if (k == "met_calendar")
+            return met_file_calendar(r.point.metf.name, r.point.metf_header_lines) == met_calendar::noleap ? "noleap"
+                                                                                                          : "daymet";
+        return nullptr;
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+int pv_case_number(const pv_model* m, const char* key, double* value)
+{
+    if (!m) return 1;
+    return guarded(m, [&] {
+        const std::string k = key ? key : "";
+        const entry_records* r = m->opened->c.records.get();
+        if (r == nullptr) return fail("Error: the inputs of the case could not be read: it has no " + k);
+        double v = 0;
+        if (k == "latitude") v = r->veskin.sitec.lat;
+        else if (k == "elevation") v = r->veskin.sitec.elev;
+        else if (k == "first_year") v = r->veskin.ctrl.simstartyear;
+        else if (k == "years") v = r->veskin.ctrl.simyears;
+        else if (k == "met_years") v = r->veskin.ctrl.metyears;
+        else if (k == "longitude") {
+            std::string quiet_text;
+            message_capture quiet(&quiet_text);
+            met_series_struct met;
+            int nhead = 0;
+            v = met_file_read(r->point.metf.name, &met, &nhead) == 0 ? met.lon : NAN;
+        } else
+            return fail("Error: " + (k.empty() ? std::string("(none)") : k) +
+                        " is no number of a case (latitude, longitude, elevation, first_year, years, met_years)");
+        if (value) *value = v;
         return 0;
     });
 }
@@ -649,6 +784,17 @@ int pv_value(const pv_model* m, const char* output, double* value)
 {
     if (!m) return 1;
     return guarded(m, [&] {
+        if (output && output_alias_named(output)) {
+            const output_alias* a = nullptr;
+            const alias_recipe* w = nullptr;
+            if (collected_alias(m, output, &a, &w)) return 1;
+            const driver_struct* d = m->session->records ? m->session->records->driver.last_day : nullptr;
+            if (d == nullptr) return fail("Error: no day has been simulated");
+            double x[4];
+            for (int k = 0; k < alias_terms(*w); ++k) x[k] = *d->output_map[static_cast<std::size_t>(w->codes[k])];
+            if (value) *value = alias_value(*a, *w, x);
+            return 0;
+        }
         const int code = output ? output_code_named(code_table(), output) : -1;
         if (code < 0) return fail("Error: " + std::string(output ? output : "(null)") + " is no output code or name");
         const run_session* s = session_of(m);
@@ -656,6 +802,41 @@ int pv_value(const pv_model* m, const char* output, double* value)
         if (d == nullptr) return fail("Error: no day has been simulated");
         if (value) *value = *d->output_map[static_cast<std::size_t>(code)];
         return 0;
+    });
+}
+
+long pv_alias_series(const pv_model* m, const char* alias, double* values, long n, const char** source)
+{
+    if (!m) return -1;
+    return guarded_count(m, [&]() -> long {
+        const output_alias* a = nullptr;
+        const alias_recipe* w = nullptr;
+        if (collected_alias(m, alias, &a, &w)) return -1;
+        const run_outcome& out = m->session->outcome;
+        const int terms = alias_terms(*w);
+        std::vector<const std::vector<float>*> src;
+        std::vector<std::string> names;
+        for (int k = 0; k < terms; ++k) {
+            const auto at = std::find(out.codes.begin(), out.codes.end(), w->codes[k]) - out.codes.begin();
+            src.push_back(&out.series[static_cast<std::size_t>(at)]);
+            const code_info* c = find_code(code_table(), w->codes[k]);
+            names.push_back(c ? c->name : std::to_string(w->codes[k]));
+        }
+        const long count = collected_days(m);
+        if (n < count || (count > 0 && values == nullptr)) {
+            msg_printf("Error: %ld values of %s collected, room for %ld\n", count, alias, values ? n : 0L);
+            return -1;
+        }
+        double x[4];
+        for (long i = 0; i < count; ++i) {
+            for (int k = 0; k < terms; ++k) x[k] = (*src[static_cast<std::size_t>(k)])[static_cast<std::size_t>(i)];
+            values[i] = static_cast<float>(alias_value(*a, *w, x));
+        }
+        if (source) {
+            m->scratch = alias_source(*a, *w, names.data());
+            *source = m->scratch.c_str();
+        }
+        return count;
     });
 }
 

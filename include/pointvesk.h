@@ -268,6 +268,19 @@ PV_API long pv_series(const pv_model* m, const char* output, double* values, lon
  * may be NULL. Returns the count (pv_days), or -1 when n < pv_days. */
 PV_API long pv_dates(const pv_model* m, int* year, int* month, int* day, long n);
 
+/* The model's day of the year (0-364, as the INI file counts days) of each
+ * collected day. Returns as pv_dates. */
+PV_API long pv_ydays(const pv_model* m, int* yday, long n);
+
+/* The real date of each collected day, as the exporter dates it: a day of
+ * a normal run or of the transient phase has the date of its weather
+ * record under the weather file's leap-year rule (pv_case_text
+ * "met_calendar"; under the daymet rule a leap year keeps 29 February,
+ * record 59 from 0, and has no 31 December); a spinup day has no calendar
+ * date and gets the spinup year from 1 (as the exported files number
+ * them) with the month and day of pv_dates. Returns as pv_dates. */
+PV_API long pv_record_dates(const pv_model* m, int* year, int* month, int* day, long n);
+
 /* The phase (PV_PHASE_*) of each collected day; returns as pv_dates. */
 PV_API long pv_phases(const pv_model* m, int* phase, long n);
 

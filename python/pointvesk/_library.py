@@ -116,6 +116,8 @@ def _declare(lib: ctypes.CDLL) -> None:
         "pv_series": (c_long, [model, c_char_p, POINTER(c_double), c_long]),
         "pv_dates": (c_long, [model, POINTER(c_int), POINTER(c_int), POINTER(c_int), c_long]),
         "pv_phases": (c_long, [model, POINTER(c_int), c_long]),
+        "pv_ydays": (c_long, [model, POINTER(c_int), c_long]),
+        "pv_record_dates": (c_long, [model, POINTER(c_int), POINTER(c_int), POINTER(c_int), c_long]),
         "pv_value": (c_int, [model, c_char_p, POINTER(c_double)]),
         "pv_alias_series": (c_long, [model, c_char_p, POINTER(c_double), c_long, POINTER(c_char_p)]),
         "pv_get_restart": (c_int, [model, POINTER(c_ubyte)]),

@@ -254,10 +254,10 @@ class Model:
                     raise ModelError(self._error(h))
                 values[i] = buf  # exact: the values are single-precision numbers
             year = np.empty(n, dtype=np.intc)
-            month = np.empty(n, dtype=np.intc)
-            mday = np.empty(n, dtype=np.intc)
+            yday = np.empty(n, dtype=np.intc)
             phase = np.empty(n, dtype=np.intc)
-            lib.pv_dates(h, _int_ptr(year), _int_ptr(month), _int_ptr(mday), n)
+            lib.pv_dates(h, _int_ptr(year), None, None, n)
+            lib.pv_ydays(h, _int_ptr(yday), n)
             lib.pv_phases(h, _int_ptr(phase), n)
             formed = {}
             if aliases:
@@ -269,7 +269,6 @@ class Model:
                         formed[decode(name.value)] = (buf.astype(np.float32), decode(source.value))
         finally:
             self._give(h)
-        yday = dates.MONTH_START[month - 1] + mday - 1
         year += phase == PHASE_SPINUP  # spinup years are numbered from 1, as the exporter numbers them
         return _Run(labels, [int(c) for c in codes], values.T, year, yday, phase, formed)
 

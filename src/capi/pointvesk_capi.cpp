@@ -760,6 +760,49 @@ long pv_dates(const pv_model* m, int* year, int* month, int* day, long n)
     });
 }
 
+long pv_ydays(const pv_model* m, int* yday, long n)
+{
+    if (!m) return -1;
+    return guarded_count(m, [&]() -> long {
+        const long count = collected_days(m);
+        if (n < count) {
+            msg_printf("Error: %ld days collected, room for %ld\n", count, n);
+            return -1;
+        }
+        for (long k = 0; k < count && yday; ++k) yday[k] = m->session->outcome.days[static_cast<std::size_t>(k)].yday;
+        return count;
+    });
+}
+
+long pv_record_dates(const pv_model* m, int* year, int* month, int* day, long n)
+{
+    if (!m) return -1;
+    return guarded_count(m, [&]() -> long {
+        const long count = collected_days(m);
+        if (n < count) {
+            msg_printf("Error: %ld days collected, room for %ld\n", count, n);
+            return -1;
+        }
+        const entry_records* r = m->opened->c.records.get();
+        const met_calendar rule =
+            r ? met_file_calendar(r->point.metf.name, r->point.metf_header_lines) : met_calendar::daymet;
+        for (long k = 0; k < count; ++k) {
+            const day_stamp& d = m->session->outcome.days[static_cast<std::size_t>(k)];
+            int mon = 0, mday = 0, y = d.year;
+            if (d.phase == PHASE_SPINUP) {
+                model_month_day(d.yday, &mon, &mday);
+                ++y;
+            } else {
+                met_record_date(d.year, d.yday, rule, &mon, &mday);
+            }
+            if (year) year[k] = y;
+            if (month) month[k] = mon;
+            if (day) day[k] = mday;
+        }
+        return count;
+    });
+}
+
 long pv_phases(const pv_model* m, int* phase, long n)
 {
     if (!m) return -1;

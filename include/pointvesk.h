@@ -102,6 +102,24 @@ PV_API int pv_alias_count(void);
 PV_API int pv_alias_info(int index, const char** name, const char** unit, const char** standard_name,
                          const char** positive, const char** long_name, int* flux);
 
+/* The EPC values that pv_set names: pv_param_count() of them, in the EPC
+ * file's order; pv_param_info fills, for the index-th one (from 0, EPC:1
+ * being index 0), its name ("gl_smax"), its unit (UDUNITS syntax, "1" for
+ * flags and fractions; the element of a mass is in its meaning: a C:N
+ * ratio is "kg kg-1") and whether it is an integer. Returns 0, or 1 for an
+ * index out of range. */
+PV_API int pv_param_count(void);
+PV_API int pv_param_info(int index, const char** name, const char** unit, int* integer);
+
+/* The daily weather a stepped run takes (pv_set_day_weather): the met
+ * file's columns after the date, pv_weather_count() of them in the file's
+ * order: "tmax", "tmin", "tday" [degC], "prcp" [cm d-1], "vpd" [Pa],
+ * "swavgfd" [W m-2], "dayl" [s]. pv_weather_info fills any of the name,
+ * unit (UDUNITS syntax) and description. Returns 0, or 1 for an index out
+ * of range. */
+PV_API int pv_weather_count(void);
+PV_API int pv_weather_info(int index, const char** name, const char** unit, const char** description);
+
 /* ---------------------------------------------------------------- a case */
 
 /* Opens a case: reads the INI file, the EPC file it names and every input
@@ -241,6 +259,25 @@ PV_API int pv_start(pv_model* m);
  * was started, when the run has already ended (a step of 0 days then does
  * nothing), or when a day fails (the run then ends with that day). */
 PV_API int pv_step(pv_model* m, long days);
+
+/* Replaces one weather value (by its name of pv_weather_info, in its unit)
+ * of the day the next pv_step simulates, for that day only: every other
+ * day, and the same record in a later met cycle, keeps the met file's
+ * value. The day's mean temperature follows from its maximum and minimum
+ * and its PAR from its shortwave radiation, as for a met record; the
+ * running means of the temperature and the phenology, made from the met
+ * file when the run is set up, keep their values, and the climate-change
+ * scenario is not applied to the value given. Fails when no run is being
+ * stepped (before pv_start, after the run's end), for an unknown name, and
+ * for a value that is not finite or (precipitation, deficit, radiation,
+ * day length) negative. */
+PV_API int pv_set_day_weather(pv_model* m, const char* name, double value);
+
+/* The weather value in effect for the stepped run: the one set for the
+ * next day, else that of the last day simulated (before the first day: of
+ * the first day), as the model took it (after the climate-change
+ * scenario). */
+PV_API int pv_day_weather(const pv_model* m, const char* name, double* value);
 
 /* 1 once the run started by pv_start or pv_run has ended (after its last
  * day, or after a failure), 0 while it goes on or when none was started. */

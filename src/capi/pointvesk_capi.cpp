@@ -36,6 +36,7 @@ struct opened_case {
     run_case c;
     int status = 1;        // run_case_read's result
     std::string messages;  // what reading the case said
+    std::string title;     // the INI file's first line, without its line end and surrounding blanks
 };
 
 // The changes and the last run of one case.
@@ -103,6 +104,29 @@ met_calendar met_file_calendar(const std::string& path, int header_lines)
             head.push_back(lines[static_cast<std::size_t>(i)]);
     }
     return met_calendar_of_header(head);
+}
+
+// The daily weather columns by name.
+struct weather_column_info {
+    const char* name;
+    const char* unit;
+    const char* description;
+};
+constexpr weather_column_info WEATHER[WEATHER_COLUMNS] = {
+    {"tmax", "degC", "daily maximum air temperature"},
+    {"tmin", "degC", "daily minimum air temperature"},
+    {"tday", "degC", "daylight mean air temperature"},
+    {"prcp", "cm d-1", "precipitation"},
+    {"vpd", "Pa", "daylight mean vapour pressure deficit"},
+    {"swavgfd", "W m-2", "shortwave radiation flux density averaged over the daylight period"},
+    {"dayl", "s", "day length"},
+};
+
+int weather_column(const char* name)
+{
+    for (int c = 0; c < WEATHER_COLUMNS; ++c)
+        if (name && std::strcmp(name, WEATHER[c].name) == 0) return c;
+    return -1;
 }
 
 // Runs one call on a model: its messages go to the model, the error is set
@@ -176,6 +200,7 @@ pv_model* open_model(const char* name, const char* text)
             std::string t = text ? text : "";
             opened->status = run_case_read(name, text ? &t : nullptr, &opened->c);
         }
+        if (opened->c.records) opened->title = std::string(trim(opened->c.records->point.header));
         msg_printf("%s", opened->messages.c_str());
         return opened->status;
     });
@@ -392,6 +417,34 @@ int pv_alias_info(int index, const char** name, const char** unit, const char** 
     return 0;
 }
 
+int pv_param_count(void)
+{
+    return epc_value_count();
+}
+
+int pv_param_info(int index, const char** name, const char** unit, int* integer)
+{
+    if (index < 0 || index >= epc_value_count()) return 1;
+    if (name) *name = epc_value_name(index + 1);
+    if (unit) *unit = epc_value_unit(index + 1);
+    if (integer) *integer = epc_value_is_int(index + 1) ? 1 : 0;
+    return 0;
+}
+
+int pv_weather_count(void)
+{
+    return WEATHER_COLUMNS;
+}
+
+int pv_weather_info(int index, const char** name, const char** unit, const char** description)
+{
+    if (index < 0 || index >= WEATHER_COLUMNS) return 1;
+    if (name) *name = WEATHER[index].name;
+    if (unit) *unit = WEATHER[index].unit;
+    if (description) *description = WEATHER[index].description;
+    return 0;
+}
+
 pv_model* pv_open(const char* ini_path)
 {
     return open_model(ini_path, nullptr);
@@ -463,7 +516,7 @@ const char* pv_case_text(const pv_model* m, const char* key)
         const opened_case& o = *m->opened;
         const entry_records& r = *o.c.records;
         const std::string k = key;
-        if (k == "title") return r.point.header;
+        if (k == "title") return o.title.c_str();
         if (k == "ini_file") return o.c.ini_name.c_str();
         if (k == "met_file") return r.point.metf.name;
         if (k == "epc_file") return r.veskin.epc.file_name.c_str();
@@ -691,6 +744,35 @@ int pv_step(pv_model* m, long days)
             return fail(s->status ? "Error: the run has failed" : "Error: the run has ended");
         }
         return run_session_step(s, days);
+    });
+}
+
+int pv_set_day_weather(pv_model* m, const char* name, double value)
+{
+    if (!m) return 1;
+    return guarded(m, [&] {
+        const int c = weather_column(name);
+        if (c < 0)
+            return fail("Error: " + std::string(name ? name : "(null)") +
+                        " is no weather value (tmax, tmin, tday, prcp, vpd, swavgfd, dayl)");
+        if (!m->session) return fail("Error: no run to step: pv_start begins one");
+        return run_session_set_day_weather(m->session.get(), c, value);
+    });
+}
+
+int pv_day_weather(const pv_model* m, const char* name, double* value)
+{
+    if (!m) return 1;
+    return guarded(m, [&] {
+        const int c = weather_column(name);
+        if (c < 0)
+            return fail("Error: " + std::string(name ? name : "(null)") +
+                        " is no weather value (tmax, tmin, tday, prcp, vpd, swavgfd, dayl)");
+        if (!m->session) return fail("Error: no run has been started");
+        double v = 0;
+        if (run_session_day_weather(m->session.get(), c, &v)) return 1;
+        if (value) *value = v;
+        return 0;
     });
 }
 

@@ -1,7 +1,8 @@
 """Timing of the Python binding (see bench/bindings-overhead).
 
 round N: prints the medians [ms] of N calls of pv_run through ctypes and of
-N calls of Model.run, each kind in turn, as "bare model".
+N calls of Model.run, each kind in turn, as "bare model" (the R script
+prints the same for pointvesk_run).
 report PY R: the medians over the rounds and the overheads.
 threads N: Model.run's calls per second in 1 and 4 threads (N calls each).
 """
@@ -21,12 +22,17 @@ OUTPUTS = "soilw_SUM,tavg,proj_lai,daily_gpp,daily_npp,daily_nee,evapotransp,soi
 
 def one_round(runs):
     lib = load_library()
-    h = lib.pv_open(INI.encode())
-    lib.pv_select(h, OUTPUTS.encode())
     model = pointvesk.Model(INI)
     labels = OUTPUTS.split(",")
+    model.run(labels)
+    # The bare call on the model handle Model.run takes (a pool of one), so
+    # that both run on the same memory.
+    h = model._take()
+    model._give(h)
     bare, wrapped = [], []
     for _ in range(runs):
+        lib.pv_reset(h)
+        lib.pv_select(h, OUTPUTS.encode())
         t0 = time.perf_counter()
         assert lib.pv_run(h) == 0
         t1 = time.perf_counter()
@@ -34,21 +40,23 @@ def one_round(runs):
         t2 = time.perf_counter()
         bare.append(t1 - t0)
         wrapped.append(t2 - t1)
-    lib.pv_close(h)
     print("{:.4f} {:.4f}".format(1000 * statistics.median(bare), 1000 * statistics.median(wrapped)))
 
 
 def report(py, r):
-    values = list(map(float, py.split()))
-    bare, wrapped = values[0::2], values[1::2]
-    rvalues = list(map(float, r.split()))
-    b, w, rr = statistics.median(bare), statistics.median(wrapped), statistics.median(rvalues)
-    print("rounds: {}".format(len(bare)))
-    print("pv_run (ctypes)             {:.3f} ms  (rounds {:.3f}-{:.3f})".format(b, min(bare), max(bare)))
-    print("Model.run                   {:.3f} ms  (rounds {:.3f}-{:.3f})  overhead {:+.3f} ms = {:+.1f} %".format(
-        w, min(wrapped), max(wrapped), w - b, 100 * (w - b) / b))
-    print("pointvesk_run (R, a model)  {:.3f} ms  (rounds {:.3f}-{:.3f})  overhead {:+.3f} ms = {:+.1f} %".format(
-        rr, min(rvalues), max(rvalues), rr - b, 100 * (rr - b) / b))
+    def pairs(text):
+        v = list(map(float, text.split()))
+        return v[0::2], v[1::2]
+
+    def line(label, values):
+        return "{:30s} {:.3f} ms (rounds {:.3f}-{:.3f})".format(label, statistics.median(values), min(values),
+                                                               max(values))
+
+    for lang, (bare, wrapped), label in (("Python", pairs(py), "Model.run"), ("R", pairs(r), "pointvesk_run (a model)")):
+        b, w = statistics.median(bare), statistics.median(wrapped)
+        print("{}: {} rounds".format(lang, len(bare)))
+        print("  " + line("pv_run", bare))
+        print("  " + line(label, wrapped) + "  overhead {:+.3f} ms = {:+.1f} %".format(w - b, 100 * (w - b) / b))
 
 
 def threads(n):

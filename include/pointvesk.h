@@ -299,6 +299,12 @@ PV_API long pv_selection(const pv_model* m, int* codes, long n);
  * output is not collected. */
 PV_API long pv_series(const pv_model* m, const char* output, double* values, long n);
 
+/* Every collected output's daily values at once, single precision as
+ * collected (exactly the daily binary file's numbers): values[i * days + k]
+ * is day k of the i-th output of pv_selection. n is the room in values
+ * (at least outputs x days). Returns the count copied, or -1. */
+PV_API long pv_values(const pv_model* m, float* values, long n);
+
 /* The date of each collected day: its year (the calendar year of a normal
  * or transient day, the spinup year from 0 of a spinup day), month (1-12)
  * and day of the month (1-31) of the 365-day model year. Any of the arrays

@@ -120,6 +120,7 @@ def _declare(lib: ctypes.CDLL) -> None:
         "pv_days": (c_long, [model]),
         "pv_selection": (c_long, [model, POINTER(c_int), c_long]),
         "pv_series": (c_long, [model, c_char_p, POINTER(c_double), c_long]),
+        "pv_values": (c_long, [model, POINTER(ctypes.c_float), c_long]),
         "pv_dates": (c_long, [model, POINTER(c_int), POINTER(c_int), POINTER(c_int), c_long]),
         "pv_phases": (c_long, [model, POINTER(c_int), c_long]),
         "pv_ydays": (c_long, [model, POINTER(c_int), c_long]),

@@ -124,6 +124,7 @@ class _Run(NamedTuple):
     yday: np.ndarray
     phase: np.ndarray
     aliases: Dict[str, Tuple[np.ndarray, str]]  # the aliases formed from the outputs: values, how
+    index: pd.Index  # the date of each day
 
 
 class Model:
@@ -155,7 +156,7 @@ class Model:
         self._base = handle
         self._idle: List[int] = []
         self._lock = threading.Lock()
-        self._index_cache: Dict[Tuple, Tuple[np.ndarray, np.ndarray, pd.Index]] = {}
+        self._days_cache: Optional[tuple] = None  # replaced whole: safe to read from any thread
         self.title = decode(self._lib.pv_case_text(handle, b"title")).strip()
         self.run_type = decode(self._lib.pv_case_text(handle, b"run_type"))
         self.met_calendar = decode(self._lib.pv_case_text(handle, b"met_calendar"))
@@ -245,22 +246,24 @@ class Model:
                 err = self._error(h)
                 raise ModelError("the run of {} failed:\n{}".format(self.ini, err), err)
             n = lib.pv_days(h)
-            codes = np.empty(len(labels), dtype=np.intc)
-            lib.pv_selection(h, _int_ptr(codes), len(labels))
-            buf = np.empty(n, dtype=np.float64)
-            values = np.empty((len(labels), n), dtype=np.float32)
-            for i, label in enumerate(labels):
-                if lib.pv_series(h, encode(label), _double_ptr(buf), n) != n:
-                    raise ModelError(self._error(h))
-                values[i] = buf  # exact: the values are single-precision numbers
+            k = len(labels)
+            codes = np.empty(k, dtype=np.intc)
+            lib.pv_selection(h, _int_ptr(codes), k)
+            values = np.empty((k, n), dtype=np.float32)  # as collected: the binary file's numbers
+            if lib.pv_values(h, values.ctypes.data_as(ctypes.POINTER(ctypes.c_float)), k * n) != k * n:
+                raise ModelError(self._error(h))
             year = np.empty(n, dtype=np.intc)
-            yday = np.empty(n, dtype=np.intc)
-            phase = np.empty(n, dtype=np.intc)
             lib.pv_dates(h, _int_ptr(year), None, None, n)
-            lib.pv_ydays(h, _int_ptr(yday), n)
-            lib.pv_phases(h, _int_ptr(phase), n)
+            cache = self._days_cache  # (years, (year, yday, phase), index) of the last run's days
+            if cache is None or not np.array_equal(cache[0], year):
+                yday = np.empty(n, dtype=np.intc)
+                phase = np.empty(n, dtype=np.intc)
+                lib.pv_ydays(h, _int_ptr(yday), n)
+                lib.pv_phases(h, _int_ptr(phase), n)
+                cache = None
             formed = {}
             if aliases:
+                buf = np.empty(n, dtype=np.float64)
                 source = ctypes.c_char_p()
                 for k in range(lib.pv_alias_count()):
                     name = ctypes.c_char_p()
@@ -269,21 +272,15 @@ class Model:
                         formed[decode(name.value)] = (buf.astype(np.float32), decode(source.value))
         finally:
             self._give(h)
-        year += phase == PHASE_SPINUP  # spinup years are numbered from 1, as the exporter numbers them
-        return _Run(labels, [int(c) for c in codes], values.T, year, yday, phase, formed)
-
-    def _index(self, r: _Run) -> pd.Index:
-        """The date of each day, as the export dates it (cached: the days of
-        a case seldom change between runs)."""
-        n = len(r.year)
-        key = (n, int(r.year[0]) if n else 0, int(r.phase[0]) if n else 0)
-        hit = self._index_cache.get(key)
-        if hit is not None and np.array_equal(hit[0], r.year) and np.array_equal(hit[1], r.phase):
-            return hit[2]
-        spinup = bool(n) and bool((r.phase == PHASE_SPINUP).all())
-        index = dates.daily_index(r.year, r.yday, spinup, self.met_calendar, name="time")
-        self._index_cache[key] = (r.year.copy(), r.phase.copy(), index)
-        return index
+        if cache is None:  # the days of a case seldom change: their dates are made once
+            key = year.copy()
+            year += phase == PHASE_SPINUP  # spinup years are numbered from 1, as the exporter numbers them
+            spinup = bool(n) and bool((phase == PHASE_SPINUP).all())
+            index = dates.daily_index(year, yday, spinup, self.met_calendar, name="time")
+            cache = (key, (year, yday, phase), index)
+            self._days_cache = cache
+        year, yday, phase = cache[1]
+        return _Run(labels, codes.tolist(), values.T, year, yday, phase, formed, cache[2])
 
     def run(self, outputs: Outputs, params: Params = None) -> pd.DataFrame:
         """One run in memory: a DataFrame with one column per output (named
@@ -306,7 +303,7 @@ class Model:
         """
         r = self._run(outputs, params)
         table = output_table()
-        frame = pd.DataFrame(r.values, columns=r.labels, index=self._index(r), copy=False)
+        frame = pd.DataFrame(r.values, columns=r.labels, index=r.index, copy=False)
         frame.attrs = {
             "units": {lab: table[c].unit for lab, c in zip(r.labels, r.codes)},
             "long_names": {lab: table[c].description for lab, c in zip(r.labels, r.codes)},

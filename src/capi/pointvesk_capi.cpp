@@ -37,6 +37,7 @@ struct opened_case {
     int status = 1;        // run_case_read's result
     std::string messages;  // what reading the case said
     std::string title;     // the INI file's first line, without its line end and surrounding blanks
+    met_calendar calendar = met_calendar::daymet;  // the weather file's leap-year rule
 };
 
 // The changes and the last run of one case.
@@ -93,15 +94,14 @@ const std::vector<std::string>& output_fields()
     return fields;
 }
 
-// The leap-year rule of a met file from its first header lines.
+// The leap-year rule of a met file from its header lines (read alone).
 met_calendar met_file_calendar(const std::string& path, int header_lines)
 {
     std::vector<std::string> head;
-    std::string text;
-    if (text_file_read(path, &text, true) == 0) {
-        const std::vector<std::string> lines = split_list(text, '\n');
-        for (int i = 0; i < header_lines && static_cast<std::size_t>(i) < lines.size(); ++i)
-            head.push_back(lines[static_cast<std::size_t>(i)]);
+    if (std::FILE* f = std::fopen(path.c_str(), "r")) {
+        std::string line;
+        for (int i = 0; i < header_lines && read_line(f, &line); ++i) head.push_back(line);
+        std::fclose(f);
     }
     return met_calendar_of_header(head);
 }
@@ -200,7 +200,11 @@ pv_model* open_model(const char* name, const char* text)
             std::string t = text ? text : "";
             opened->status = run_case_read(name, text ? &t : nullptr, &opened->c);
         }
-        if (opened->c.records) opened->title = std::string(trim(opened->c.records->point.header));
+        if (opened->c.records) {
+            const entry_records& r = *opened->c.records;
+            opened->title = std::string(trim(r.point.header));
+            opened->calendar = met_file_calendar(r.point.metf.name, r.point.metf_header_lines);
+        }
         msg_printf("%s", opened->messages.c_str());
         return opened->status;
     });
@@ -522,9 +526,7 @@ const char* pv_case_text(const pv_model* m, const char* key)
         if (k == "epc_file") return r.veskin.epc.file_name.c_str();
         if (k == "prefix") return r.output.outprefix;
         if (k == "run_type") return r.veskin.ctrl.spinup ? "spinup" : "normal";
-        if (k == "met_calendar")
-            return met_file_calendar(r.point.metf.name, r.point.metf_header_lines) == met_calendar::noleap ? "noleap"
-                                                                                                          : "daymet";
+        if (k == "met_calendar") return met_calendar_name(o.calendar);
         return nullptr;
     } catch (...) {
         return nullptr;
@@ -821,6 +823,23 @@ long pv_series(const pv_model* m, const char* output, double* values, long n)
     });
 }
 
+long pv_values(const pv_model* m, float* values, long n)
+{
+    if (!m) return -1;
+    return guarded_count(m, [&]() -> long {
+        const run_session* s = session_of(m);
+        if (s == nullptr) return 0;
+        const long days = collected_days(m);
+        const long count = days * static_cast<long>(s->outcome.series.size());
+        if (n < count || (count > 0 && values == nullptr)) {
+            msg_printf("Error: %ld values collected, room for %ld\n", count, values ? n : 0L);
+            return -1;
+        }
+        for (const std::vector<float>& v : s->outcome.series) values = std::copy(v.begin(), v.end(), values);
+        return count;
+    });
+}
+
 long pv_dates(const pv_model* m, int* year, int* month, int* day, long n)
 {
     if (!m) return -1;
@@ -865,9 +884,7 @@ long pv_record_dates(const pv_model* m, int* year, int* month, int* day, long n)
             msg_printf("Error: %ld days collected, room for %ld\n", count, n);
             return -1;
         }
-        const entry_records* r = m->opened->c.records.get();
-        const met_calendar rule =
-            r ? met_file_calendar(r->point.metf.name, r->point.metf_header_lines) : met_calendar::daymet;
+        const met_calendar rule = m->opened->calendar;
         for (long k = 0; k < count; ++k) {
             const day_stamp& d = m->session->outcome.days[static_cast<std::size_t>(k)];
             int mon = 0, mday = 0, y = d.year;

@@ -71,24 +71,29 @@ pointvesk_run <- function(ini, outputs, params = list()) {
   labels <- .labels(outputs)
   params <- .params(params)
   r <- .Call("pvr_run", model$ptr, labels, as.character(names(params)),
-             lapply(params, function(v) if (is.character(v)) v else as.double(v)), PACKAGE = "pointvesk")
-  # The dates of a case's days seldom change between its runs: made once.
-  key <- list(r$year, r$month, r$day, r$phase)
-  if (!identical(model$date_key, key)) {
+             lapply(params, function(v) if (is.character(v)) v else as.double(v)), model$year, PACKAGE = "pointvesk")
+  # The days of a case seldom change between its runs: their dates are made
+  # once (the call returns no dates when the years are those of model$year).
+  if (!is.null(r$yday)) {
     date <- as.Date(sprintf("%04d-%02d-%02d", r$year, r$month, r$day))
     date[r$phase == 2L] <- NA  # a spinup day has no calendar date
-    model$date_key <- key
+    model$year <- r$year
+    model$yday <- r$yday
     model$date <- date
   }
-  columns <- c(list(year = r$year, yday = r$yday, date = model$date), stats::setNames(r$values, labels))
-  frame <- structure(columns, names = c("year", "yday", "date", labels), class = "data.frame",
-                     row.names = c(NA_integer_, -length(r$year)))
-  table <- .outputs()
-  at <- match(r$codes, table$code)
-  attr(frame, "units") <- stats::setNames(table$unit[at], labels)
-  attr(frame, "long_names") <- stats::setNames(table$description[at], labels)
-  attr(frame, "codes") <- stats::setNames(r$codes, labels)
-  frame
+  if (!identical(model$labels_key, labels) || !identical(model$codes_key, r$codes)) {
+    table <- .outputs()
+    at <- match(r$codes, table$code)
+    model$labels_key <- labels
+    model$codes_key <- r$codes
+    model$columns <- c("year", "yday", "date", labels)
+    model$units <- stats::setNames(table$unit[at], labels)
+    model$long_names <- stats::setNames(table$description[at], labels)
+    model$codes <- stats::setNames(r$codes, labels)
+  }
+  structure(c(list(model$year, model$yday, model$date), r$values), names = model$columns, class = "data.frame",
+            row.names = c(NA_integer_, -length(r$year)), units = model$units, long_names = model$long_names,
+            codes = model$codes)
 }
 
 .cache <- new.env(parent = emptyenv())

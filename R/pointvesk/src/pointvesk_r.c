@@ -53,8 +53,10 @@ SEXP pvr_open(SEXP ini)
 /* One run: outputs (character), parameters by name with numeric or
  * character values of length one. Returns list(year, yday, month, day,
  * values, codes, phase), yday counted from 1 and the dates those of the
- * days' weather records. */
-SEXP pvr_run(SEXP ptr, SEXP outputs, SEXP names, SEXP values)
+ * days' weather records. When the years of the days are those of `known`
+ * (the last run's, as this returned them), year is `known` itself and
+ * yday, month, day and phase are NULL: the caller has them. */
+SEXP pvr_run(SEXP ptr, SEXP outputs, SEXP names, SEXP values, SEXP known)
 {
     pv_model* m = model_of(ptr);
     pv_reset(m);
@@ -78,34 +80,60 @@ SEXP pvr_run(SEXP ptr, SEXP outputs, SEXP names, SEXP values)
     if (pv_run(m)) model_error(m, "the run failed:\n");
 
     const long n = pv_days(m);
+    int protected = 0;
     SEXP out = PROTECT(Rf_allocVector(VECSXP, 7));
-    SEXP year = PROTECT(Rf_allocVector(INTSXP, n)), yday = PROTECT(Rf_allocVector(INTSXP, n));
-    SEXP month = PROTECT(Rf_allocVector(INTSXP, n)), day = PROTECT(Rf_allocVector(INTSXP, n));
-    SEXP series = PROTECT(Rf_allocVector(VECSXP, nout)), codes = PROTECT(Rf_allocVector(INTSXP, nout));
-    SEXP phase = PROTECT(Rf_allocVector(INTSXP, n));
-    if (pv_record_dates(m, INTEGER(year), INTEGER(month), INTEGER(day), n) != n || pv_ydays(m, INTEGER(yday), n) != n ||
-        pv_phases(m, INTEGER(phase), n) != n)
-        model_error(m, "");
-    for (long k = 0; k < n; ++k) INTEGER(yday)[k] += 1; /* counted from 1, as the met file numbers days */
+    SEXP codes = PROTECT(Rf_allocVector(INTSXP, nout));
+    SEXP series = PROTECT(Rf_allocVector(VECSXP, nout));
+    protected = 3;
     if (pv_selection(m, INTEGER(codes), (long)nout) != (long)nout) model_error(m, "");
+    /* The single-precision values as collected, each made a double (exactly). */
+    float* all = (float*)R_alloc((size_t)(n * nout > 0 ? n * nout : 1), sizeof(float));
+    if (pv_values(m, all, n * (long)nout) != n * (long)nout) model_error(m, "");
     for (R_xlen_t i = 0; i < nout; ++i) {
         SEXP v = Rf_allocVector(REALSXP, n);
         SET_VECTOR_ELT(series, i, v);
-        if (pv_series(m, Rf_translateCharUTF8(STRING_ELT(outputs, i)), REAL(v), n) != n) model_error(m, "");
+        double* d = REAL(v);
+        for (long k = 0; k < n; ++k) d[k] = all[i * n + k];
     }
-    SET_VECTOR_ELT(out, 0, year);
-    SET_VECTOR_ELT(out, 1, yday);
-    SET_VECTOR_ELT(out, 2, month);
-    SET_VECTOR_ELT(out, 3, day);
+    int* year_of = (int*)R_alloc((size_t)(n > 0 ? n : 1), sizeof(int));
+    if (pv_dates(m, year_of, NULL, NULL, n) != n) model_error(m, "");
+    if (TYPEOF(known) == INTSXP && XLENGTH(known) == n && memcmp(INTEGER(known), year_of, (size_t)n * sizeof(int)) == 0) {
+        SET_VECTOR_ELT(out, 0, known);
+    } else {
+        SEXP year = PROTECT(Rf_allocVector(INTSXP, n)), yday = PROTECT(Rf_allocVector(INTSXP, n));
+        SEXP month = PROTECT(Rf_allocVector(INTSXP, n)), day = PROTECT(Rf_allocVector(INTSXP, n));
+        SEXP phase = PROTECT(Rf_allocVector(INTSXP, n));
+        protected += 5;
+        memcpy(INTEGER(year), year_of, (size_t)n * sizeof(int));
+        if (pv_record_dates(m, NULL, INTEGER(month), INTEGER(day), n) != n || pv_ydays(m, INTEGER(yday), n) != n ||
+            pv_phases(m, INTEGER(phase), n) != n)
+            model_error(m, "");
+        for (long k = 0; k < n; ++k) INTEGER(yday)[k] += 1; /* counted from 1, as the met file numbers days */
+        SET_VECTOR_ELT(out, 0, year);
+        SET_VECTOR_ELT(out, 1, yday);
+        SET_VECTOR_ELT(out, 2, month);
+        SET_VECTOR_ELT(out, 3, day);
+        SET_VECTOR_ELT(out, 6, phase);
+    }
     SET_VECTOR_ELT(out, 4, series);
     SET_VECTOR_ELT(out, 5, codes);
-    SET_VECTOR_ELT(out, 6, phase);
     const char* fields[] = {"year", "yday", "month", "day", "values", "codes", "phase"};
     SEXP labels = PROTECT(Rf_allocVector(STRSXP, 7));
+    ++protected;
     for (int i = 0; i < 7; ++i) SET_STRING_ELT(labels, i, Rf_mkChar(fields[i]));
     Rf_setAttrib(out, R_NamesSymbol, labels);
-    UNPROTECT(9);
+    UNPROTECT(protected);
     return out;
+}
+
+/* pv_run alone on a model, its outputs selected (the benchmark's bare call:
+ * bench/bindings-overhead). */
+SEXP pvr_bare_run(SEXP ptr, SEXP outputs)
+{
+    pv_model* m = model_of(ptr);
+    pv_reset(m);
+    if (pv_select(m, Rf_translateCharUTF8(STRING_ELT(outputs, 0))) || pv_run(m)) model_error(m, "");
+    return R_NilValue;
 }
 
 /* The output code table: list(code, name, unit, description). */
@@ -144,7 +172,8 @@ SEXP pvr_library(void)
 
 static const R_CallMethodDef methods[] = {
     {"pvr_open", (DL_FUNC)&pvr_open, 1},
-    {"pvr_run", (DL_FUNC)&pvr_run, 4},
+    {"pvr_run", (DL_FUNC)&pvr_run, 5},
+    {"pvr_bare_run", (DL_FUNC)&pvr_bare_run, 2},
     {"pvr_outputs", (DL_FUNC)&pvr_outputs, 0},
     {"pvr_library", (DL_FUNC)&pvr_library, 0},
     {NULL, NULL, 0},

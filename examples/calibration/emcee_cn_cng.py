@@ -7,7 +7,7 @@ program; every evaluation of the posterior is then one pointvesk.Model.run
 of the normal run in memory (no file written), in threads of a pool (the
 model runs without the GIL). docs/calibration-python.md shows its output.
 
-    /usr/bin/python3 examples/calibration/emcee_cn_cng.py [--steps 300] [--walkers 12] [--threads 4]
+    /usr/bin/python3 examples/calibration/emcee_cn_cng.py [--steps 2000] [--walkers 12] [--threads 4]
 
 with PYTHONPATH=python (or the package installed) and the programs built in
 build/.
@@ -40,6 +40,7 @@ SIGMA = {"GPP": 1.0, "ET": 0.5}
 def set_up(folder, build):
     """The site's folder (new-site's default set-up) after its spinup."""
     site = os.path.join(folder, "cn_cng")
+    os.makedirs(folder, exist_ok=True)
     if not os.path.exists(os.path.join(site, "cn_cng.restart")):
         subprocess.run([os.path.join(build, "pointvesk-met"), "new-site",
                         os.path.join(TOWER, "CN-Cng_2008-2009.mtc"), "--plant", "grassland", "--soil", "40,40",
@@ -62,7 +63,7 @@ def observations(first_year):
 
 def main():
     ap = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    ap.add_argument("--steps", type=int, default=300)
+    ap.add_argument("--steps", type=int, default=2000)
     ap.add_argument("--walkers", type=int, default=12)
     ap.add_argument("--threads", type=int, default=4)
     ap.add_argument("--out", default=os.path.join(REPO, "build", "emcee-cn-cng"))
@@ -89,7 +90,7 @@ def main():
         sim = simulate(theta)
         return {v: float(np.sqrt(np.mean((sim[v][d] - y) ** 2))) for v, (d, y) in obs.items()}
 
-    default = np.array([model_value(model, p) for p in PARAMS])
+    default = np.array([model.get(p) for p in PARAMS])
     rng = np.random.default_rng(42)
     start = LOWER + (UPPER - LOWER) * rng.uniform(0.1, 0.9, size=(args.walkers, len(PARAMS)))
     with ThreadPool(args.threads) as pool:
@@ -109,15 +110,6 @@ def main():
         print("{:14s} {:10.4g} {:10.4g} {:>10.4g} - {:<10.4g}".format(p, default[k], med, lo, hi))
     for label, theta in (("default", default), ("best", best)):
         print("RMSE {:8s} GPP {GPP:.2f} gC m-2 d-1, ET {ET:.2f} mm d-1".format(label, **rmse(theta)))
-
-
-def model_value(model, name):
-    """The EPC value the case holds (through the C interface)."""
-    import ctypes
-
-    x = ctypes.c_double()
-    model._lib.pv_get(model._base, name.encode(), ctypes.byref(x))
-    return x.value
 
 
 if __name__ == "__main__":

@@ -210,6 +210,21 @@ class Model:
             else:
                 self._idle.append(h)
 
+    def get(self, name: str) -> float:
+        """A value of the case as it holds it: an EPC value by name or
+        position, or a numeric INI value as SECTION:LINE[:TOKEN].
+
+        >>> Model("deciduous_forest_normal.ini").get("gl_smax")
+        0.004
+        """
+        x = c_double()
+        with self._lock:
+            if self._base is None:
+                raise ModelError("the model has been closed")
+            if self._lib.pv_get(self._base, encode(name), ctypes.byref(x)):
+                raise ValueError(self._error(self._base))
+        return x.value
+
     # ---------------------------------------------------------------- requests
 
     def _error(self, h: int) -> str:

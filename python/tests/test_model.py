@@ -118,6 +118,9 @@ def test_bad_requests_and_failed_runs_raise_with_the_models_messages(in_example)
             m.run(outputs, params)
     # The model still runs after every refusal.
     assert len(m.run("daily_gpp")) == 4015
+    assert m.get("gl_smax") == 0.004 and m.get("SITE:4") == 36.0133
+    with pytest.raises(ValueError, match="no_such_value"):
+        m.get("no_such_value")
     with pytest.raises(pointvesk.ModelError, match="none.ini"):
         pointvesk.Model("none.ini")
 

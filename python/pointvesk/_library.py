@@ -167,7 +167,7 @@ def load_library() -> ctypes.CDLL:
                 raise LibraryNotFound("libpointvesk.so not found: build it (cmake --build build), install it "
                                       "(cmake --install), or set POINTVESK_LIB to its file; tried: " +
                                       ("; ".join(tried) or "no place to look (POINTVESK_LIB unset, no source tree, no "
-                                                             "pkg-config file of pointvesk, no pointvesk on the PATH)")))
+                                                             "pkg-config file of pointvesk, no pointvesk on the PATH)"))
         return _loaded
 
 

@@ -7,7 +7,6 @@ report PY R: the medians over the rounds and the overheads.
 threads N: Model.run's calls per second in 1 and 4 threads (N calls each).
 """
 
-import ctypes
 import statistics
 import sys
 import threading

@@ -35,7 +35,7 @@ from __future__ import annotations
 
 import ctypes
 import sys
-from typing import Dict, List, Tuple
+from typing import Dict, Tuple
 
 import numpy as np
 

@@ -9,7 +9,7 @@ from typing import Dict, List, NamedTuple
 import numpy as np
 
 from . import dates
-from ._library import decode, encode
+from ._library import decode
 
 YEAR_DAYS = dates.YEAR_DAYS
 

@@ -280,9 +280,9 @@ class Model:
             if aliases:
                 buf = np.empty(n, dtype=np.float64)
                 source = ctypes.c_char_p()
-                for k in range(lib.pv_alias_count()):
+                for i in range(lib.pv_alias_count()):
                     name = ctypes.c_char_p()
-                    lib.pv_alias_info(k, ctypes.byref(name), None, None, None, None, None)
+                    lib.pv_alias_info(i, ctypes.byref(name), None, None, None, None, None)
                     if lib.pv_alias_series(h, name.value, _double_ptr(buf), n, ctypes.byref(source)) == n:
                         formed[decode(name.value)] = (buf.astype(np.float32), decode(source.value))
         finally:

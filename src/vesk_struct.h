@@ -56,6 +56,7 @@ struct control_struct {
     int varEGS_flag;    // flag: yearly offset-day data in use
     int GWD_flag;       // flag: groundwater depth data in use
     std::string yearly_folder;  // folder of the yearly files of fixed name; empty: the working directory
+    std::string run_folder;     // folder of the run's relative file names; empty: the working directory
 };
 
 // Whole-run daily weather, each array 365 x metyears values indexed by
@@ -1316,7 +1317,7 @@ struct siteconst_struct {
     double vwc_hw_mes[N_SOILLAYERS];           // measured hygroscopic water [m3 m-3], or -9999
     double gwd_act;                            // today's groundwater depth [m], -9999: none
     std::vector<double> gwd_array;             // groundwater depth of each simulated day [m]; empty: none
-    std::string gwd_file;                      // the groundwater file read; empty when none
+    std::string gwd_file;                      // the path of the groundwater file read; empty when none
 };
 
 // Ecophysiological constants of the plant type (the EPC file).
@@ -1396,7 +1397,7 @@ struct epconst_struct {
     std::vector<double> msc_array;  // yearly maximum stomatal conductance [m s-1]; empty: none
     std::vector<double> sgs_array;  // yearly onset day; empty: none
     std::vector<double> egs_array;  // yearly offset day; empty: none
-    std::string file_name;          // the EPC file the constants were read from
+    std::string file_name;          // the path of the EPC file the constants were read from
     double fruit_turnover;        // = leaf_turnover [yr-1]
     double alloc_fruitc_leafc;    // new fruit C : new leaf C [-]
     double fruit_cn;              // fruit C:N [kgC kgN-1]
@@ -1454,7 +1455,7 @@ struct co2control_struct {
     int varco2;                        // 0 constant CO2, otherwise yearly values
     double co2ppm;                     // constant CO2 concentration [ppm]
     std::vector<double> co2ppm_array;  // CO2 of each simulation year [ppm]
-    std::string file_name;             // the yearly CO2 file read; empty when none
+    std::string file_name;             // the path of the yearly CO2 file read; empty when none
 };
 
 // Nitrogen deposition (NDEP_CONTROL section).
@@ -1462,13 +1463,13 @@ struct ndep_control_struct {
     int varndep;                     // 0 constant deposition, otherwise yearly values
     double ndep;                     // constant deposition [kgN m-2 yr-1]
     std::vector<double> ndep_array;  // deposition of each simulation year [kgN m-2 yr-1]
-    std::string file_name;           // the yearly deposition file read; empty when none
+    std::string file_name;           // the path of the yearly deposition file read; empty when none
 };
 
 // Management records. Every event quantity is an mgm_array [slot][year].
 struct planting_struct {
     int PLT_flag;                  // 0 none, 1 INI events every year, 2 events per year from file
-    std::string event_file;        // the event file read (flag 2); empty otherwise
+    std::string event_file;        // the path of the event file read (flag 2); empty otherwise
     int mgmd;                      // today's event slot, -1 when none
     int afterPLT;                  // 1 from a planting day until the next harvest day
     mgm_array PLTdays_array;       // planting year days
@@ -1479,7 +1480,7 @@ struct planting_struct {
 
 struct thinning_struct {
     int THN_flag;                       // event flag
-    std::string event_file;        // the event file read (flag 2); empty otherwise
+    std::string event_file;        // the path of the event file read (flag 2); empty otherwise
     int mgmd;                           // today's event slot, -1 when none
     mgm_array THNdays_array;            // thinning year days
     mgm_array thinning_rate_array;      // share of every plant pool cut [-]
@@ -1489,7 +1490,7 @@ struct thinning_struct {
 
 struct mowing_struct {
     int MOW_flag;                     // event flag
-    std::string event_file;        // the event file read (flag 2); empty otherwise
+    std::string event_file;        // the path of the event file read (flag 2); empty otherwise
     int mgmd;                         // today's event slot, -1 when none
     int fixday_or_fixLAI_flag;        // 0 mow on event days; otherwise whenever LAI > fixLAI_befMOW
     double fixLAI_befMOW;             // LAI that triggers mowing [m2 m-2]
@@ -1501,7 +1502,7 @@ struct mowing_struct {
 
 struct grazing_struct {
     int GRZ_flag;                        // event flag
-    std::string event_file;        // the event file read (flag 2); empty otherwise
+    std::string event_file;        // the path of the event file read (flag 2); empty otherwise
     int mgmd;                            // today's grazing period slot, -1 when none
     mgm_array trampling_effect;          // trampling multiplier of the period [-]
     mgm_array GRZ_start_array;           // first year day of each grazing period
@@ -1523,7 +1524,7 @@ struct grazing_struct {
 
 struct harvesting_struct {
     int HRV_flag;                     // event flag
-    std::string event_file;        // the event file read (flag 2); empty otherwise
+    std::string event_file;        // the path of the event file read (flag 2); empty otherwise
     int mgmd;                         // today's event slot, -1 when none
     mgm_array HRVdays_array;          // harvest year days
     mgm_array snag_array;             // soft-stem carbon left standing [kgC m-2]
@@ -1533,7 +1534,7 @@ struct harvesting_struct {
 
 struct ploughing_struct {
     int PLG_flag;                   // event flag
-    std::string event_file;        // the event file read (flag 2); empty otherwise
+    std::string event_file;        // the path of the event file read (flag 2); empty otherwise
     int mgmd;                       // today's event slot, -1 when none
     mgm_array PLGdays_array;        // ploughing year days
     mgm_array PLGdepths_array;      // depth class: 1 layer 0, 2 layers 0-1, 3 layers 0-2
@@ -1551,7 +1552,7 @@ struct ploughing_struct {
 
 struct fertilizing_struct {
     int FRZ_flag;                   // event flag
-    std::string event_file;        // the event file read (flag 2); empty otherwise
+    std::string event_file;        // the path of the event file read (flag 2); empty otherwise
     int mgmd;                       // today's event slot, -1 when none
     double FRZ_pool_act;            // fertilizer on the surface, not yet dissolved [kg m-2]
     mgm_array FRZdays_array;        // application year days
@@ -1580,7 +1581,7 @@ struct fertilizing_struct {
 
 struct irrigation_struct {
     int IRG_flag;                 // event flag
-    std::string event_file;        // the event file read (flag 2); empty otherwise
+    std::string event_file;        // the path of the event file read (flag 2); empty otherwise
     int mgmd;                     // today's event slot, -1 when none
     mgm_array IRGdays_array;      // irrigation year days
     mgm_array IRGquantity_array;  // irrigation water [kg m-2]

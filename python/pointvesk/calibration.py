@@ -24,6 +24,8 @@ import sys
 import numpy as np
 import pandas as pd
 
+from .dates import DAYMET, axis_values, date_index, met_record_date
+
 import matplotlib
 
 matplotlib.use("Agg")
@@ -46,10 +48,14 @@ def parameters(posterior):
 
 
 def read_band(path):
-    """The band, with a date per row: day doy (from 1) of the 365-day model
-    year counted from 1 January."""
+    """The band, with a date per row: model day doy (from 1) of its year,
+    dated as its weather record under the Daymet rule of the met files
+    pointvesk-met writes (in a leap year 29 February kept, 31 December
+    dropped), as read_run dates a run's days. Dates are pandas timestamps,
+    or cftime dates when a year lies beyond pandas' range (after 2261)."""
     band = pd.read_csv(path)
-    band["date"] = pd.to_datetime(band["year"].astype(str) + "-01-01") + pd.to_timedelta(band["doy"] - 1, unit="D")
+    month, day = met_record_date(band["year"], band["doy"] - 1, DAYMET)
+    band["date"] = date_index(band["year"], month, day)
     return band
 
 
@@ -95,16 +101,17 @@ def plot(posterior, band, out):
     for k, s in enumerate(series):
         ax = fig.add_subplot(grid[len(names) + k, :])
         g = band[band["series"] == s]
-        held = g[g["used"] == 0]
+        t = axis_values(g["date"])
+        held = axis_values(g["date"][g["used"] == 0])
         if len(held):
-            ax.axvspan(held["date"].min(), held["date"].max(), color="0.92", label="held out")
-        ax.fill_between(g["date"], g["pred_q05"], g["pred_q95"], color="tab:blue", alpha=0.18, lw=0,
+            ax.axvspan(held.min(), held.max(), color="0.92", label="held out")
+        ax.fill_between(t, g["pred_q05"], g["pred_q95"], color="tab:blue", alpha=0.18, lw=0,
                         label="predictive 5-95 %")
-        ax.fill_between(g["date"], g["model_q05"], g["model_q95"], color="tab:blue", alpha=0.45, lw=0,
+        ax.fill_between(t, g["model_q05"], g["model_q95"], color="tab:blue", alpha=0.45, lw=0,
                         label="model 5-95 %")
-        ax.plot(g["date"], g["observed"], ".", ms=1.5, color="k", label="observed")
-        ax.plot(g["date"], g["base"], lw=0.6, color="tab:red", label="before calibration")
-        ax.plot(g["date"], g["model_q50"], lw=0.6, color="tab:blue", label="posterior median")
+        ax.plot(t, g["observed"], ".", ms=1.5, color="k", label="observed")
+        ax.plot(t, g["base"], lw=0.6, color="tab:red", label="before calibration")
+        ax.plot(t, g["model_q50"], lw=0.6, color="tab:blue", label="posterior median")
         ax.set_ylabel(UNITS.get(s, ""))
         ax.set_title(s, fontsize=9, loc="left")
         ax.margins(x=0)

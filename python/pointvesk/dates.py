@@ -20,6 +20,8 @@ DAYMET, NOLEAP = "daymet", "noleap"
 DAYMET_CALENDAR_LINE = "leap years: Dec 31 dropped (Daymet convention), Feb 29 kept"
 # The header line by which a met file states the no-leap rule.
 NOLEAP_CALENDAR_LINE = "leap years: Feb 29 dropped (noleap convention), Dec 31 kept"
+# The years pandas' nanosecond timestamps hold whole.
+PANDAS_FIRST_YEAR, PANDAS_LAST_YEAR = pd.Timestamp.min.year + 1, pd.Timestamp.max.year - 1
 
 
 def model_month_day(yday):
@@ -50,25 +52,22 @@ def met_record_date(year, yday, rule=DAYMET):
     return np.where(feb29, 2, month), np.where(feb29, 29, day)
 
 
-# The years pandas' nanosecond timestamps can hold.
-PANDAS_FIRST_YEAR, PANDAS_LAST_YEAR = pd.Timestamp.min.year + 1, pd.Timestamp.max.year - 1
-
-
-def date_index(year, month, day, spinup=False, name="date"):
-    """An index of dates: a pandas DatetimeIndex, or, for the years of a
-    spinup (no calendar years: the model's 365-day table, in the noleap
-    calendar) and for years outside pandas' range (before 1678 or after
-    2261; real, proleptic Gregorian dates), an xarray CFTimeIndex."""
-    year, month, day = (np.asarray(a, dtype=np.int64) for a in (year, month, day))
+def date_index(year, month, day, noleap=False, name="date"):
+    """Dates as an index: a pandas DatetimeIndex, or a cftime index of real
+    (proleptic Gregorian) dates when a year lies outside pandas' range
+    (before 1678 or after 2261). Days of no calendar year (noleap, the years
+    of a spinup) keep the model's 365-day table in a cftime index of the
+    noleap calendar."""
+    year, month, day = (np.asarray(a, dtype=int) for a in np.broadcast_arrays(year, month, day))
     in_range = year.size == 0 or (year.min() >= PANDAS_FIRST_YEAR and year.max() <= PANDAS_LAST_YEAR)
-    if spinup or not in_range:
+    if noleap or not in_range:
         import cftime
         import xarray as xr
 
-        make = cftime.DatetimeNoLeap if spinup else cftime.DatetimeProlepticGregorian
+        make = cftime.DatetimeNoLeap if noleap else cftime.DatetimeProlepticGregorian
         return xr.CFTimeIndex([make(int(y), int(m), int(d)) for y, m, d in zip(year, month, day)], name=name)
     # Days since 1970-01-01 from the civil date (Hinnant 2013, days_from_civil),
-    # much faster than pandas' parsing of dates.
+    # much faster than pandas' conversion of year, month and day columns.
     y = year - (month <= 2)
     era = np.floor_divide(y, 400)
     yoe = y - era * 400
@@ -88,4 +87,16 @@ def daily_index(year, yday, spinup=False, rule=DAYMET, name="date"):
         month, day = model_month_day(yday)
     else:
         month, day = met_record_date(year, yday, rule)
-    return date_index(year, month, day, spinup, name)
+    return date_index(year, month, day, noleap=spinup, name=name)
+
+
+def axis_values(dates):
+    """What matplotlib can place on an axis: pandas timestamps as they are,
+    cftime dates (the noleap calendar, or years beyond pandas' range) as
+    decimal years, day d (from 1) of year y being y + (d - 1) / (days of y)."""
+    if isinstance(dates, pd.Series):
+        dates = dates.to_numpy()
+    if np.issubdtype(np.asarray(dates).dtype, np.datetime64):
+        return dates
+    return np.array([d.year + (d.dayofyr - 1) / (366 if d.calendar != "noleap" and leap_year(d.year) else YEAR_DAYS)
+                     for d in dates], dtype=float)

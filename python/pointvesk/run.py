@@ -21,7 +21,7 @@ def _dates(kind, first_year, records, spinup, rule=DAYMET):
         return pd.Index(first_year + i, name="year")
     if kind == "daily":
         return daily_index(first_year + i // YEAR_DAYS, i % YEAR_DAYS, spinup, rule)
-    return date_index(first_year + i // 12, i % 12 + 1, np.ones_like(i), spinup)
+    return date_index(first_year + i // 12, i % 12 + 1, np.ones_like(i), noleap=spinup)
 
 
 def _check_finite(values, output, first_year):

@@ -55,6 +55,26 @@ def test_readers_and_scores(tmp_path):
     assert m["r"] == pytest.approx(1)
 
 
+def test_band_dates_as_the_weather_records_in_any_year(tmp_path):
+    # Model day doy of the year, dated under the Daymet rule: in a leap year
+    # day 60 is 29 February and day 365 30 December; beyond pandas' last
+    # year (2262) the dates are cftime dates of the real calendar (3000 is
+    # no leap year, 3004 is one), and the figure is drawn all the same.
+    rows = [(2004, 60, "2004-02-29"), (2004, 365, "2004-12-30"), (2005, 365, "2005-12-31"),
+            (3000, 60, "3000-03-01"), (3000, 365, "3000-12-31"), (3004, 60, "3004-02-29")]
+    for part in (rows[:3], rows):
+        text = BAND.splitlines()[0] + "\n" + "".join(
+            "GPP,{},{},1,0.5,{},2,0.8,1.1,1.4,0.2,2.0\n".format(y, d, k % 2) for k, (y, d, _) in enumerate(part))
+        (tmp_path / "b.csv").write_text(text)
+        band = read_band(str(tmp_path / "b.csv"))
+        assert [d.strftime("%Y-%m-%d") for d in band["date"]] == [iso for _, _, iso in part]
+    (tmp_path / "p.csv").write_text(POSTERIOR)
+    proc = subprocess.run([sys.executable, "-m", "pointvesk.calibration", str(tmp_path / "p.csv"), "--band",
+                           str(tmp_path / "b.csv")], capture_output=True, text=True)
+    assert proc.returncode == 0, proc.stderr
+    assert (tmp_path / "p.png").read_bytes().startswith(PNG_MAGIC)
+
+
 def test_figure_and_a_file_that_is_no_posterior(tmp_path):
     (tmp_path / "p.csv").write_text(POSTERIOR)
     (tmp_path / "b.csv").write_text(BAND)

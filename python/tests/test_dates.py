@@ -40,4 +40,28 @@ def test_date_index_gives_the_dates_pandas_parses():
     assert list(index) == list(expected) and index.name == "time"
     # Outside pandas' range and in a spinup: cftime dates.
     assert date_index([1600], [2], [29])[0] == cftime.DatetimeProlepticGregorian(1600, 2, 29)
-    assert date_index([1], [12], [31], spinup=True)[0] == cftime.DatetimeNoLeap(1, 12, 31)
+    assert date_index([1], [12], [31], noleap=True)[0] == cftime.DatetimeNoLeap(1, 12, 31)
+
+
+def test_date_indexes_within_and_beyond_pandas_range():
+    import pandas as pd
+    import xarray as xr
+
+    from pointvesk.dates import axis_values, date_index
+
+    inside = date_index([2004, 2261], [2, 12], [29, 31])
+    assert isinstance(inside, pd.DatetimeIndex)
+    assert [str(d.date()) for d in inside] == ["2004-02-29", "2261-12-31"]
+    # One year past pandas' last whole year makes the whole index cftime
+    # dates, of real (proleptic Gregorian) dates: 3004 has a 29 February.
+    beyond = date_index([2261, 3004], [1, 2], [1, 29])
+    assert isinstance(beyond, xr.CFTimeIndex)
+    assert [d.strftime("%Y-%m-%d") for d in beyond] == ["2261-01-01", "3004-02-29"]
+    assert beyond[1].calendar == "proleptic_gregorian"
+    # Spinup years keep the model's table in the noleap calendar.
+    spinup = date_index([1, 1], [3, 12], [1, 31], noleap=True)
+    assert spinup[0].calendar == "noleap" and spinup[1].dayofyr == 365
+    # On an axis: day d of year y at y + (d - 1) / (days of y).
+    assert axis_values(beyond).tolist() == [2261.0, 3004 + 59 / 366]
+    assert axis_values(spinup).tolist() == [1 + 59 / 365, 1 + 364 / 365]
+    assert axis_values(inside) is inside

@@ -131,6 +131,14 @@ void print_line(const char* text)
     msg_printf("%s\n", text);
 }
 
+std::string file_path(const file& f)
+{
+    if (f.folder == nullptr || f.folder[0] == '\0' || f.name[0] == '\0' || f.name[0] == '/') return f.name;
+    std::string path = f.folder;
+    if (path.back() != '/') path.push_back('/');
+    return path + f.name;
+}
+
 int file_open(file* target, char mode)
 {
     const char* how = nullptr;
@@ -146,7 +154,7 @@ int file_open(file* target, char mode)
         target->ptr = nullptr;
         return 1;
     }
-    target->ptr = std::fopen(target->name, how);
+    target->ptr = std::fopen(file_path(*target).c_str(), how);
     if (target->ptr == nullptr) {
         if (fail) msg_printf(fail, target->name);
         return 1;
@@ -156,12 +164,13 @@ int file_open(file* target, char mode)
 
 int file_probe_write(const file* target, char mode)
 {
-    std::FILE* fp = std::fopen(target->name, "r+b");
+    const std::string path = file_path(*target);
+    std::FILE* fp = std::fopen(path.c_str(), "r+b");
     if (fp == nullptr && errno == ENOENT) {
-        fp = std::fopen(target->name, "wb");
+        fp = std::fopen(path.c_str(), "wb");
         if (fp != nullptr) {
             std::fclose(fp);
-            std::remove(target->name);
+            std::remove(path.c_str());
             return 0;
         }
     }
@@ -302,6 +311,7 @@ int scan_value(file ini, void* var, char type, std::size_t bufsize)
 
 int scan_open(file ini, file* target, char mode)
 {
+    target->folder = ini.folder;
     if (scan_value(ini, target->name, 's', FILE_NAME_SIZE)) {
         msg_printf("Error reading filename from %s... Exiting\n", ini.name);
         scan_failure_place(ini, 's');

@@ -16,9 +16,16 @@ constexpr std::size_t KEYWORD_SIZE = 80;     // keyword buffer: 79 characters + 
 struct file {
     char name[FILE_NAME_SIZE];  // file name as read from the INI file
     std::FILE* ptr;             // open stream, or null when not open
+    // The folder a relative name is taken in (null or empty: the working
+    // directory). Messages name the file by its name as read.
+    const char* folder = nullptr;
 };
 
-// Opens target->name. Modes: 'r' binary read, 'i' text read, 'j' text read
+// The path by which f is opened: its name, in f.folder when the name is
+// relative and a folder is given.
+std::string file_path(const file& f);
+
+// Opens target->name (at file_path). Modes: 'r' binary read, 'i' text read, 'j' text read
 // without any message (a probe), 'w' binary write, 'o' text write.
 int file_open(file* target, char mode);
 
@@ -54,7 +61,8 @@ int scan_failed(file ini, char type, const char* message, std::size_t bufsize = 
 // scan_array with nl = 1: the ordinary way to read one value line.
 int scan_value(file ini, void* var, char type, std::size_t bufsize = FILE_NAME_SIZE);
 
-// Reads a file name value into target->name and opens it with file_open.
+// Reads a file name value into target->name and opens it with file_open;
+// the name is taken in the folder of ini (target->folder = ini.folder).
 int scan_open(file ini, file* target, char mode);
 
 // Reads the closing keyword END_INIT of the INI file.

@@ -19,8 +19,9 @@
 
 namespace {
 
-// Sorts a series by day and refuses a day observed twice.
-int sort_series(const std::string& file, calib_series* s)
+// Sorts a series by day (its reader, observations_read, refuses a day
+// observed twice).
+void sort_series(calib_series* s)
 {
     std::vector<std::size_t> order(s->value.size());
     std::iota(order.begin(), order.end(), 0);
@@ -33,14 +34,8 @@ int sort_series(const std::string& file, calib_series* s)
         t.yday[i] = s->yday[order[i]];
         t.value[i] = s->value[order[i]];
         t.sigma[i] = s->sigma[order[i]];
-        if (i > 0 && t.year[i] == t.year[i - 1] && t.yday[i] == t.yday[i - 1]) {
-            msg_printf("Error: %s gives %s twice for day %d of %d\n", file.c_str(), s->column.c_str(), t.yday[i] + 1,
-                       t.year[i]);
-            return 1;
-        }
     }
     *s = std::move(t);
-    return 0;
 }
 
 // The days of a series for which keep(year) holds.
@@ -135,8 +130,7 @@ int calibrate_prepare(const calibrate_job& job, calibrate_problem* p)
     std::vector<calib_series> series;
     if (!job.observations.empty()) {
         if (observations_read(job.observations, job.obs_columns, job.rel_error, job.min_qc, &series)) return 1;
-        for (calib_series& s : series)
-            if (sort_series(job.observations, &s)) return 1;
+        for (calib_series& s : series) sort_series(&s);
     }
 
     // The priors of the error model name observed series.

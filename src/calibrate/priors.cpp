@@ -128,24 +128,27 @@ int parse_row(const csv_row& row, bool bounded_columns, const std::string& name,
     else if (dist == "fixed") p->kind = prior_kind::fixed;
     else return fail("distribution \"" + dist + "\" is none of uniform, normal, lognormal, fixed");
 
-    if (!number_parse(row.fields[2], &p->a))
-        return fail("a = \"" + row.fields[2] + "\" is no finite number");
+    // The numbers as the tools' tables have them: decimal or exponent
+    // notation, no leading zero (which could be meant as octal).
+    const auto number = [&](const char* what, const std::string& field, double* x) {
+        if (decimal_parse(field, x)) return true;
+        fail(std::string(what) + " = \"" + field + "\" " +
+             (number_parse(field, x) ? "has a leading zero, which could be meant as octal; write it without"
+                                     : "is no finite number"));
+        return false;
+    };
+    if (!number("a", row.fields[2], &p->a)) return 1;
     const bool b_given = !row.fields[3].empty();
-    if (p->kind == prior_kind::fixed) {
-        if (b_given && !number_parse(row.fields[3], &p->b))
-            return fail("b = \"" + row.fields[3] + "\" is no finite number");
-    } else if (!number_parse(row.fields[3], &p->b)) {
-        return fail("b = \"" + row.fields[3] + "\" is no finite number");
-    }
+    if ((p->kind != prior_kind::fixed || b_given) && !number("b", row.fields[3], &p->b)) return 1;
     double lower = -kInf, upper = kInf;
     bool lower_given = false, upper_given = false;
     if (bounded_columns) {
         if (!row.fields[4].empty()) {
-            if (!number_parse(row.fields[4], &lower)) return fail("lower = \"" + row.fields[4] + "\" is no finite number");
+            if (!number("lower", row.fields[4], &lower)) return 1;
             lower_given = true;
         }
         if (!row.fields[5].empty()) {
-            if (!number_parse(row.fields[5], &upper)) return fail("upper = \"" + row.fields[5] + "\" is no finite number");
+            if (!number("upper", row.fields[5], &upper)) return 1;
             upper_given = true;
         }
         if (lower_given && upper_given && !(lower < upper))

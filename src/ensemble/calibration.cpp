@@ -46,14 +46,6 @@ int column_index(const std::vector<std::string>& header, const std::string& name
     return -1;
 }
 
-bool whole_number(const std::string& s, int* v)
-{
-    double x = 0;
-    if (!decimal_parse(s, &x) || x != std::trunc(x) || std::fabs(x) > 1e9) return false;
-    *v = static_cast<int>(x);
-    return true;
-}
-
 // The model's outputs are single-precision numbers. An observed value
 // beyond their range could never be met, and an uncertainty below the
 // smallest normal float would square a residual past the range of a
@@ -191,7 +183,8 @@ int observations_read(const std::string& path, const std::vector<std::string>& c
                        row.fields.size(), head.size());
             return 1;
         }
-        if (!whole_number(row.fields[iyear], &years[r]) || !whole_number(row.fields[iday], &days[r]) ||
+        // Digits only, as the score's reader of the same file takes them.
+        if (!integer_parse(row.fields[iyear], &years[r]) || !integer_parse(row.fields[iday], &days[r]) ||
             days[r] < 1 || days[r] > 365) {
             msg_printf("Error in %s, line %d: year %s and %s %s must be whole decimal numbers, the day 1 to 365\n",
                        path.c_str(), row.line, row.fields[iyear].c_str(), day_name, row.fields[iday].c_str());

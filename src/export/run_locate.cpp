@@ -58,11 +58,12 @@ int check_run_log(const std::string& log_file, int* spinyears)
     return 0;
 }
 
-int run_locate(const std::string& ini, run_layout* L)
+int run_locate(const std::string& ini, run_layout* L, const std::string& folder)
 {
     *L = run_layout{};
     auto r = std::make_unique<entry_records>();
     r->read_only = true;
+    r->folder = folder;
     if (entry_read_inputs(ini.c_str(), r.get())) {
         msg_printf("Error: the INI file %s cannot be read (messages above)\n", ini.c_str());
         return 1;
@@ -77,9 +78,9 @@ int run_locate(const std::string& ini, run_layout* L)
     L->lat = r->veskin.sitec.lat;
     L->elev = r->veskin.sitec.elev;
     L->epc_file = r->veskin.epc.file_name;
-    L->met_file = r->point.metf.name;
-    L->log_file = out.log_file.name;
-    L->ann_text_file = out.anntext.name;
+    L->met_file = file_path(r->point.metf);
+    L->log_file = file_path(out.log_file);
+    L->ann_text_file = file_path(out.anntext);
     add_run_files_as_inputs(r.get(), &L->run_files, " of the run");
 
     // The leap-year rule of the weather file, from its header lines.
@@ -133,7 +134,7 @@ int run_locate(const std::string& ini, run_layout* L)
         if (!f.flag || f.codes->empty()) continue;
         output_file_info info;
         info.kind = f.kind;
-        info.path = f.f->name;
+        info.path = file_path(*f.f);
         info.codes = *f.codes;
         info.records = static_cast<long>(L->years) * records_per_year(f.kind);
         L->outputs.push_back(std::move(info));

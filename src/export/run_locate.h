@@ -23,7 +23,7 @@ struct output_file_info {
 
 // What the exporter needs to know of one run, taken from its INI file and log.
 struct run_layout {
-    std::string ini;            // the INI file
+    std::string ini;            // the INI file, as named to run_locate
     std::string title;          // its header line
     std::string prefix;         // output prefix
     bool spinup = false;        // a spinup run (binary outputs of the spinup years)
@@ -44,10 +44,11 @@ struct run_layout {
 // Reads the INI file without opening any of the run's outputs for writing,
 // checks from its log that the run finished successfully, and lists the
 // binary outputs with the number of records each must hold. Names are
-// relative to the folder the run was made in (the working directory). The
-// INI file has no longitude; a weather file written by pointvesk-met names
-// one in its site line ("site lat .. lon .. elev ..").
-int run_locate(const std::string& ini, run_layout* layout);
+// relative to the folder the run was made in: `folder`, or the working
+// directory when that is empty; the layout's files are paths by which they
+// open from here. The INI file has no longitude; a weather file written by
+// pointvesk-met names one in its site line ("site lat .. lon .. elev ..").
+int run_locate(const std::string& ini, run_layout* layout, const std::string& folder = "");
 
 // The log's verdict: 0 when the log ends with the success status; otherwise
 // a message naming the log and the reason. For a spinup run *spinyears gets

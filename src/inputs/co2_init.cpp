@@ -22,7 +22,7 @@ int co2_init(file init, co2control_struct* co2, int simyears)
             print_line("Error opening annual CO2 file");
             return 1;
         }
-        co2->file_name = yearly.name;
+        co2->file_name = file_path(yearly);
         const yearly_file_messages msg{"annual CO2", "Error allocating for annual CO2 array, co2_init()",
                                        "Error reading annual CO2 array, ctrl_init()", "simyear: year and CO2.",
                                        "Error in co2_init(): co2 (ppm) must be positive"};

@@ -245,7 +245,7 @@ int read_yearly(const YearlyFile& y, const control_struct* ctrl, bool wanted, st
     file f{};
     if (yearly_file_name(ctrl, ctrl->spinup == 0 ? y.normal_name : y.spinup_name, &f)) return 1;
     if (file_open(&f, 'j')) return 0;
-    found->push_back(f.name);
+    found->push_back(file_path(f));
     if (!wanted) {
         file_close(&f);
         return 0;
@@ -468,6 +468,7 @@ void replace_zero_cn(epconst_struct* epc)
 int open_epc(file init, file* epcfile, const epc_hook* hook)
 {
     if (hook == nullptr || hook->text == nullptr) return scan_open(init, epcfile, 'i');
+    epcfile->folder = init.folder;
     if (scan_value(init, epcfile->name, 's')) {
         msg_printf("Error reading filename from %s... Exiting\n", init.name);
         return 1;
@@ -556,7 +557,7 @@ int epc_init(file init, epconst_struct* epc, control_struct* ctrl, const epc_hoo
         print_line("Error opening epconst file, epc_init()");
         ok = false;
     }
-    epc->file_name = epcfile.name;
+    epc->file_name = file_path(epcfile);
     if (ok && scan_keyword(epcfile, "ECOPHYS", "Error reading keyword, epc_init()", true)) ok = false;
 
     int nread = 0;          // values read so far

@@ -45,6 +45,13 @@ int time_init(file init, control_struct* ctrl);
 int co2_init(file init, co2control_struct* co2, int simyears);
 int ndep_init(file init, ndep_control_struct* ndep, int simyears);
 
+// The elevations of land [m]: from below the shore of the Dead Sea (about
+// -430 m) to above the highest summit (8849 m). The air pressure of the
+// standard atmosphere (atm_pres) has no value above 44 331 m, and an
+// elevation far outside the range gives a pressure no site has.
+constexpr double SITE_ELEV_MIN = -500.0;
+constexpr double SITE_ELEV_MAX = 9000.0;
+
 int sitec_init(file init, siteconst_struct* sitec);
 int soilb_estimation(double sand, double silt, double* soil_b, double* vwc_sat, double* vwc_fc, double* vwc_wp,
                      double* BD, double* RCN);

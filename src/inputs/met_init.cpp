@@ -32,6 +32,7 @@ int met_init(file init, point_struct* point, bool open_file)
 {
     if (scan_keyword(init, "MET_INPUT", "Error reading keyword for met file: met_init()")) return 1;
 
+    point->metf.folder = init.folder;
     if (!open_file) {
         // The weather comes from elsewhere: the name is kept for messages.
         if (scan_value(init, point->metf.name, 's', FILE_NAME_SIZE)) {

@@ -17,7 +17,7 @@ int ndep_init(file init, ndep_control_struct* ndep, int simyears)
             print_line("Error opening annual Ndep file");
             return 1;
         }
-        ndep->file_name = yearly.name;
+        ndep->file_name = file_path(yearly);
         const yearly_file_messages msg{"annual Ndep", "Error allocating for annual Ndep array, ndep_init()",
                                        "Error reading annual Ndep array, ctrl_init()", "simyear: year and Ndep.",
                                        "Error in ndep_init(): Ndep must be positive"};

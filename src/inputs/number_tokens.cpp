@@ -146,5 +146,6 @@ int yearly_file_name(const control_struct* ctrl, const char* name, file* f)
         return 1;
     }
     std::snprintf(f->name, sizeof f->name, "%s", path.c_str());
+    f->folder = ctrl->run_folder.c_str();
     return 0;
 }

@@ -50,6 +50,7 @@ int read_yearly_values(file f, int n, std::vector<double>* values, const yearly_
 
 // The name of a yearly file of fixed name (onday_normal.txt, ...) as it is
 // looked up: in the run's yearly folder (ctrl->yearly_folder), or in the
-// working directory when that is empty. Returns 1 with a message when the
-// name does not fit a file name.
+// run's folder (ctrl->run_folder, which also holds a relative yearly
+// folder; empty: the working directory). f->folder points into *ctrl.
+// Returns 1 with a message when the name does not fit a file name.
 int yearly_file_name(const control_struct* ctrl, const char* name, file* f);

@@ -77,6 +77,12 @@ bool read_section(file init, siteconst_struct* s, long* at)
         if (!(l.layers ? read_layers(init, l.values, l.message) : read_single(init, l.values, l.message)))
             return false;
         at[k] = std::ftell(init.ptr);
+        if (k == L_ELEV && !(s->elev >= SITE_ELEV_MIN && s->elev <= SITE_ELEV_MAX)) {
+            msg_printf("Error in site data in INI file: elevation %.10g m is outside %g to %g m, sitec_init()\n", s->elev,
+                       SITE_ELEV_MIN, SITE_ELEV_MAX);
+            print_place(init, file_line_before(init, at[k]), "elevation");
+            return false;
+        }
         // A latitude outside the globe gives no day length or radiation geometry.
         if (k == L_LAT && !(s->lat >= -90.0 && s->lat <= 90.0)) {
             msg_printf("Error in site data in INI file: latitude %g is outside -90 to 90 degrees, sitec_init()\n",

@@ -122,9 +122,10 @@ int read_mgm_section(file init, const control_struct* ctrl, const mgm_section& s
     if (scan_keyword(init, s.keyword, "Error reading keyword for control data")) return 1;
 
     file event_file{};
+    event_file.folder = init.folder;
     s.event_file->clear();
     if (read_flag(init, ctrl, s, &event_file)) return 1;
-    if (*s.flag == 2) *s.event_file = event_file.name;
+    if (*s.flag == 2) *s.event_file = file_path(event_file);
 
     for (const mgm_value_line& v : s.values) {
         if (scan_value(init, v.var, v.type)) return scan_failed(init, v.type, v.error);

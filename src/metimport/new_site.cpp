@@ -497,6 +497,10 @@ int new_site(const new_site_struct* ns, std::string* summary)
         msg_printf("Error: latitude %g is outside -90 to 90 degrees\n", lat);
         ok = 0;
     }
+    if (!(elev >= SITE_ELEV_MIN && elev <= SITE_ELEV_MAX) && !std::isnan(elev)) {
+        msg_printf("Error: elevation %.10g m is outside %g to %g m\n", elev, SITE_ELEV_MIN, SITE_ELEV_MAX);
+        ok = 0;
+    }
     const std::string met_name = base_name(ns->met_path);
     if (!valid_file_name(met_name)) {
         msg_printf("%s: the met file name may not hold blanks or exceed 127 characters\n", ns->met_path.c_str());

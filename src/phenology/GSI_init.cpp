@@ -36,6 +36,7 @@ int GSI_init(file init, GSI_struct* GSI)
         {GSI->GSI_file.name, 's', "Error reading GSI filename: GSI_init()"},
     };
     GSI->GSI_file.ptr = nullptr;  // opened by the program entry when screen output is on
+    GSI->GSI_file.folder = init.folder;
     for (const gsi_line& line : lines) {
         if (scan_value(init, line.var, line.type)) return scan_failed(init, line.type, line.error);
         // The index is a mean over the window: an empty window has no mean.

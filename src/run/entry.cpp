@@ -119,14 +119,15 @@ void log_read_failure(entry_records& r)
                    input.c_str());
         return;
     }
-    if (!output_kind_ok(r.output.log_file.name)) {
+    const std::string log = file_path(r.output.log_file);
+    if (!output_kind_ok(log)) {
         msg_printf("The log file %s is not a regular file or a device: the failure is not written to it\n",
                    r.output.log_file.name);
         return;
     }
     // The log of a run still going on elsewhere is that run's.
-    const bool locked_here = r.log_lock >= 0 || is_char_device(r.output.log_file.name);
-    if (!locked_here && file_lock_take(r.output.log_file.name, &r.log_lock) == LOCK_BUSY) {
+    const bool locked_here = r.log_lock >= 0 || is_char_device(log);
+    if (!locked_here && file_lock_take(log, &r.log_lock) == LOCK_BUSY) {
         msg_printf("The log file %s is locked by another run of these outputs: the failure is not written to it\n",
                    r.output.log_file.name);
         return;
@@ -144,7 +145,8 @@ void log_read_failure(entry_records& r)
 // (/dev/null) is written in place: a device is never replaced by a file.
 int write_restart(const file& out, const restart_data_struct* rec)
 {
-    if (is_char_device(out.name)) {
+    const std::string path = file_path(out);
+    if (is_char_device(path)) {
         file dev = out;
         if (file_open(&dev, 'w')) return 1;
         int rc = restart_write_record(&dev, rec);
@@ -155,7 +157,7 @@ int write_restart(const file& out, const restart_data_struct* rec)
     file tmp{};
     std::snprintf(tmp.name, sizeof tmp.name, "%s", out.name);  // named by its final name in messages
     std::string tmpname;
-    if (temp_file_create(out.name, &tmpname, &tmp.ptr)) return 1;
+    if (temp_file_create(path, &tmpname, &tmp.ptr)) return 1;
     int rc = restart_write_record(&tmp, rec);
     if (file_close(&tmp) != 0) rc = 1;
     if (rc) {
@@ -163,7 +165,7 @@ int write_restart(const file& out, const restart_data_struct* rec)
         std::remove(tmpname.c_str());
         return 1;
     }
-    if (temp_file_commit(tmpname, out.name)) {
+    if (temp_file_commit(tmpname, path)) {
         msg_printf("Error replacing restart file %s by %s\n", out.name, tmpname.c_str());
         return 1;
     }
@@ -204,7 +206,7 @@ bool same_weather(const entry_records& r, const entry_records* other)
     if (other == nullptr) return false;
     const climchange_struct& a = r.scc;
     const climchange_struct& b = other->scc;
-    return std::strcmp(r.point.metf.name, other->point.metf.name) == 0 &&
+    return file_path(r.point.metf) == file_path(other->point.metf) &&
            r.point.metf_header_lines == other->point.metf_header_lines && a.s_tmax == b.s_tmax &&
            a.s_tmin == b.s_tmin && a.s_prcp == b.s_prcp && a.s_vpd == b.s_vpd && a.s_swavgfd == b.s_swavgfd &&
            r.veskin.sitec.sw_alb == other->veskin.sitec.sw_alb &&
@@ -226,7 +228,7 @@ void note_restart_start(const entry_records& r)
 void report_header_failure(const entry_records& r)
 {
     std::error_code ec;
-    if (std::filesystem::is_directory(r.init.name, ec))
+    if (std::filesystem::is_directory(file_path(r.init), ec))
         msg_printf("Error in %s: the initialization file is a directory\n", r.init.name);
     else if (std::ferror(r.init.ptr))
         msg_printf("Error in %s, line 1: the initialization file cannot be read\n", r.init.name);
@@ -250,6 +252,8 @@ int entry_read_inputs(const char* ini_name, entry_records* rec)
     std::strftime(r.point.systime, sizeof r.point.systime, "%a %b %e %H:%M:%S %Y\n", &local);
 
     in.ctrl.yearly_folder = r.yearly_folder;
+    in.ctrl.run_folder = r.folder;
+    r.init.folder = r.folder.c_str();
 
     // 2. Pools that no INI section fills start at zero.
     if (presim_state_init(&in.ws, &in.cs, &in.ns, &in.cinit)) {
@@ -296,8 +300,9 @@ int entry_read_inputs(const char* ini_name, entry_records* rec)
     // A character device is written in place and needs none.
     if (!r.read_only && r.restart.write_restart) {
         std::string tmpname;
+        const std::string out = file_path(r.restart.out_restart);
         if (file_probe_write(&r.restart.out_restart, 'w') ||
-            (!is_char_device(r.restart.out_restart.name) && temp_file_create(r.restart.out_restart.name, &tmpname))) {
+            (!is_char_device(out) && temp_file_create(out, &tmpname))) {
             print_line("Error opening output restart file");
             return fail_early(r, "Error in call to restart_init() from pointvesk.c... Exiting");
         }
@@ -482,8 +487,9 @@ int entry_lock_outputs(entry_records* rec)
 {
     entry_records& r = *rec;
     const char* log = r.output.log_file.name;
-    if (log[0] == '\0' || is_char_device(log)) return 0;
-    const int rc = file_lock_take(log, &r.log_lock);
+    const std::string path = file_path(r.output.log_file);
+    if (log[0] == '\0' || is_char_device(path)) return 0;
+    const int rc = file_lock_take(path, &r.log_lock);
     if (rc == LOCK_TAKEN) return 0;
     if (rc == LOCK_BUSY) {
         msg_printf("Error: another run is writing the outputs of %s: its log file %s is locked. Two runs with one "
@@ -589,14 +595,33 @@ int entry_finish(entry_records* rec, int failed)
     return close_all(r) ? 1 : 0;
 }
 
+namespace {
+
+int run_whole(int argc, char** argv, entry_records* r)
+{
+    if (int status = entry_read(argc, argv, r)) return status;
+    // 15. The run.
+    const int failed = run_driver_finish(&r->driver);
+    return entry_finish(r, failed);
+}
+
+}  // namespace
+
 int pointvesk_run(int argc, char** argv, const day_observer* observer)
 {
     auto r = std::make_unique<entry_records>();
     r->veskout.observer = observer;
-    if (int status = entry_read(argc, argv, r.get())) return status;
-    // 15. The run.
-    const int failed = run_driver_finish(&r->driver);
-    return entry_finish(r.get(), failed);
+    return run_whole(argc, argv, r.get());
+}
+
+int pointvesk_run_in(const std::string& folder, const std::string& ini, const day_observer* observer)
+{
+    auto r = std::make_unique<entry_records>();
+    r->veskout.observer = observer;
+    r->folder = folder;
+    std::string prog = "pointvesk", arg = ini;
+    char* argv[] = {prog.data(), arg.data(), nullptr};
+    return run_whole(2, argv, r.get());
 }
 
 int pointvesk_main(int argc, char** argv)

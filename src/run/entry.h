@@ -18,6 +18,14 @@ int pointvesk_main(int argc, char** argv);
 // looks at the run as the program makes it.
 int pointvesk_run(int argc, char** argv, const day_observer* observer);
 
+// The program's run of the INI file `ini` made as in the folder `folder`:
+// every relative name of the run (the INI file, the files it names, the
+// yearly files of fixed name) is taken in that folder, and the messages
+// name the files as the INI file does. The working directory is neither
+// used nor changed, so that runs in several threads may each have a folder
+// of their own. Returns the exit status.
+int pointvesk_run_in(const std::string& folder, const std::string& ini, const day_observer* observer = nullptr);
+
 // Every record the entry owns for the run. Hold it on the heap: the
 // simulation records are large.
 struct entry_records {
@@ -65,8 +73,13 @@ struct entry_records {
     const met_columns* weather = nullptr;
     // The folder in which the yearly files of fixed name (onset and offset
     // days, mortality, conductance, groundwater) are looked up; empty: the
-    // working directory.
+    // run's folder.
     std::string yearly_folder;
+    // The folder in which the run's relative file names are taken (the INI
+    // file's name, the names it gives, a relative yearly folder); empty:
+    // the working directory. The records keep the names as read, for the
+    // messages; file_path (base/ini.h) gives the path each is opened by.
+    std::string folder;
 
     // The run's driver, set up by entry_read before any output is opened.
     run_driver driver;

@@ -25,9 +25,9 @@ void add(std::vector<file_role>* list, const char* what, const std::string& of, 
 void inputs_of(const entry_records* r, const std::string& of, std::vector<file_role>* list)
 {
     const veskin_struct& in = r->veskin;
-    add(list, "initialization file", of, r->init.name);
-    add(list, "met file", of, r->point.metf.name);
-    if (r->restart.read_restart) add(list, RESTART_IN_ROLE, of, r->restart.in_restart.name);
+    add(list, "initialization file", of, file_path(r->init));
+    add(list, "met file", of, file_path(r->point.metf));
+    if (r->restart.read_restart) add(list, RESTART_IN_ROLE, of, file_path(r->restart.in_restart));
     add(list, "annual CO2 file", of, in.co2.file_name);
     add(list, "annual Ndep file", of, in.ndep.file_name);
     add(list, "EPC file", of, in.epc.file_name);
@@ -46,17 +46,17 @@ void inputs_of(const entry_records* r, const std::string& of, std::vector<file_r
 void outputs_of(const entry_records* r, const std::string& of, std::vector<file_role>* list)
 {
     const output_struct& o = r->output;
-    add(list, LOG_ROLE, of, o.log_file.name);
-    if (o.dodaily) add(list, "daily output file", of, o.dayout.name);
-    if (o.domonavg) add(list, "monthly average output file", of, o.monavgout.name);
-    if (o.doannavg) add(list, "annual average output file", of, o.annavgout.name);
-    if (o.doannual) add(list, "annual output file", of, o.annout.name);
-    add(list, "annual text file", of, o.anntext.name);
+    add(list, LOG_ROLE, of, file_path(o.log_file));
+    if (o.dodaily) add(list, "daily output file", of, file_path(o.dayout));
+    if (o.domonavg) add(list, "monthly average output file", of, file_path(o.monavgout));
+    if (o.doannavg) add(list, "annual average output file", of, file_path(o.annavgout));
+    if (o.doannual) add(list, "annual output file", of, file_path(o.annout));
+    add(list, "annual text file", of, file_path(o.anntext));
     if (o.onscreen) {
-        add(list, "control file", of, o.control_file.name);
-        add(list, "GSI file", of, r->veskin.GSI.GSI_file.name);
+        add(list, "control file", of, file_path(o.control_file));
+        add(list, "GSI file", of, file_path(r->veskin.GSI.GSI_file));
     }
-    if (r->restart.write_restart) add(list, RESTART_OUT_ROLE, of, r->restart.out_restart.name);
+    if (r->restart.write_restart) add(list, RESTART_OUT_ROLE, of, file_path(r->restart.out_restart));
 }
 
 }  // namespace
@@ -88,7 +88,7 @@ int check_file_roles(const entry_records* r, bool* log_involved)
     const int rc = file_roles_check(roles, std::string("Error in ") + r->init.name + ": ", &clashes);
     // The log cannot take the failure status when it is one of the clashing
     // files, or a special file that is no device.
-    *log_involved = r->output.log_file.name[0] != '\0' && !output_kind_ok(r->output.log_file.name);
+    *log_involved = r->output.log_file.name[0] != '\0' && !output_kind_ok(file_path(r->output.log_file));
     for (const file_clash& c : clashes) {
         const std::string& other = c.with_output ? roles.outputs[c.other].role : roles.inputs[c.other].role;
         if (roles.outputs[c.output].role == LOG_ROLE || other == LOG_ROLE) *log_involved = true;
@@ -102,6 +102,6 @@ std::string log_file_input_role(const entry_records* r)
     file_roles roles;
     add_run_inputs(r, &roles);
     for (const file_role& x : roles.inputs)
-        if (same_file(r->output.log_file.name, x.path)) return x.role;
+        if (same_file(file_path(r->output.log_file), x.path)) return x.role;
     return "";
 }

@@ -161,6 +161,7 @@ int read_sections(file init, output_struct* output)
         return 1;
     }
     std::memcpy(output->outprefix, prefix, std::strlen(prefix) + 1);  // length checked above
+    output->control_file.folder = init.folder;
     if (scan_value(init, output->control_file.name, 's'))
         return scan_failed(init, 's', "Error reading control_file filename: output_init()");
     struct {
@@ -181,6 +182,7 @@ int read_sections(file init, output_struct* output)
     for (const output_file& of : output_files(output)) {
         std::snprintf(of.f->name, sizeof of.f->name, "%s%s", output->outprefix, of.suffix);
         of.f->ptr = nullptr;
+        of.f->folder = init.folder;
     }
 
     // 4-5. Output codes.

@@ -30,6 +30,7 @@ int restart_init(file init, restart_ctrl_struct* restart, bool open_input)
     if (ok && scan_value(init, &restart->keep_metyr, 'i'))
         ok = !scan_failed(init, 'i', "Error reading keep_metyr flag");
 
+    restart->in_restart.folder = restart->out_restart.folder = init.folder;
     // The two file-name lines are read in any case, so that a failure
     // leaves the stream after the section.
     if (ok && restart->read_restart && !open_input) {

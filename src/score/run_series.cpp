@@ -13,13 +13,13 @@
 #include "score/run_series.h"
 
 int run_series_read(const std::string& ini, model_series* model, weather_days* weather, std::string* note,
-                    file_roles* run_files)
+                    file_roles* run_files, const std::string& folder)
 {
     *model = model_series{};
     *weather = weather_days{};
     note->clear();
     run_layout run;
-    if (run_locate(ini, &run)) return 1;
+    if (run_locate(ini, &run, folder)) return 1;
     if (run_files != nullptr) *run_files = run.run_files;
     if (run.spinup) {
         msg_printf("Error: %s is a spinup run, whose years are no calendar years; score the normal run that "

@@ -30,6 +30,7 @@ struct weather_days {
 // it (the benchmarks are then not computed). A daily value that is not
 // finite (a damaged file) is refused naming the variable and the day.
 // With run_files given, it gets every file of the run as an input of the
-// file-role guard (base/file_guard.h).
+// file-role guard (base/file_guard.h). The run's names are taken in
+// `folder` (empty: the working directory), as run_locate takes them.
 int run_series_read(const std::string& ini, model_series* model, weather_days* weather, std::string* note,
-                    file_roles* run_files = nullptr);
+                    file_roles* run_files = nullptr, const std::string& folder = "");

@@ -102,10 +102,11 @@ int pairs_read(const std::string& path, std::vector<paired_variable>* pairs)
             *x = NAN;
             return true;
         }
-        if (number_parse(f, x)) return true;
+        if (decimal_parse(f, x)) return true;
         msg_printf("Error in %s, line %d: '%s' is not a number\n", path.c_str(), line, f.c_str());
         return false;
     };
+    std::map<long, int> seen;  // year * 1000 + doy -> line
     for (std::size_t r = 1; r < rows.size(); ++r) {
         const csv_row& row = rows[r];
         if (row.fields.size() != head.size()) {
@@ -113,22 +114,27 @@ int pairs_read(const std::string& path, std::vector<paired_variable>* pairs)
                        row.fields.size(), head.size());
             return 1;
         }
-        double y, d, sw, ta, vpd;
-        if (!number(row.fields[0], row.line, &y) || !number(row.fields[1], row.line, &d) ||
-            !number(row.fields[2], row.line, &sw) || !number(row.fields[3], row.line, &ta) ||
-            !number(row.fields[4], row.line, &vpd))
-            return 1;
-        if (!(d >= 1 && d <= 365) || y != std::floor(y) || d != std::floor(d)) {
+        int y = 0, d = 0;
+        if (!integer_parse(row.fields[0], &y) || !integer_parse(row.fields[1], &d) || d < 1 || d > 365) {
             msg_printf("Error in %s, line %d: year '%s' and day '%s' are no calendar day\n", path.c_str(), row.line,
                        row.fields[0].c_str(), row.fields[1].c_str());
             return 1;
         }
+        if (const auto [at, fresh] = seen.emplace(static_cast<long>(y) * 1000 + d, row.line); !fresh) {
+            msg_printf("Error in %s, line %d: day %d of %d is given twice (first on line %d)\n", path.c_str(),
+                       row.line, d, y, at->second);
+            return 1;
+        }
+        double sw, ta, vpd;
+        if (!number(row.fields[2], row.line, &sw) || !number(row.fields[3], row.line, &ta) ||
+            !number(row.fields[4], row.line, &vpd))
+            return 1;
         for (std::size_t k = 0; k < pairs->size(); ++k) {
             paired_variable& p = (*pairs)[k];
             double o, m;
             if (!number(row.fields[5 + 2 * k], row.line, &o) || !number(row.fields[6 + 2 * k], row.line, &m)) return 1;
-            p.year.push_back(static_cast<int>(y));
-            p.doy.push_back(static_cast<int>(d));
+            p.year.push_back(y);
+            p.doy.push_back(d);
             p.sw.push_back(sw);
             p.ta.push_back(ta);
             p.vpd.push_back(vpd);

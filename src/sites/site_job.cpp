@@ -4,12 +4,15 @@
 // tower. Everything is made in a hidden folder beside the final one,
 // `.<site>.part-XXXXXX`, and renamed to DIR/<site> when done, the status file
 // written last: a site's folder under its final name is always complete.
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <sstream>
 #include <unistd.h>
 
 #include "sites/site_job.h"
@@ -28,7 +31,6 @@
 #include "score/python_helper.h"
 #include "score/score_files.h"
 #include "score/score_rows.h"
-#include "sites/own_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -40,11 +42,33 @@ bool ends_with(const std::string& s, const std::string& tail)
 }
 
 // A step of the site with its messages collected; on failure the status is
-// the step's first message line (or `what` when it printed none).
+// the step's first message line with the place it names (or `what` when it
+// printed none).
 struct step_log {
     std::string all;     // every message of the site
     std::string status;  // empty while nothing failed
 };
+
+// The status of a failed step: its first message line and, when that line
+// names no place, the first line after it that names the file and the line
+// of a value refused ("Error in <file>, line <n>: ...", as the model's
+// readers print it).
+std::string failure_status(const std::string& messages)
+{
+    const std::string first = first_message_line(messages);
+    if (first.find(", line ") != std::string::npos) return first;
+    std::istringstream in(messages);
+    bool past_first = false;
+    for (std::string line; std::getline(in, line);) {
+        if (!past_first) {
+            past_first = line.find(first) == 0;
+            continue;
+        }
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+        if (line.rfind("Error in ", 0) == 0 && line.find(", line ") != std::string::npos) return first + "; " + line;
+    }
+    return first;
+}
 
 template <class F>
 bool step(step_log* log, const char* what, F f)
@@ -57,7 +81,7 @@ bool step(step_log* log, const char* what, F f)
     }
     log->all += messages;
     if (rc != 0) {
-        log->status = first_message_line(messages);
+        log->status = failure_status(messages);
         if (log->status.empty()) log->status = std::string("Error: ") + what + " failed";
     }
     return rc == 0;
@@ -135,27 +159,23 @@ int apply_overrides(const site_row& row, const std::string& dir)
     return write_file_atomic(path, changed);
 }
 
-// pointvesk on one INI file of the working folder, in this process.
-int run_model(const std::string& ini)
-{
-    std::string prog = "pointvesk", arg = ini;
-    char* argv[] = {prog.data(), arg.data(), nullptr};
-    return pointvesk_main(2, argv);
-}
-
-// The runs and the scores, in the site's folder (the working folder).
-int run_and_score(const site_row& row, const sites_options& opt, step_log* log)
+// The runs and the scores of the site's folder `dir`. The runs are the
+// program's, made as in that folder (pointvesk_run_in), so that the folder
+// holds what `pointvesk <site>_normal.ini` run there would leave.
+int run_and_score(const site_row& row, const sites_options& opt, const std::string& dir, step_log* log)
 {
     const std::string& s = row.site;
-    if (!step(log, "the spinup run", [&] { return run_model(s + "_spinup.ini"); })) return 1;
-    if (!step(log, "the normal run", [&] { return run_model(s + "_normal.ini"); })) return 1;
+    const std::string in = dir + "/" + s;  // the site's files, by their names in the folder
+    if (!step(log, "the spinup run", [&] { return pointvesk_run_in(dir, s + "_spinup.ini"); })) return 1;
+    if (!step(log, "the normal run", [&] { return pointvesk_run_in(dir, s + "_normal.ini"); })) return 1;
     return step(log, "the scores", [&] {
                obs_table obs;
                model_series model;
                weather_days weather;
                std::string note, notes;
                std::vector<paired_variable> pairs;
-               if (obs_table_read(s + "_obs.csv", &obs) || run_series_read(s + "_normal.ini", &model, &weather, &note) ||
+               if (obs_table_read(in + "_obs.csv", &obs) ||
+                   run_series_read(s + "_normal.ini", &model, &weather, &note, nullptr, dir) ||
                    pair_observations(obs, model, weather, opt.min_qc, &pairs, &notes))
                    return 1;
                if (!note.empty()) msg_printf("%s\n", note.c_str());
@@ -167,12 +187,12 @@ int run_and_score(const site_row& row, const sites_options& opt, step_log* log)
                }
                std::vector<score_row> rows;
                score_in_sample(pairs, &rows);
-               if (write_file_atomic(s + "_scores.csv", score_table_text(rows)) ||
-                   write_file_atomic(s + "_pairs.csv", pairs_text(pairs)))
+               if (write_file_atomic(in + "_scores.csv", score_table_text(rows)) ||
+                   write_file_atomic(in + "_pairs.csv", pairs_text(pairs)))
                    return 1;
                if (opt.site_plots)
                    return python_helper(opt.python, opt.python_path, "scoreplot",
-                                        {"site", s + "_pairs.csv", s + "_report.png", "--title",
+                                        {"site", in + "_pairs.csv", in + "_report.png", "--title",
                                          s + ": " + row.plant + ", the default set-up of new-site"});
                return 0;
            })
@@ -182,7 +202,7 @@ int run_and_score(const site_row& row, const sites_options& opt, step_log* log)
 
 // The site's work, in `site_dir` (not yet there); the status it ends with.
 void make_site(const site_row& row, const sites_options& opt, const std::string& work, const std::string& site_dir,
-               bool own_folder, step_log* log)
+               step_log* log)
 {
     const std::string met = work + "/" + row.site + ".mtc";
     std::string obs_text;
@@ -205,21 +225,94 @@ void make_site(const site_row& row, const sites_options& opt, const std::string&
         }))
         return;
     if (!step(log, "the overrides", [&] { return apply_overrides(row, site_dir); })) return;
+    run_and_score(row, opt, site_dir, log);
+}
 
-    if (own_folder) {
-        const int rc = run_in_folder(site_dir, [&] { return run_and_score(row, opt, log); });
-        if (rc < 0) log->status = "Error: no working folder of its own for the site's thread";
-        return;
-    }
-    // One site at a time in this process: the process's working folder.
+// A site's folder lists in its status file what the site wrote there, one
+// line a file: "file: <size> <time of the last change, ns> <name>", so that
+// a rerun can tell the files it may replace from those it must keep.
+constexpr const char* kFileTag = "file: ";
+
+long long change_time(const fs::path& p, std::error_code& ec)
+{
+    return static_cast<long long>(fs::last_write_time(p, ec).time_since_epoch().count());
+}
+
+std::string folder_manifest(const std::string& dir, const std::string& status_name)
+{
+    std::vector<std::string> lines;
     std::error_code ec;
-    const fs::path back = fs::current_path(ec);
-    if (chdir(site_dir.c_str()) != 0) {
-        log->status = "Error: cannot work in the folder " + site_dir + " (" + std::strerror(errno) + ")";
-        return;
+    for (const fs::directory_entry& e : fs::directory_iterator(dir, ec)) {
+        const std::string name = e.path().filename().string();
+        if (name == status_name || !e.is_regular_file(ec) || e.is_symlink(ec)) continue;
+        const auto size = fs::file_size(e.path(), ec);
+        const long long time = change_time(e.path(), ec);
+        if (!ec) lines.push_back(kFileTag + std::to_string(size) + " " + std::to_string(time) + " " + name + "\n");
     }
-    run_and_score(row, opt, log);
-    if (chdir(back.c_str()) != 0) log->status = "Error: cannot return to the folder " + back.string();
+    std::sort(lines.begin(), lines.end());
+    std::string text;
+    for (const std::string& l : lines) text += l;
+    return text;
+}
+
+// What an earlier folder of the site holds that the site did not write
+// there as it is now: a name its status file does not list, a file changed
+// since, or anything but a plain file. Empty when the folder may be replaced.
+std::vector<std::string> not_written_here(const std::string& dir, const std::string& status_file)
+{
+    std::vector<std::string> found;
+    std::error_code ec;
+    if (fs::is_symlink(dir, ec) || !fs::is_directory(dir, ec)) return {fs::path(dir).filename().string() +
+                                                                        " itself (no folder a site made)"};
+    struct listed {
+        unsigned long long size;
+        long long time;
+    };
+    std::map<std::string, listed> written;
+    std::string text;
+    if (text_file_read(status_file, &text, true) == 0) {
+        std::istringstream in(text);
+        for (std::string line; std::getline(in, line);) {
+            if (line.rfind(kFileTag, 0) != 0) continue;
+            std::istringstream f(line.substr(std::strlen(kFileTag)));
+            listed l{};
+            std::string name;
+            if (f >> l.size >> l.time && std::getline(f >> std::ws, name)) written[name] = l;
+        }
+    }
+    const std::string status_name = fs::path(status_file).filename().string();
+    for (const fs::directory_entry& e : fs::directory_iterator(dir, ec)) {
+        const std::string name = e.path().filename().string();
+        if (name == status_name) continue;
+        const auto it = written.find(name);
+        if (it == written.end() || e.is_symlink(ec) || !e.is_regular_file(ec)) {
+            found.push_back(name);
+            continue;
+        }
+        std::error_code fe;
+        const auto size = fs::file_size(e.path(), fe);
+        if (fe || size != it->second.size || change_time(e.path(), fe) != it->second.time)
+            found.push_back(name + " (changed since)");
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+// Refuses to replace the earlier folder `dir` of the site when it holds
+// anything the site did not write: the status says what (the caller
+// reports it).
+bool keeps_what_others_wrote(const std::string& dir, const std::string& status_file, std::string* status)
+{
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(dir, ec))) return false;
+    const std::vector<std::string> found = not_written_here(dir, status_file);
+    if (found.empty()) return false;
+    std::string list;
+    for (const std::string& f : found) list += (list.empty() ? "" : ", ") + f;
+    *status = "Error: " + dir + " holds what pointvesk-sites did not write there (" + list +
+              "); the site is not made again, so that none of it is lost: move it out of the folder, or remove the "
+              "folder, and run again";
+    return true;
 }
 
 }  // namespace
@@ -259,7 +352,7 @@ int site_status_read(const std::string& status_file, std::string* status, std::s
     return have_status && have_row ? 0 : 1;
 }
 
-int site_run(const site_row& row, const sites_options& opt, bool own_folder, site_outcome* outcome)
+int site_run(const site_row& row, const sites_options& opt, site_outcome* outcome)
 {
     const auto t0 = std::chrono::steady_clock::now();
     *outcome = site_outcome{};
@@ -283,6 +376,7 @@ int site_run(const site_row& row, const sites_options& opt, bool own_folder, sit
             return 0;
         }
     }
+    if (keeps_what_others_wrote(final_dir, site_status_file(opt, row), &outcome->status)) return 1;
 
     std::string work = opt.out_dir + "/" + stale + "XXXXXX";
     if (mkdtemp(work.data()) == nullptr) {
@@ -293,7 +387,7 @@ int site_run(const site_row& row, const sites_options& opt, bool own_folder, sit
     }
     const std::string site_dir = work + "/" + row.site;
     step_log log;
-    make_site(row, opt, work, site_dir, own_folder, &log);
+    make_site(row, opt, work, site_dir, &log);
     outcome->status = log.status.empty() ? "ok" : log.status;
     for (std::size_t at = 0; at < log.all.size();) {
         const std::size_t eol = log.all.find('\n', at);
@@ -305,9 +399,18 @@ int site_run(const site_row& row, const sites_options& opt, bool own_folder, sit
     // The folder of a failed site keeps what was made, its messages and its
     // status, for a look at what went wrong.
     fs::create_directories(site_dir, ec);
+    const std::string status_name = row.site + "_status.txt";
     int rc = write_file_atomic(site_dir + "/" + row.site + "_messages.txt", log.all);
-    rc = rc || write_file_atomic(site_dir + "/" + row.site + "_status.txt",
-                                 "status: " + outcome->status + "\nrow: " + row.fingerprint + "\n");
+    rc = rc || write_file_atomic(site_dir + "/" + status_name, "status: " + outcome->status + "\nrow: " +
+                                                                    row.fingerprint + "\n" +
+                                                                    folder_manifest(site_dir, status_name));
+    // A file put into the earlier folder while the site was made.
+    std::string refused;
+    if (rc == 0 && keeps_what_others_wrote(final_dir, site_status_file(opt, row), &refused)) {
+        fs::remove_all(work, ec);
+        outcome->status = refused;
+        return 1;
+    }
     if (rc == 0) {
         const std::string old = work + "/.old";
         if (fs::exists(final_dir, ec)) fs::rename(final_dir, old, ec);

@@ -27,12 +27,10 @@ std::string site_status_file(const sites_options& opt, const site_row& row);  //
 std::string site_pairs_file(const sites_options& opt, const site_row& row);
 
 // Runs one site into DIR/<site>/ unless it is done already (its status file
-// says ok for this row). `own_folder`: the site runs in a thread with a
-// working folder of its own (run_in_folder); otherwise it changes the
-// process's working folder, which only a single-threaded caller may allow.
-// The site's failure is in outcome->status; 1 is returned only when not
-// even that could be recorded.
-int site_run(const site_row& row, const sites_options& opt, bool own_folder, site_outcome* outcome);
+// says ok for this row). The working directory is neither used nor changed,
+// so sites may run in threads at once. The site's failure is in
+// outcome->status; 1 is returned only when not even that could be recorded.
+int site_run(const site_row& row, const sites_options& opt, site_outcome* outcome);
 
 // The status a finished site recorded and the row it was made from; 1 when
 // the site has no complete folder.

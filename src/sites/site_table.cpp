@@ -12,6 +12,7 @@
 #include "base/message.h"
 #include "base/text_io.h"
 #include "ensemble/member_run.h"
+#include "inputs/inputs.h"
 #include "metimport/bundled_epc.h"
 
 namespace fs = std::filesystem;
@@ -28,7 +29,7 @@ struct range {
 constexpr range kRanges[] = {
     {"lat", -90, 90, "a latitude from -90 to 90 degrees"},
     {"lon", -180, 180, "a longitude from -180 to 180 degrees"},
-    {"elev", -500, 9000, "an elevation from -500 to 9000 m"},
+    {"elev", SITE_ELEV_MIN, SITE_ELEV_MAX, "an elevation from -500 to 9000 m"},
     {"utc_offset", -12, 14, "a UTC offset from -12 to 14 hours"},
     {"sand", 0, 100, "a share from 0 to 100 %"},
     {"silt", 0, 100, "a share from 0 to 100 %"},

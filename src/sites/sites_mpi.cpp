@@ -15,7 +15,6 @@
 #include <thread>
 
 #include "base/message.h"
-#include "sites/own_folder.h"
 
 namespace {
 
@@ -25,7 +24,6 @@ constexpr int TAG_WORK = 12;   // 0 -> worker: a row, or -1: stop this slot
 struct slot_work {
     const site_table* t;
     const sites_options* opt;
-    bool own_folder;
     const std::function<void(const site_row&, const site_outcome&)>* report;
     std::mutex* report_lock;
 };
@@ -36,7 +34,7 @@ void one_site(const slot_work& w, std::size_t row)
     std::string messages;
     {
         message_capture capture(&messages);
-        site_run(w.t->rows[row], *w.opt, w.own_folder, &o);
+        site_run(w.t->rows[row], *w.opt, &o);
     }
     std::lock_guard<std::mutex> lock(*w.report_lock);
     if (!messages.empty()) msg_printf("%s", messages.c_str());
@@ -124,15 +122,8 @@ int mpi_sites_run(const site_table& t, std::size_t begin, std::size_t end, const
     int rank = 0, size = 1;
     MPI_Comm_rank(MPI_COMM_WORLD, &rank);
     MPI_Comm_size(MPI_COMM_WORLD, &size);
-    bool own_folder = private_folders_available();
-    if (!own_folder && threads > 1) {
-        if (rank == 0)
-            msg_printf("Warning: this system gives no thread a working folder of its own (unshare is not "
-                       "permitted), so each rank runs one site at a time\n");
-        threads = 1;
-    }
     std::mutex report_lock;
-    const slot_work w{&t, &opt, own_folder, &report, &report_lock};
+    const slot_work w{&t, &opt, &report, &report_lock};
     if (rank == 0) run_root(w, begin, end, threads, size);
     else run_worker(w, threads);
     MPI_Barrier(MPI_COMM_WORLD);

@@ -10,7 +10,6 @@
 #include "sites/sites_run.h"
 
 #include "base/message.h"
-#include "sites/own_folder.h"
 
 void chunk_rows(std::size_t rows, int i, int n, std::size_t* begin, std::size_t* end)
 {
@@ -24,13 +23,6 @@ int sites_run(const site_table& t, std::size_t begin, std::size_t end, const sit
 {
     outcomes->assign(end - begin, site_outcome{});
     if (end <= begin) return 0;
-    const bool own_folder = private_folders_available();
-    if (!own_folder && threads > 1) {
-        msg_printf("Warning: this system gives no thread a working folder of its own (unshare is not permitted), "
-                   "so the sites run one at a time in this process; run them in parallel as MPI ranks or chunks "
-                   "(--chunk)\n");
-        threads = 1;
-    }
     const std::size_t n = end - begin;
     const std::size_t nthreads = std::max<std::size_t>(1, std::min<std::size_t>(static_cast<std::size_t>(threads), n));
     std::atomic<std::size_t> next{0};
@@ -43,7 +35,7 @@ int sites_run(const site_table& t, std::size_t begin, std::size_t end, const sit
             int rc;
             {
                 message_capture capture(&messages);
-                rc = site_run(row, opt, own_folder, &(*outcomes)[k]);
+                rc = site_run(row, opt, &(*outcomes)[k]);
             }
             if (rc) failed.fetch_add(1);
             std::lock_guard<std::mutex> lock(report_lock);

@@ -24,7 +24,7 @@ int groundwater_init(siteconst_struct* sitec, control_struct* ctrl)
         return 0;
     }
     ctrl->GWD_flag = 1;
-    sitec->gwd_file = gwd_file.name;
+    sitec->gwd_file = file_path(gwd_file);
 
     yearly_file_messages msg{"groundwater", "Error allocating for gwd array, groundwater_init()",
                              "Error reading annual gwd array, groundwater_init()", "simyear: year and gwd.",

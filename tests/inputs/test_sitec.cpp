@@ -346,6 +346,14 @@ TEST(SitecInit, Failures)
         {"latitude below -90", [](Site& s) { s.lat = -91; },
          "Error in site data in INI file: latitude -91 is outside -90 to 90 degrees, sitec_init()\n",
          "5: site latitude"},
+        // An elevation no land has: the standard atmosphere's pressure has
+        // no value above 44 331 m.
+        {"elevation below the lowest shore", [](Site& s) { s.elev = -9999999; },
+         "Error in site data in INI file: elevation -9999999 m is outside -500 to 9000 m, sitec_init()\n",
+         "4: elevation"},
+        {"elevation above the highest summit", [](Site& s) { s.elev = 9000.5; },
+         "Error in site data in INI file: elevation 9000.5 m is outside -500 to 9000 m, sitec_init()\n",
+         "4: elevation"},
     };
     for (const Case& c : cases) {
         Site site;

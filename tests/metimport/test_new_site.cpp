@@ -326,6 +326,8 @@ TEST(NewSite, BadRequestsWriteNothing)
          "--elev\n"},
         {"latitude past the pole", [](new_site_struct* n) { n->lat = 95; },
          "Error: latitude 95 is outside -90 to 90 degrees\n"},
+        {"elevation below any land", [](new_site_struct* n) { n->elev = -9999999; },
+         "Error: elevation -9999999 m is outside -500 to 9000 m\n"},
         {"name with a blank", [](new_site_struct* n) { n->name = "my site"; },
          "Error: site name 'my site': give a name of 1 to 60 characters without blanks or slashes\n"},
         {"missing met file", [](new_site_struct* n) { n->met_path = "/nonexistent.mtc"; },

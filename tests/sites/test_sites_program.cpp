@@ -67,13 +67,34 @@ TEST_F(SitesProgram, EverySiteItsFolderAndTheScoreboard)
     EXPECT_NE(pvtest::read_text(dir_.file("out/Nowhere/Nowhere_messages.txt")).find("none.csv"), std::string::npos);
     for (const auto& e : fs::directory_iterator(dir_.file("out")))
         EXPECT_NE(e.path().filename().string()[0], '.') << e.path();
-    // The site's own folder is a run folder: its scores are pointvesk-score's.
+    // The site's own folder is a run folder: a copy without the outputs, run
+    // by hand with the program and scored with pointvesk-score, gets the
+    // site's files byte for byte.
+    const fs::path site = dir_.path() / "out/DK-Sor", copy = dir_.path() / "by-hand";
+    fs::create_directories(copy);
+    pvtest::copy_folder(site, copy);
+    std::vector<std::string> outputs;
+    for (const auto& e : fs::directory_iterator(copy)) {
+        const std::string name = e.path().filename().string();
+        for (const std::string tail : {".log", ".dayout", ".annout", "_ann.txt", ".restart", "_scores.csv", "_pairs.csv"})
+            if (name.size() > tail.size() && name.compare(name.size() - tail.size(), tail.size(), tail) == 0)
+                outputs.push_back(name);
+    }
+    EXPECT_EQ(outputs.size(), 10u);  // logs, annual and text outputs of both runs; the daily file, restart, scores, pairs
+    for (const std::string& name : outputs) fs::remove(copy / name);
+    for (const char* ini : {"DK-Sor_spinup.ini", "DK-Sor_normal.ini"}) {
+        std::string out;
+        ASSERT_EQ(pvtest::run_program(copy, ini, &out), 0) << out;
+    }
     const pvtest::ShellResult s = pvtest::shell(
-        dir_.path() / "out/DK-Sor",
-        std::string(PV_SCORE_BINARY) + " DK-Sor_normal.ini --observations DK-Sor_obs.csv --out again.csv");
+        copy, std::string(PV_SCORE_BINARY) + " DK-Sor_normal.ini --observations DK-Sor_obs.csv --out again.csv");
     ASSERT_EQ(s.status, 0) << s.err;
-    EXPECT_EQ(pvtest::read_text(dir_.file("out/DK-Sor/again.csv")),
-              pvtest::read_text(dir_.file("out/DK-Sor/DK-Sor_scores.csv")));
+    EXPECT_EQ(pvtest::read_text((copy / "again.csv").string()), pvtest::read_text((site / "DK-Sor_scores.csv").string()));
+    for (const std::string& name : outputs) {
+        if (name == "DK-Sor_scores.csv" || name == "DK-Sor_pairs.csv") continue;
+        EXPECT_TRUE(pvtest::read_text((copy / name).string()) == pvtest::read_text((site / name).string()))
+            << name << " of the site differs from the program's";
+    }
 }
 
 TEST_F(SitesProgram, ChunksMergedThreadsAndRanksGiveOneTable)
@@ -146,6 +167,49 @@ TEST_F(SitesProgram, AKilledJobResumesAndARerunSkipsWhatIsDone)
     EXPECT_EQ(scores("out"), ref);
 }
 
+// A site made again replaces its folder only when the folder holds nothing
+// but what the site wrote there: a file added, a file changed or a folder
+// put inside is kept, the site refused with a message naming it.
+TEST_F(SitesProgram, ARerunReplacesNoFolderHoldingWhatItDidNotWrite)
+{
+    pvtest::write_text(dir_.file("one.csv"), "site,file,lat,lon,elev,utc_offset,plant,sand,silt\n"
+                                             "Nowhere,missing/none.csv,50,10,100,1,grassland,40,40\n");
+    const auto run = [&] { return pvtest::shell(dir_.path(), std::string(PV_SITES_BINARY) + " one.csv --no-plot --out out"); };
+    ASSERT_EQ(run().status, 0);
+    const fs::path site = dir_.path() / "out/Nowhere";
+    const std::string messages = pvtest::read_text((site / "Nowhere_messages.txt").string());
+    const struct {
+        const char* file;  // written into the site's folder by hand
+        std::string content;
+        const char* named;
+    } cases[] = {
+        {"notes.txt", "mine\n", "(notes.txt)"},
+        {"plots/a.png", "png", "(plots)"},
+        // Last: a file of the site written again is no longer the site's.
+        {"Nowhere_messages.txt", messages + "my note\n", "(Nowhere_messages.txt (changed since))"},
+    };
+    for (const auto& c : cases) {
+        fs::create_directories((site / c.file).parent_path());
+        pvtest::write_text((site / c.file).string(), c.content);
+        const auto before = pvtest::folder_files(site);
+        const pvtest::ShellResult r = run();
+        EXPECT_EQ(r.status, 0) << c.file;
+        EXPECT_NE(r.err.find(site.string() + " holds what pointvesk-sites did not write there " + c.named),
+                  std::string::npos)
+            << c.file << "\n" << r.err;
+        EXPECT_EQ(pvtest::folder_files(site), before) << c.file;
+        EXPECT_EQ(pvtest::read_text((site / c.file).string()), c.content);
+        fs::remove_all(site / *fs::path(c.file).begin());
+    }
+    // A folder of nothing but what the site wrote is made again.
+    const auto status_before = fs::last_write_time(site / "Nowhere_status.txt");
+    const pvtest::ShellResult r = run();
+    ASSERT_EQ(r.status, 0);
+    EXPECT_EQ(r.err.find("did not write"), std::string::npos) << r.err;
+    EXPECT_NE(fs::last_write_time(site / "Nowhere_status.txt"), status_before);
+    EXPECT_TRUE(fs::exists(site / "Nowhere_messages.txt"));
+}
+
 // Override columns reach the site's files: an EPC value by name into its EPC
 // file, an INI value into both INI files; the run is made with them.
 TEST_F(SitesProgram, OverrideColumnsInTheSitesFiles)
@@ -171,6 +235,46 @@ TEST_F(SitesProgram, OverrideColumnsInTheSitesFiles)
     const std::vector<std::string> lines = pvtest::read_lines(dir_.file("over/scores.csv"));
     ASSERT_EQ(lines.size(), 19u) << pvtest::read_text(dir_.file("over/scores.csv"));
     EXPECT_NE(lines[1].substr(lines[1].find(",GPP,")), lines[10].substr(lines[10].find(",GPP,")));
+}
+
+// A value of an override column goes through the model's readers as the
+// site's files give it: a value they refuse fails that site with the
+// reader's message, naming the file, the line and the value, and the other
+// sites run.
+TEST_F(SitesProgram, OverrideValuesTheReadersRefuseFailTheirSiteOnly)
+{
+    const std::string row = ",CN-Cng/CN-Cng_2008-2009.mtc,44.5934,123.5092,138,8,grassland,40,40,";
+    pvtest::write_text(dir_.file("refused.csv"),
+                       "site,file,lat,lon,elev,utc_offset,plant,sand,silt,SITE:3,SITE:4,gl_smax,TIME_DEFINE:5\n"
+                       "Low" + row + "-9999999,,,\n"
+                       "Word" + row + "abc,,,\n"
+                       "Pole" + row + ",95,,\n"
+                       "Shut" + row + ",,-1,\n"
+                       "Fine" + row + ",,,300\n");
+    const pvtest::ShellResult r =
+        pvtest::shell(dir_.path(), std::string(PV_SITES_BINARY) + " refused.csv --no-plot --out refused");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::vector<std::string> lines = pvtest::read_lines(dir_.file("refused/scores.csv"));
+    ASSERT_EQ(lines.size(), 1u + 4 + 9) << pvtest::read_text(dir_.file("refused/scores.csv"));
+    const struct {
+        const char* site;
+        const char* message;  // part of the site's status
+        const char* place;
+    } cases[] = {
+        {"Low", "elevation -9999999 m is outside -500 to 9000 m", "Low_spinup.ini, line 40: elevation"},
+        {"Word", "Error reading double value from Word_spinup.ini", "Word_spinup.ini, line 40: \"\"abc\"\" is not a number"},
+        {"Pole", "latitude 95 is outside -90 to 90 degrees", "Pole_spinup.ini, line 41: site latitude"},
+        {"Shut", "gl_smax must be at least 0, not -1 (value 52 of EPC file grassland.epc)",
+         "grassland.epc, line 53: value 52 of the file"},
+    };
+    for (std::size_t k = 0; k < std::size(cases); ++k) {
+        const std::string& line = lines[1 + k];
+        EXPECT_EQ(line.rfind(std::string(cases[k].site) + ",,,", 0), 0u) << line;
+        EXPECT_NE(line.find(cases[k].message), std::string::npos) << line;
+        EXPECT_NE(line.find(cases[k].place), std::string::npos) << line;
+    }
+    EXPECT_EQ(lines[5].rfind("Fine,GPP,daily,730,", 0), 0u) << lines[5];
+    EXPECT_EQ(lines[5].substr(lines[5].size() - 3), ",ok");
 }
 
 TEST_F(SitesProgram, RefusesABadTableBeforeAnySiteRuns)

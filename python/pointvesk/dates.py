@@ -66,7 +66,28 @@ def date_index(year, month, day, noleap=False, name="date"):
 
         make = cftime.DatetimeNoLeap if noleap else cftime.DatetimeProlepticGregorian
         return xr.CFTimeIndex([make(int(y), int(m), int(d)) for y, m, d in zip(year, month, day)], name=name)
-    return pd.DatetimeIndex(pd.to_datetime(dict(year=year, month=month, day=day)), name=name)
+    # Days since 1970-01-01 from the civil date (Hinnant 2013, days_from_civil),
+    # much faster than pandas' conversion of year, month and day columns.
+    y = year - (month <= 2)
+    era = np.floor_divide(y, 400)
+    yoe = y - era * 400
+    doy = (153 * (month + np.where(month > 2, -3, 9)) + 2) // 5 + day - 1
+    doe = yoe * 365 + yoe // 4 - yoe // 100 + doy
+    days = era * 146097 + doe - 719468
+    return pd.DatetimeIndex(days.astype("datetime64[D]").astype("datetime64[ns]"), name=name)
+
+
+def daily_index(year, yday, spinup=False, rule=DAYMET, name="date"):
+    """The dates of days given by their year and model day (0-364), as the
+    exporter dates them: a day of a normal run (or transient phase) has the
+    date of its weather record under the met file's leap-year rule (the
+    Daymet rule keeps 29 February in a leap year and drops 31 December); the
+    days of a spinup, its years numbered from 1, keep the model's table."""
+    if spinup:
+        month, day = model_month_day(yday)
+    else:
+        month, day = met_record_date(year, yday, rule)
+    return date_index(year, month, day, noleap=spinup, name=name)
 
 
 def axis_values(dates):

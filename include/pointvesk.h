@@ -21,8 +21,8 @@
  * - A value collected in memory, once converted to float, is exactly the
  *   value the program writes to its daily binary file for the same case.
  * - Models are independent: calls on different models may run in different
- *   threads at the same time. A model itself must not be used by two threads
- *   at once.
+ *   threads at the same time, clones of one model (pv_clone) too. A model
+ *   itself must not be used by two threads at once.
  * - No C++ exception crosses this interface; a model that runs out of
  *   memory reports it through pv_error.
  * - Strings are UTF-8 (in practice ASCII) and NUL-terminated. A string
@@ -81,9 +81,44 @@ PV_API const char* pv_version(void);
 PV_API int pv_output_count(void);
 PV_API int pv_output_info(int index, int* code, const char** name, const char** unit, const char** description);
 
+/* The model variable of the index-th output, as record.field
+ * ("summary.daily_gpp"); NULL for an index out of range. */
+PV_API const char* pv_output_field(int index);
+
 /* The output code named by a code ("623"), a name ("daily_gpp") or a
  * record.variable ("summary.daily_gpp"); -1 when it names no output. */
 PV_API int pv_output_code(const char* output);
+
+/* The benchmarking aliases, as the exported NetCDF files hold them: the
+ * common fluxes and states under the names, units and standard names of
+ * the CMIP land tables ("gpp" in kg m-2 s-1 from daily_gpp, ...; the user
+ * guide lists them). pv_alias_count() of them; pv_alias_info fills, for the
+ * index-th one (from 0), any of its name, unit (UDUNITS syntax), CF
+ * standard name ("" when it has none), CMIP direction of a flux ("up",
+ * "down" or "") and long name, and whether it is a flux (meaningful for
+ * time means only); a null pointer skips a field. Returns 0, or 1 for an
+ * index out of range. */
+PV_API int pv_alias_count(void);
+PV_API int pv_alias_info(int index, const char** name, const char** unit, const char** standard_name,
+                         const char** positive, const char** long_name, int* flux);
+
+/* The EPC values that pv_set names: pv_param_count() of them, in the EPC
+ * file's order; pv_param_info fills, for the index-th one (from 0, EPC:1
+ * being index 0), its name ("gl_smax"), its unit (UDUNITS syntax, "1" for
+ * flags and fractions; the element of a mass is in its meaning: a C:N
+ * ratio is "kg kg-1") and whether it is an integer. Returns 0, or 1 for an
+ * index out of range. */
+PV_API int pv_param_count(void);
+PV_API int pv_param_info(int index, const char** name, const char** unit, int* integer);
+
+/* The daily weather a stepped run takes (pv_set_day_weather): the met
+ * file's columns after the date, pv_weather_count() of them in the file's
+ * order: "tmax", "tmin", "tday" [degC], "prcp" [cm d-1], "vpd" [Pa],
+ * "swavgfd" [W m-2], "dayl" [s]. pv_weather_info fills any of the name,
+ * unit (UDUNITS syntax) and description. Returns 0, or 1 for an index out
+ * of range. */
+PV_API int pv_weather_count(void);
+PV_API int pv_weather_info(int index, const char** name, const char** unit, const char** description);
 
 /* ---------------------------------------------------------------- a case */
 
@@ -99,7 +134,19 @@ PV_API pv_model* pv_open(const char* ini_path);
  * messages (the files it names are read as pv_open reads them). */
 PV_API pv_model* pv_open_text(const char* ini_name, const char* ini_text);
 
-/* Releases the model and everything it holds. NULL is allowed. */
+/* A new model of the same case, which is not read again but shared,
+ * read-only, by the two (and by every further clone): each has its own
+ * changes, runs and messages, and the clone starts with a copy of m's
+ * changes (values set, weather, restart record, folder, selection, phases,
+ * verbosity), not with its runs. A model and its clones may run in
+ * different threads at the same time; this is the cheap way to run one case
+ * in many threads. m must not be changed by another thread during the
+ * call. pv_error of the clone is that of pv_open of the case. Returns NULL
+ * only when out of memory (or m is NULL). */
+PV_API pv_model* pv_clone(const pv_model* m);
+
+/* Releases the model and everything it holds. NULL is allowed; the case
+ * itself is released with the last model sharing it. */
 PV_API void pv_close(pv_model* m);
 
 /* "" when the last call on m succeeded, otherwise its messages. */
@@ -112,6 +159,26 @@ PV_API const char* pv_messages(const pv_model* m);
 /* 0 (the default): quiet; 1: the messages of every later call on m are also
  * written to standard error when the call returns. */
 PV_API int pv_set_verbose(pv_model* m, int verbose);
+
+/* What the case is, as it was read (without the changes of pv_set): a text
+ * by its key, or NULL for an unknown key or a case whose inputs could not
+ * be read. Keys: "title" (the INI file's first line), "ini_file",
+ * "met_file", "epc_file", "prefix" (of the output files), "run_type"
+ * ("normal" or "spinup") and "met_calendar" (the weather file's leap-year
+ * rule from its header lines: "daymet", 29 February kept and 31 December
+ * dropped in a leap year, the rule of every imported weather file and the
+ * default; or "noleap", 29 February dropped). The text stays valid as long
+ * as the model. */
+PV_API const char* pv_case_text(const pv_model* m, const char* key);
+
+/* A number of the case by its key, as read: "latitude" [degrees north],
+ * "elevation" [m], "longitude" [degrees east] (from the weather file's site
+ * line, "site lat .. lon .. elev ..", NaN when it has none), "first_year"
+ * (the calendar year of the first simulation year), "years" (the
+ * simulation years of a normal run or transient phase) and "met_years"
+ * (the years of the weather file). Fails for an unknown key or a case
+ * whose inputs could not be read. */
+PV_API int pv_case_number(const pv_model* m, const char* key, double* value);
 
 /* ------------------------------------------------- what the runs change */
 
@@ -193,6 +260,25 @@ PV_API int pv_start(pv_model* m);
  * nothing), or when a day fails (the run then ends with that day). */
 PV_API int pv_step(pv_model* m, long days);
 
+/* Replaces one weather value (by its name of pv_weather_info, in its unit)
+ * of the day the next pv_step simulates, for that day only: every other
+ * day, and the same record in a later met cycle, keeps the met file's
+ * value. The day's mean temperature follows from its maximum and minimum
+ * and its PAR from its shortwave radiation, as for a met record; the
+ * running means of the temperature and the phenology, made from the met
+ * file when the run is set up, keep their values, and the climate-change
+ * scenario is not applied to the value given. Fails when no run is being
+ * stepped (before pv_start, after the run's end), for an unknown name, and
+ * for a value that is not finite or (precipitation, deficit, radiation,
+ * day length) negative. */
+PV_API int pv_set_day_weather(pv_model* m, const char* name, double value);
+
+/* The weather value in effect for the stepped run: the one set for the
+ * next day, else that of the last day simulated (before the first day: of
+ * the first day), as the model took it (after the climate-change
+ * scenario). */
+PV_API int pv_day_weather(const pv_model* m, const char* name, double* value);
+
 /* 1 once the run started by pv_start or pv_run has ended (after its last
  * day, or after a failure), 0 while it goes on or when none was started. */
 PV_API int pv_done(const pv_model* m);
@@ -213,19 +299,52 @@ PV_API long pv_selection(const pv_model* m, int* codes, long n);
  * output is not collected. */
 PV_API long pv_series(const pv_model* m, const char* output, double* values, long n);
 
+/* Every collected output's daily values at once, single precision as
+ * collected (exactly the daily binary file's numbers): values[i * days + k]
+ * is day k of the i-th output of pv_selection. n is the room in values
+ * (at least outputs x days). Returns the count copied, or -1. */
+PV_API long pv_values(const pv_model* m, float* values, long n);
+
 /* The date of each collected day: its year (the calendar year of a normal
  * or transient day, the spinup year from 0 of a spinup day), month (1-12)
  * and day of the month (1-31) of the 365-day model year. Any of the arrays
  * may be NULL. Returns the count (pv_days), or -1 when n < pv_days. */
 PV_API long pv_dates(const pv_model* m, int* year, int* month, int* day, long n);
 
+/* The model's day of the year (0-364, as the INI file counts days) of each
+ * collected day. Returns as pv_dates. */
+PV_API long pv_ydays(const pv_model* m, int* yday, long n);
+
+/* The real date of each collected day, as the exporter dates it: a day of
+ * a normal run or of the transient phase has the date of its weather
+ * record under the weather file's leap-year rule (pv_case_text
+ * "met_calendar"; under the daymet rule a leap year keeps 29 February,
+ * record 59 from 0, and has no 31 December); a spinup day has no calendar
+ * date and gets the spinup year from 1 (as the exported files number
+ * them) with the month and day of pv_dates. Returns as pv_dates. */
+PV_API long pv_record_dates(const pv_model* m, int* year, int* month, int* day, long n);
+
 /* The phase (PV_PHASE_*) of each collected day; returns as pv_dates. */
 PV_API long pv_phases(const pv_model* m, int* phase, long n);
 
 /* The value of any output (code or name) on the last day simulated by the
  * current run, in the double precision the model holds it (the binary file
- * holds it rounded to float). Fails before the first day. */
+ * holds it rounded to float). Fails before the first day. An alias's name
+ * ("gpp") gives its value formed from the double values of the first of
+ * its ways whose codes the run collects (as pv_alias_series, but not
+ * rounded); it fails when the run collects none. */
 PV_API int pv_value(const pv_model* m, const char* output, double* value);
+
+/* The daily values of an alias (by name: "gpp") formed from the outputs
+ * the current (or last) run collects: the first of its ways whose codes
+ * are all collected (cLitter: the four litter pools, else the litter total
+ * less the coarse woody debris), each day the signed sum of the values
+ * (single precision, as collected) times the alias's scale, rounded to
+ * single precision, exactly as the exporter's daily NetCDF file holds it.
+ * Returns as pv_series; -1 also when the run collects no way of forming the
+ * alias. When source is not NULL, *source gets how the alias is formed
+ * ("daily_gpp (code 623) / 86400 s d-1"; valid until the next call on m). */
+PV_API long pv_alias_series(const pv_model* m, const char* alias, double* values, long n, const char** source);
 
 /* The end state of the last run that ended without failure, as the restart
  * file would hold it. */

@@ -37,7 +37,9 @@ struct driver_struct;  // the records of one phase's driver (run/driver_setup.h)
 // Looks at a run as it goes (an in-process run collecting daily values, a
 // test, a coupler): `day` is called after every simulated day of every
 // phase, with the driver of that day's phase, and may change its state;
-// `year` (optional) after the year-end outputs of every year. The
+// `year` (optional) after the year-end outputs of every year;
+// `before_day` (optional) right before each day is simulated, once its
+// year has started (a coupler's weather for the day goes in there). The
 // diagnostics that only outputs read are computed on every day for the
 // output codes in `codes`, as for the codes of an output file.
 struct day_observer {
@@ -45,6 +47,7 @@ struct day_observer {
     void* context = nullptr;
     void (*day)(void* context, driver_struct* d) = nullptr;
     void (*year)(void* context, driver_struct* d) = nullptr;
+    void (*before_day)(void* context, driver_struct* d) = nullptr;
 };
 
 struct veskout_struct {

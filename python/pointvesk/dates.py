@@ -68,10 +68,28 @@ def date_index(year, month, day, noleap=False, name="date"):
         # An array of the dates (not a list) spares the index a check of each.
         dates = np.frompyfunc(make, 3, 1)(year.tolist(), month.tolist(), day.tolist())
         return xr.CFTimeIndex(np.asarray(dates, dtype=object).reshape(-1), name=name)
-    # Worked out on arrays: the first of the year, on by months, on by days.
-    months = (year - 1970).astype("datetime64[Y]").astype("datetime64[M]") + (month - 1)
-    days = months.astype("datetime64[D]") + (day - 1)
-    return pd.DatetimeIndex(days.astype("datetime64[ns]"), name=name)
+    # Days since 1970-01-01 from the civil date (Hinnant 2013, days_from_civil),
+    # much faster than pandas' conversion of year, month and day columns.
+    y = year - (month <= 2)
+    era = np.floor_divide(y, 400)
+    yoe = y - era * 400
+    doy = (153 * (month + np.where(month > 2, -3, 9)) + 2) // 5 + day - 1
+    doe = yoe * 365 + yoe // 4 - yoe // 100 + doy
+    days = era * 146097 + doe - 719468
+    return pd.DatetimeIndex(days.astype("datetime64[D]").astype("datetime64[ns]"), name=name)
+
+
+def daily_index(year, yday, spinup=False, rule=DAYMET, name="date"):
+    """The dates of days given by their year and model day (0-364), as the
+    exporter dates them: a day of a normal run (or transient phase) has the
+    date of its weather record under the met file's leap-year rule (the
+    Daymet rule keeps 29 February in a leap year and drops 31 December); the
+    days of a spinup, its years numbered from 1, keep the model's table."""
+    if spinup:
+        month, day = model_month_day(yday)
+    else:
+        month, day = met_record_date(year, yday, rule)
+    return date_index(year, month, day, noleap=spinup, name=name)
 
 
 def axis_values(dates):

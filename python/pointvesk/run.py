@@ -5,37 +5,23 @@ import os
 import numpy as np
 import pandas as pd
 
-from .dates import DAYMET, YEAR_DAYS, date_index, met_record_date, model_month_day
+from .dates import DAYMET, YEAR_DAYS, date_index, daily_index
 from .exporter import describe_run
 from .text import read_annual_text, read_log_results
 
 KINDS = ("daily", "monthly", "annual_avg", "annual")
 
 
-
 def _dates(kind, first_year, records, spinup, rule=DAYMET):
-    """The index of an output: the date of the day's weather record (daily),
-    the first day of the model's month (monthly) or the year (annual files).
-
-    A day is dated as its weather record: by the met file's leap-year rule
-    (`rule`, from the file's calendar header line; the Daymet rule keeps 29
-    February in a leap year and drops 31 December). The years of a spinup,
-    numbered from 1, are no calendar years and keep the model's 365-day
-    table, in a cftime index of the noleap calendar; a normal run with a year
-    outside pandas' date range (before 1678 or after 2261) gets a cftime
-    index of real (proleptic Gregorian) dates."""
+    """The index of an output: the date of the day's weather record (daily,
+    see dates.daily_index), the first day of the model's month (monthly) or
+    the year (annual files). The years of a spinup are numbered from 1."""
     i = np.arange(records)
     if kind in ("annual_avg", "annual"):
         return pd.Index(first_year + i, name="year")
     if kind == "daily":
-        year = first_year + i // YEAR_DAYS
-        if spinup:
-            month, day = model_month_day(i % YEAR_DAYS)
-        else:
-            month, day = met_record_date(year, i % YEAR_DAYS, rule)
-    else:
-        year, month, day = first_year + i // 12, i % 12 + 1, np.ones_like(i)
-    return date_index(year, month, day, noleap=spinup)
+        return daily_index(first_year + i // YEAR_DAYS, i % YEAR_DAYS, spinup, rule)
+    return date_index(first_year + i // 12, i % 12 + 1, np.ones_like(i), noleap=spinup)
 
 
 def _check_finite(values, output, first_year):

@@ -1,8 +1,10 @@
 """The package's calendar: model days and the leap-day rules of met files."""
 
+import cftime
 import numpy as np
+import pandas as pd
 
-from pointvesk.dates import DAYMET, NOLEAP, met_record_date, model_month_day
+from pointvesk.dates import DAYMET, NOLEAP, date_index, met_record_date, model_month_day
 
 
 def test_model_days_fall_in_the_no_leap_months():
@@ -25,6 +27,20 @@ def test_leap_day_rules_of_met_files():
         assert (int(m), int(d)) == (month, day), (year, yday, rule)
     m, d = met_record_date(np.array([2004, 2005]), 59)
     assert m.tolist() == [2, 3] and d.tolist() == [29, 1]
+
+
+def test_date_index_gives_the_dates_pandas_parses():
+    # Days since 1970 from the civil date, against pandas' own parsing:
+    # leap days, century years, dates before 1970 and at pandas' limits.
+    year = np.array([1970, 1969, 1900, 2000, 2000, 2004, 2100, 1678, 2261, 1999, 1600 + 100])
+    month = np.array([1, 12, 3, 2, 3, 12, 2, 1, 12, 12, 2])
+    day = np.array([1, 31, 1, 29, 1, 31, 28, 1, 31, 31, 28])
+    index = date_index(year, month, day, name="time")
+    expected = pd.to_datetime(dict(year=year, month=month, day=day))
+    assert list(index) == list(expected) and index.name == "time"
+    # Outside pandas' range and in a spinup: cftime dates.
+    assert date_index([1600], [2], [29])[0] == cftime.DatetimeProlepticGregorian(1600, 2, 29)
+    assert date_index([1], [12], [31], noleap=True)[0] == cftime.DatetimeNoLeap(1, 12, 31)
 
 
 def test_date_indexes_within_and_beyond_pandas_range():

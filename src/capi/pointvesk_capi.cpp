@@ -4,6 +4,7 @@
 // and no exception leaves a call.
 #include "pointvesk.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -16,10 +17,12 @@
 #include <vector>
 
 #include "base/calendar.h"
+#include "metimport/met_file.h"
 #include "base/message.h"
 #include "base/text_io.h"
 #include "request/case_overrides.h"
 #include "request/run_request.h"
+#include "run/output_aliases.h"
 #include "run/output_code_table.h"
 #include "run/restart_io.h"
 
@@ -27,11 +30,19 @@
 #define PV_VERSION "0.0"
 #endif
 
+// A case as read once: shared, read-only, by a model and its clones (runs
+// read it through read-only hooks, so runs in different threads need no lock).
+struct opened_case {
+    run_case c;
+    int status = 1;        // run_case_read's result
+    std::string messages;  // what reading the case said
+    std::string title;     // the INI file's first line, without its line end and surrounding blanks
+    met_calendar calendar = met_calendar::daymet;  // the weather file's leap-year rule
+};
+
 // The changes and the last run of one case.
 struct pv_model {
-    run_case base;
-    int base_status = 1;        // run_case_read's result
-    std::string open_messages;  // what reading the case said
+    std::shared_ptr<const opened_case> opened;
 
     // Changes for the next runs.
     std::vector<epc_value_override> epc;  // EPC values by position
@@ -50,6 +61,7 @@ struct pv_model {
     std::unique_ptr<run_session> session;
 
     int verbose = 0;
+    mutable std::string scratch;   // a text returned by the last call
     mutable std::string error;     // "" after a call that succeeded
     mutable std::string messages;  // everything the last call said
 };
@@ -68,6 +80,53 @@ const std::vector<code_info>& code_table()
         return t;
     }();
     return table;
+}
+
+// The record.field of each row of the code table (read-only after its
+// thread-safe initialisation, as the table).
+const std::vector<std::string>& output_fields()
+{
+    static const std::vector<std::string> fields = [] {
+        std::vector<std::string> f;
+        for (const code_info& c : code_table()) f.push_back(c.record + "." + c.variable);
+        return f;
+    }();
+    return fields;
+}
+
+// The leap-year rule of a met file from its header lines (read alone).
+met_calendar met_file_calendar(const std::string& path, int header_lines)
+{
+    std::vector<std::string> head;
+    if (std::FILE* f = std::fopen(path.c_str(), "r")) {
+        std::string line;
+        for (int i = 0; i < header_lines && read_line(f, &line); ++i) head.push_back(line);
+        std::fclose(f);
+    }
+    return met_calendar_of_header(head);
+}
+
+// The daily weather columns by name.
+struct weather_column_info {
+    const char* name;
+    const char* unit;
+    const char* description;
+};
+constexpr weather_column_info WEATHER[WEATHER_COLUMNS] = {
+    {"tmax", "degC", "daily maximum air temperature"},
+    {"tmin", "degC", "daily minimum air temperature"},
+    {"tday", "degC", "daylight mean air temperature"},
+    {"prcp", "cm d-1", "precipitation"},
+    {"vpd", "Pa", "daylight mean vapour pressure deficit"},
+    {"swavgfd", "W m-2", "shortwave radiation flux density averaged over the daylight period"},
+    {"dayl", "s", "day length"},
+};
+
+int weather_column(const char* name)
+{
+    for (int c = 0; c < WEATHER_COLUMNS; ++c)
+        if (name && std::strcmp(name, WEATHER[c].name) == 0) return c;
+    return -1;
 }
 
 // Runs one call on a model: its messages go to the model, the error is set
@@ -129,23 +188,30 @@ pv_model* open_model(const char* name, const char* text)
         return nullptr;
     }
     guarded(m, [&] {
+        auto opened = std::make_shared<opened_case>();
+        m->opened = opened;
         if (name == nullptr || name[0] == '\0') {
-            m->open_messages = "Error: no INI file name\n";
-            msg_printf("%s", m->open_messages.c_str());
+            opened->messages = "Error: no INI file name\n";
+            msg_printf("%s", opened->messages.c_str());
             return 1;
         }
-        std::string said;
-        int rc;
         {
-            message_capture capture(&said);
+            message_capture capture(&opened->messages);
             std::string t = text ? text : "";
-            rc = run_case_read(name, text ? &t : nullptr, &m->base);
+            opened->status = run_case_read(name, text ? &t : nullptr, &opened->c);
         }
-        m->base_status = rc;
-        m->open_messages = said;
-        msg_printf("%s", said.c_str());
-        return rc;
+        if (opened->c.records) {
+            const entry_records& r = *opened->c.records;
+            opened->title = std::string(trim(r.point.header));
+            opened->calendar = met_file_calendar(r.point.metf.name, r.point.metf_header_lines);
+        }
+        msg_printf("%s", opened->messages.c_str());
+        return opened->status;
     });
+    if (!m->opened) {  // out of memory
+        delete m;
+        return nullptr;
+    }
     return m;
 }
 
@@ -187,8 +253,8 @@ int set_ini(pv_model* m, const param_spec& p, const std::string& text)
 {
     // Tried on the case's text now, so that a name the case has no value
     // for fails here and not in a later run.
-    std::string trial = m->base.ini_text;
-    if (m->base_status != 1 && ini_override_apply(m->base.ini_name, {&p, text}, &trial)) return 1;
+    std::string trial = m->opened->c.ini_text;
+    if (m->opened->status != 1 && ini_override_apply(m->opened->c.ini_name, {&p, text}, &trial)) return 1;
     for (std::size_t i = 0; i < m->ini_params.size(); ++i) {
         if (same_ini_value(m->ini_params[i], p)) {
             m->ini_values[i] = text;
@@ -203,22 +269,22 @@ int set_ini(pv_model* m, const param_spec& p, const std::string& text)
 // The INI text with every INI change made.
 int changed_ini_text(const pv_model* m, std::string* text)
 {
-    *text = m->base.ini_text;
+    *text = m->opened->c.ini_text;
     for (std::size_t i = 0; i < m->ini_params.size(); ++i)
-        if (ini_override_apply(m->base.ini_name, {&m->ini_params[i], m->ini_values[i]}, text)) return 1;
+        if (ini_override_apply(m->opened->c.ini_name, {&m->ini_params[i], m->ini_values[i]}, text)) return 1;
     return 0;
 }
 
 int start_run(pv_model* m)
 {
     m->session.reset();
-    if (m->base_status == 1) {
-        msg_printf("%s", m->open_messages.c_str());
+    if (m->opened->status == 1) {
+        msg_printf("%s", m->opened->messages.c_str());
         return 1;
     }
     m->run_params = m->ini_params;
     run_request q;
-    q.base = &m->base;
+    q.base = &m->opened->c;
     q.epc = m->epc;
     for (std::size_t i = 0; i < m->run_params.size(); ++i) q.ini.push_back({&m->run_params[i], m->ini_values[i]});
     if (m->restart) {
@@ -247,6 +313,29 @@ long collected_index(const pv_model* m, const char* output)
     for (std::size_t i = 0; i < s->outcome.codes.size(); ++i)
         if (s->outcome.codes[i] == code) return static_cast<long>(i);
     return -1;
+}
+
+// The alias of that name and the first of its ways whose codes the run
+// collects; the message says what is missing.
+int collected_alias(const pv_model* m, const char* name, const output_alias** alias, const alias_recipe** way)
+{
+    *alias = output_alias_named(name ? name : "");
+    if (*alias == nullptr) return fail("Error: " + std::string(name ? name : "(null)") + " is no alias");
+    const run_session* s = session_of(m);
+    if (s == nullptr) return fail("Error: no run has been made");
+    const std::vector<int>& codes = s->outcome.codes;
+    *way = alias_way(**alias, [&](int code) { return std::find(codes.begin(), codes.end(), code) != codes.end(); });
+    if (*way == nullptr) {
+        std::string need;
+        for (const alias_recipe& w : (*alias)->ways) {
+            if (w.codes[0] == 0) break;
+            if (!need.empty()) need += " or ";
+            for (int k = 0; k < alias_terms(w); ++k) need += (k ? "," : "") + std::to_string(w.codes[k]);
+        }
+        return fail("Error: the alias " + std::string((*alias)->name) + " needs the outputs " + need +
+                    " collected by the run");
+    }
+    return 0;
 }
 
 long collected_days(const pv_model* m)
@@ -298,6 +387,68 @@ int pv_output_code(const char* output)
     }
 }
 
+const char* pv_output_field(int index)
+{
+    try {
+        const std::vector<code_info>& t = code_table();
+        if (index < 0 || static_cast<std::size_t>(index) >= t.size()) return nullptr;
+        return output_fields()[static_cast<std::size_t>(index)].c_str();
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+int pv_alias_count(void)
+{
+    int count = 0;
+    output_aliases(&count);
+    return count;
+}
+
+int pv_alias_info(int index, const char** name, const char** unit, const char** standard_name, const char** positive,
+                  const char** long_name, int* flux)
+{
+    int count = 0;
+    const output_alias* a = output_aliases(&count);
+    if (index < 0 || index >= count) return 1;
+    a += index;
+    if (name) *name = a->name;
+    if (unit) *unit = a->unit;
+    if (standard_name) *standard_name = a->standard_name;
+    if (positive) *positive = a->positive;
+    if (long_name) *long_name = a->long_name;
+    if (flux) *flux = a->flux ? 1 : 0;
+    return 0;
+}
+
+int pv_param_count(void)
+{
+    return epc_value_count();
+}
+
+int pv_param_info(int index, const char** name, const char** unit, int* integer)
+{
+    if (index < 0 || index >= epc_value_count()) return 1;
+    if (name) *name = epc_value_name(index + 1);
+    if (unit) *unit = epc_value_unit(index + 1);
+    if (integer) *integer = epc_value_is_int(index + 1) ? 1 : 0;
+    return 0;
+}
+
+int pv_weather_count(void)
+{
+    return WEATHER_COLUMNS;
+}
+
+int pv_weather_info(int index, const char** name, const char** unit, const char** description)
+{
+    if (index < 0 || index >= WEATHER_COLUMNS) return 1;
+    if (name) *name = WEATHER[index].name;
+    if (unit) *unit = WEATHER[index].unit;
+    if (description) *description = WEATHER[index].description;
+    return 0;
+}
+
 pv_model* pv_open(const char* ini_path)
 {
     return open_model(ini_path, nullptr);
@@ -306,6 +457,36 @@ pv_model* pv_open(const char* ini_path)
 pv_model* pv_open_text(const char* ini_name, const char* ini_text)
 {
     return open_model(ini_name, ini_text ? ini_text : "");
+}
+
+pv_model* pv_clone(const pv_model* m)
+{
+    if (!m) return nullptr;
+    pv_model* c = nullptr;
+    try {
+        c = new pv_model;
+    } catch (...) {
+        return nullptr;
+    }
+    guarded(c, [&] {
+        c->opened = m->opened;
+        c->epc = m->epc;
+        c->ini_params = m->ini_params;
+        c->ini_values = m->ini_values;
+        c->weather = m->weather;
+        c->restart = m->restart;
+        c->folder = m->folder;
+        c->codes = m->codes;
+        c->phases = m->phases;
+        c->verbose = m->verbose;
+        if (c->opened->status == 1) msg_printf("%s", c->opened->messages.c_str());
+        return c->opened->status;
+    });
+    if (!c->opened) {
+        delete c;
+        return nullptr;
+    }
+    return c;
 }
 
 void pv_close(pv_model* m)
@@ -328,6 +509,53 @@ int pv_set_verbose(pv_model* m, int verbose)
     if (!m) return 1;
     return guarded(m, [&] {
         m->verbose = verbose ? 1 : 0;
+        return 0;
+    });
+}
+
+const char* pv_case_text(const pv_model* m, const char* key)
+{
+    try {
+        if (!m || !key || !m->opened->c.records) return nullptr;
+        const opened_case& o = *m->opened;
+        const entry_records& r = *o.c.records;
+        const std::string k = key;
+        if (k == "title") return o.title.c_str();
+        if (k == "ini_file") return o.c.ini_name.c_str();
+        if (k == "met_file") return r.point.metf.name;
+        if (k == "epc_file") return r.veskin.epc.file_name.c_str();
+        if (k == "prefix") return r.output.outprefix;
+        if (k == "run_type") return r.veskin.ctrl.spinup ? "spinup" : "normal";
+        if (k == "met_calendar") return met_calendar_name(o.calendar);
+        return nullptr;
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+int pv_case_number(const pv_model* m, const char* key, double* value)
+{
+    if (!m) return 1;
+    return guarded(m, [&] {
+        const std::string k = key ? key : "";
+        const entry_records* r = m->opened->c.records.get();
+        if (r == nullptr) return fail("Error: the inputs of the case could not be read: it has no " + k);
+        double v = 0;
+        if (k == "latitude") v = r->veskin.sitec.lat;
+        else if (k == "elevation") v = r->veskin.sitec.elev;
+        else if (k == "first_year") v = r->veskin.ctrl.simstartyear;
+        else if (k == "years") v = r->veskin.ctrl.simyears;
+        else if (k == "met_years") v = r->veskin.ctrl.metyears;
+        else if (k == "longitude") {
+            std::string quiet_text;
+            message_capture quiet(&quiet_text);
+            met_series_struct met;
+            int nhead = 0;
+            v = met_file_read(r->point.metf.name, &met, &nhead) == 0 ? met.lon : NAN;
+        } else
+            return fail("Error: " + (k.empty() ? std::string("(none)") : k) +
+                        " is no number of a case (latitude, longitude, elevation, first_year, years, met_years)");
+        if (value) *value = v;
         return 0;
     });
 }
@@ -375,13 +603,13 @@ int pv_get(const pv_model* m, const char* name, double* value)
                 }
             }
             const std::size_t k = static_cast<std::size_t>(p.epc_position - 1);
-            if (k >= m->base.epc_values.size())
+            if (k >= m->opened->c.epc_values.size())
                 return fail("Error: the EPC values of the case could not be read (" + p.label + ")");
-            if (value) *value = m->base.epc_values[k];
+            if (value) *value = m->opened->c.epc_values[k];
             return 0;
         }
         std::string text;
-        if (m->base_status == 1 || changed_ini_text(m, &text)) return fail("Error: the case holds no " + p.label);
+        if (m->opened->status == 1 || changed_ini_text(m, &text)) return fail("Error: the case holds no " + p.label);
         std::size_t b = 0, e = 0;
         if (ini_value_line(text, p.section, p.line, &b, &e))
             return fail("Error: the INI file of the case has no value " + p.label);
@@ -521,6 +749,35 @@ int pv_step(pv_model* m, long days)
     });
 }
 
+int pv_set_day_weather(pv_model* m, const char* name, double value)
+{
+    if (!m) return 1;
+    return guarded(m, [&] {
+        const int c = weather_column(name);
+        if (c < 0)
+            return fail("Error: " + std::string(name ? name : "(null)") +
+                        " is no weather value (tmax, tmin, tday, prcp, vpd, swavgfd, dayl)");
+        if (!m->session) return fail("Error: no run to step: pv_start begins one");
+        return run_session_set_day_weather(m->session.get(), c, value);
+    });
+}
+
+int pv_day_weather(const pv_model* m, const char* name, double* value)
+{
+    if (!m) return 1;
+    return guarded(m, [&] {
+        const int c = weather_column(name);
+        if (c < 0)
+            return fail("Error: " + std::string(name ? name : "(null)") +
+                        " is no weather value (tmax, tmin, tday, prcp, vpd, swavgfd, dayl)");
+        if (!m->session) return fail("Error: no run has been started");
+        double v = 0;
+        if (run_session_day_weather(m->session.get(), c, &v)) return 1;
+        if (value) *value = v;
+        return 0;
+    });
+}
+
 int pv_done(const pv_model* m)
 {
     return m && m->session && run_session_done(m->session.get()) ? 1 : 0;
@@ -539,7 +796,7 @@ long pv_selection(const pv_model* m, int* codes, long n)
         std::vector<int> list;
         if (s) list = s->outcome.codes;
         else if (m->codes) list = *m->codes;
-        else if (m->base.records) list = m->base.records->veskin.ctrl.daycodes;
+        else if (m->opened->c.records) list = m->opened->c.records->veskin.ctrl.daycodes;
         for (long i = 0; i < n && codes && static_cast<std::size_t>(i) < list.size(); ++i)
             codes[i] = list[static_cast<std::size_t>(i)];
         return static_cast<long>(list.size());
@@ -566,6 +823,23 @@ long pv_series(const pv_model* m, const char* output, double* values, long n)
     });
 }
 
+long pv_values(const pv_model* m, float* values, long n)
+{
+    if (!m) return -1;
+    return guarded_count(m, [&]() -> long {
+        const run_session* s = session_of(m);
+        if (s == nullptr) return 0;
+        const long days = collected_days(m);
+        const long count = days * static_cast<long>(s->outcome.series.size());
+        if (n < count || (count > 0 && values == nullptr)) {
+            msg_printf("Error: %ld values collected, room for %ld\n", count, values ? n : 0L);
+            return -1;
+        }
+        for (const std::vector<float>& v : s->outcome.series) values = std::copy(v.begin(), v.end(), values);
+        return count;
+    });
+}
+
 long pv_dates(const pv_model* m, int* year, int* month, int* day, long n)
 {
     if (!m) return -1;
@@ -580,6 +854,47 @@ long pv_dates(const pv_model* m, int* year, int* month, int* day, long n)
             int mon = 0, mday = 0;
             model_month_day(d.yday, &mon, &mday);
             if (year) year[k] = d.year;
+            if (month) month[k] = mon;
+            if (day) day[k] = mday;
+        }
+        return count;
+    });
+}
+
+long pv_ydays(const pv_model* m, int* yday, long n)
+{
+    if (!m) return -1;
+    return guarded_count(m, [&]() -> long {
+        const long count = collected_days(m);
+        if (n < count) {
+            msg_printf("Error: %ld days collected, room for %ld\n", count, n);
+            return -1;
+        }
+        for (long k = 0; k < count && yday; ++k) yday[k] = m->session->outcome.days[static_cast<std::size_t>(k)].yday;
+        return count;
+    });
+}
+
+long pv_record_dates(const pv_model* m, int* year, int* month, int* day, long n)
+{
+    if (!m) return -1;
+    return guarded_count(m, [&]() -> long {
+        const long count = collected_days(m);
+        if (n < count) {
+            msg_printf("Error: %ld days collected, room for %ld\n", count, n);
+            return -1;
+        }
+        const met_calendar rule = m->opened->calendar;
+        for (long k = 0; k < count; ++k) {
+            const day_stamp& d = m->session->outcome.days[static_cast<std::size_t>(k)];
+            int mon = 0, mday = 0, y = d.year;
+            if (d.phase == PHASE_SPINUP) {
+                model_month_day(d.yday, &mon, &mday);
+                ++y;
+            } else {
+                met_record_date(d.year, d.yday, rule, &mon, &mday);
+            }
+            if (year) year[k] = y;
             if (month) month[k] = mon;
             if (day) day[k] = mday;
         }
@@ -611,6 +926,17 @@ int pv_value(const pv_model* m, const char* output, double* value)
 {
     if (!m) return 1;
     return guarded(m, [&] {
+        if (output && output_alias_named(output)) {
+            const output_alias* a = nullptr;
+            const alias_recipe* w = nullptr;
+            if (collected_alias(m, output, &a, &w)) return 1;
+            const driver_struct* d = m->session->records ? m->session->records->driver.last_day : nullptr;
+            if (d == nullptr) return fail("Error: no day has been simulated");
+            double x[4];
+            for (int k = 0; k < alias_terms(*w); ++k) x[k] = *d->output_map[static_cast<std::size_t>(w->codes[k])];
+            if (value) *value = alias_value(*a, *w, x);
+            return 0;
+        }
         const int code = output ? output_code_named(code_table(), output) : -1;
         if (code < 0) return fail("Error: " + std::string(output ? output : "(null)") + " is no output code or name");
         const run_session* s = session_of(m);
@@ -618,6 +944,41 @@ int pv_value(const pv_model* m, const char* output, double* value)
         if (d == nullptr) return fail("Error: no day has been simulated");
         if (value) *value = *d->output_map[static_cast<std::size_t>(code)];
         return 0;
+    });
+}
+
+long pv_alias_series(const pv_model* m, const char* alias, double* values, long n, const char** source)
+{
+    if (!m) return -1;
+    return guarded_count(m, [&]() -> long {
+        const output_alias* a = nullptr;
+        const alias_recipe* w = nullptr;
+        if (collected_alias(m, alias, &a, &w)) return -1;
+        const run_outcome& out = m->session->outcome;
+        const int terms = alias_terms(*w);
+        std::vector<const std::vector<float>*> src;
+        std::vector<std::string> names;
+        for (int k = 0; k < terms; ++k) {
+            const auto at = std::find(out.codes.begin(), out.codes.end(), w->codes[k]) - out.codes.begin();
+            src.push_back(&out.series[static_cast<std::size_t>(at)]);
+            const code_info* c = find_code(code_table(), w->codes[k]);
+            names.push_back(c ? c->name : std::to_string(w->codes[k]));
+        }
+        const long count = collected_days(m);
+        if (n < count || (count > 0 && values == nullptr)) {
+            msg_printf("Error: %ld values of %s collected, room for %ld\n", count, alias, values ? n : 0L);
+            return -1;
+        }
+        double x[4];
+        for (long i = 0; i < count; ++i) {
+            for (int k = 0; k < terms; ++k) x[k] = (*src[static_cast<std::size_t>(k)])[static_cast<std::size_t>(i)];
+            values[i] = static_cast<float>(alias_value(*a, *w, x));
+        }
+        if (source) {
+            m->scratch = alias_source(*a, *w, names.data());
+            *source = m->scratch.c_str();
+        }
+        return count;
     });
 }
 

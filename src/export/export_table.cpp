@@ -95,11 +95,11 @@ void export_table_aliases(export_table* table)
         if (v.alias_of.empty()) continue;
         const std::size_t n = table->vars[static_cast<std::size_t>(v.alias_of[0])].values.size();
         v.values.resize(n);
+        double x[4];
         for (std::size_t i = 0; i < n; ++i) {
-            double x = 0;
             for (std::size_t k = 0; k < v.alias_of.size(); ++k)
-                x += v.alias_signs[k] * static_cast<double>(table->vars[static_cast<std::size_t>(v.alias_of[k])].values[i]);
-            v.values[i] = static_cast<float>(x * v.alias_scale);
+                x[k] = table->vars[static_cast<std::size_t>(v.alias_of[k])].values[i];
+            v.values[i] = static_cast<float>(alias_value(*v.alias, *v.alias_way, x));
         }
     }
 }

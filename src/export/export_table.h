@@ -8,6 +8,7 @@
 
 #include "export/run_locate.h"
 #include "export/time_axis.h"
+#include "run/output_aliases.h"
 #include "run/output_code_table.h"
 
 // One variable of an exported file.
@@ -20,9 +21,11 @@ struct export_variable {
     std::string source;         // the model variable (record.field), or how an alias is formed
     int code = -1;              // output code; -1 for an alias
     int column = -1;            // place in a binary record (-1 for an alias)
-    std::vector<int> alias_of;     // an alias: the variables (indices of the table) it sums
-    std::vector<int> alias_signs;  // with these signs
-    double alias_scale = 1.0;      // and the factor of the sum
+    // An alias: its definition, the way it is formed and the variables
+    // (indices of the table) of that way's codes.
+    const output_alias* alias = nullptr;
+    const alias_recipe* alias_way = nullptr;
+    std::vector<int> alias_of;
     std::vector<float> values;  // one per record held
 };
 

@@ -178,6 +178,21 @@ constexpr EpcValue kValues[] = {
 #undef I
 #undef D
 constexpr int kNValues = static_cast<int>(sizeof kValues / sizeof kValues[0]);
+// The unit of each value in UDUNITS syntax, in file order (the element of a
+// mass is in the value's meaning: kgC kgN-1 is "kg kg-1"; a sum of degree
+// days is "K d", a difference of temperatures; flags, fractions and days of
+// the year are "1").
+constexpr const char* kUnits[] = {
+    "1", "1", "1", "1", "1", "1", "1", "1", "1", "1", "1", "1", "1", "1", "degC", "K d", "K d", "yr-1",
+    "yr-1", "yr-1", "yr-1", "1", "1", "1", "1", "1", "1", "1", "kg kg-1", "kg kg-1", "kg kg-1", "kg kg-1",
+    "kg kg-1", "kg kg-1", "kg kg-1", "1", "1", "1", "1", "1", "1", "1", "1", "1", "1", "1", "1", "m2 kg-1",
+    "1", "1", "1", "m s-1", "m s-1", "m s-1", "1", "1", "MPa", "MPa", "Pa", "Pa", "d-1", "d-1", "d-1", "d-1",
+    "d-1", "1", "d-1", "d-1", "1", "kg m-2 yr-1", "1", "1", "d", "m", "1", "1", "1", "1", "kg kg-1 d-1", "1",
+    "1", "1", "1", "1", "1", "d-1", "d-1", "d-1", "d-1", "d-1", "d-1", "d-1", "d-1", "ug m-2 h-1", "1", "1",
+    "1", "1", "1", "K-1", "ug m-2 h-1", "cm3 g-1", "1", "1", "1", "1", "K-1",
+};
+static_assert(sizeof kUnits / sizeof kUnits[0] == sizeof kValues / sizeof kValues[0], "a unit for every EPC value");
+
 static_assert(kNValues == 107, "the EPC file holds 107 values");
 
 constexpr int kRootzoneValue = 74;  // position of max_rootzone_depth in the file (from 1)
@@ -513,6 +528,11 @@ int epc_value_position(const std::string& name)
 const char* epc_value_name(int position)
 {
     return position >= 1 && position <= kNValues ? kValues[position - 1].name : nullptr;
+}
+
+const char* epc_value_unit(int position)
+{
+    return position >= 1 && position <= kNValues ? kUnits[position - 1] : nullptr;
 }
 
 bool epc_value_is_int(int position)

@@ -80,11 +80,12 @@ struct epc_hook {
 int epc_init(file init, epconst_struct* epc, control_struct* ctrl, const epc_hook* hook = nullptr);
 
 // The EPC values by name: the number of values, the position (from 1) of a
-// name (0 when unknown), the name of a position (null outside the file) and
-// whether the value is an integer.
+// name (0 when unknown), the name and the unit (UDUNITS syntax) of a position
+// (null outside the file) and whether the value is an integer.
 int epc_value_count();
 int epc_value_position(const std::string& name);
 const char* epc_value_name(int position);
+const char* epc_value_unit(int position);
 bool epc_value_is_int(int position);
 
 int wstate_init(file init, const siteconst_struct* sitec, wstate_struct* ws);

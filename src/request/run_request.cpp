@@ -4,6 +4,7 @@
 #include "request/run_request.h"
 
 #include <cctype>
+#include <cmath>
 
 #include "base/message.h"
 #include "base/text_io.h"
@@ -62,10 +63,65 @@ int read_run(const run_request& q, entry_records* r)
     return 0;
 }
 
+std::vector<double>* weather_array(metarr_struct* m, int column)
+{
+    switch (column) {
+    case WEATHER_TMAX: return &m->tmax;
+    case WEATHER_TMIN: return &m->tmin;
+    case WEATHER_TDAY: return &m->tday;
+    case WEATHER_PRCP: return &m->prcp;
+    case WEATHER_VPD: return &m->vpd;
+    case WEATHER_SWAVGFD: return &m->swavgfd;
+    default: return &m->dayl;
+    }
+}
+
+// Before a day: the weather values set for it go into the session's own met
+// arrays at the day's record, the values they replace kept.
+void apply_day_weather(void* context, driver_struct* d)
+{
+    auto* s = static_cast<run_session*>(context);
+    if (s->day_weather_set == 0) return;
+    metarr_struct& m = s->records->veskin.metarr;
+    const auto k = static_cast<std::size_t>(d->metyr * NDAYS_OF_YEAR + d->yday);
+    if (k >= m.tmax.size()) return;
+    for (int c = 0; c < WEATHER_COLUMNS; ++c) {
+        std::vector<double>& a = *weather_array(&m, c);
+        s->day_weather_saved[c] = a[k];
+        if (s->day_weather_set & (1u << c)) a[k] = s->day_weather[c];
+    }
+    s->day_weather_saved[WEATHER_COLUMNS] = m.tavg[k];
+    s->day_weather_saved[WEATHER_COLUMNS + 1] = m.par[k];
+    const unsigned temperatures = (1u << WEATHER_TMAX) | (1u << WEATHER_TMIN);
+    if (s->day_weather_set & temperatures) m.tavg[k] = (m.tmax[k] + m.tmin[k]) / 2.0;
+    if (s->day_weather_set & (1u << WEATHER_SWAVGFD)) m.par[k] = m.swavgfd[k] * 0.45;  // PAR: 45 % of shortwave
+    s->day_weather_index = k;
+    s->day_weather_applied = true;
+    s->last_day_weather_set = s->day_weather_set;
+    for (int c = 0; c < WEATHER_COLUMNS; ++c) s->last_day_weather[c] = s->day_weather[c];
+    s->day_weather_set = 0;
+}
+
+// After the day: the met arrays as they were.
+void restore_day_weather(run_session* s)
+{
+    if (!s->day_weather_applied) {
+        s->last_day_weather_set = 0;
+        return;
+    }
+    metarr_struct& m = s->records->veskin.metarr;
+    const std::size_t k = s->day_weather_index;
+    for (int c = 0; c < WEATHER_COLUMNS; ++c) (*weather_array(&m, c))[k] = s->day_weather_saved[c];
+    m.tavg[k] = s->day_weather_saved[WEATHER_COLUMNS];
+    m.par[k] = s->day_weather_saved[WEATHER_COLUMNS + 1];
+    s->day_weather_applied = false;
+}
+
 // The collection: every day of a collected phase, the codes' values.
 void collect_day(void* context, driver_struct* d)
 {
     auto* s = static_cast<run_session*>(context);
+    restore_day_weather(s);
     const run_request& q = *s->request;
     if (s->phases & phase_bit(d->phase)) {
         const std::vector<int>& codes = s->outcome.codes;
@@ -187,6 +243,7 @@ int run_session_start(const run_request& q, run_session* s)
     s->observer.context = s;
     s->observer.day = collect_day;
     s->observer.year = observe_year;
+    s->observer.before_day = apply_day_weather;
     r.veskout.observer = &s->observer;
 
     if (run_driver_setup(&r.driver, &r.veskin, &r.veskout)) {
@@ -218,6 +275,56 @@ int run_session_finish(run_session* s)
     run_driver_finish(&s->records->driver);
     take_end(s);
     return s->status;
+}
+
+int run_session_set_day_weather(run_session* s, int column, double value)
+{
+    if (column < 0 || column >= WEATHER_COLUMNS) {
+        msg_printf("Error: no weather column %d\n", column);
+        return 1;
+    }
+    if (!s->records || s->status != 0 || s->records->driver.done) {
+        msg_printf("Error: no run in progress takes the weather of a next day\n");
+        return 1;
+    }
+    if (!std::isfinite(value) || (column >= WEATHER_PRCP && value < 0)) {
+        msg_printf("Error: %g is no weather value of this column (a finite number%s)\n", value,
+                   column >= WEATHER_PRCP ? ", not negative" : "");
+        return 1;
+    }
+    s->day_weather[column] = value;
+    s->day_weather_set |= 1u << column;
+    return 0;
+}
+
+int run_session_day_weather(const run_session* s, int column, double* value)
+{
+    if (column < 0 || column >= WEATHER_COLUMNS) {
+        msg_printf("Error: no weather column %d\n", column);
+        return 1;
+    }
+    if (!s->records || !s->records->driver.d) {
+        msg_printf("Error: no run has been started\n");
+        return 1;
+    }
+    if (s->day_weather_set & (1u << column)) {
+        *value = s->day_weather[column];
+        return 0;
+    }
+    if (s->last_day_weather_set & (1u << column)) {
+        *value = s->last_day_weather[column];
+        return 0;
+    }
+    const run_driver& drv = s->records->driver;
+    const driver_struct* d = drv.last_day ? drv.last_day : drv.d;
+    const auto k = static_cast<std::size_t>(drv.last_day ? d->metday : d->metyr * NDAYS_OF_YEAR + d->yday);
+    const std::vector<double>& a = *weather_array(const_cast<metarr_struct*>(&s->records->veskin.metarr), column);
+    if (k >= a.size()) {
+        msg_printf("Error: the run has no weather record %zu\n", k);
+        return 1;
+    }
+    *value = a[k];
+    return 0;
 }
 
 bool run_session_done(const run_session* s)

@@ -96,6 +96,10 @@ struct run_outcome {
     double spinup_trend = 0;   // residual trend of the total carbon at its end [kgC m-2 yr-1]
 };
 
+// The driving weather of one day, as a met file's columns after the date.
+enum day_weather_column { WEATHER_TMAX, WEATHER_TMIN, WEATHER_TDAY, WEATHER_PRCP, WEATHER_VPD, WEATHER_SWAVGFD,
+                          WEATHER_DAYL, WEATHER_COLUMNS };
+
 // A run in progress.
 struct run_session {
     std::unique_ptr<entry_records> records;  // the run's inputs and its driver (records->driver)
@@ -106,6 +110,15 @@ struct run_session {
     std::vector<float> values;  // today's values of the codes
     bool started = false;
     int status = 0;  // 1 once reading, set-up or a day has failed
+    // Weather values set for the next day (run_session_set_day_weather), and
+    // the met arrays' values they replace while that day is simulated.
+    double day_weather[WEATHER_COLUMNS] = {};
+    unsigned day_weather_set = 0;  // bits of the columns set
+    bool day_weather_applied = false;
+    std::size_t day_weather_index = 0;
+    double day_weather_saved[WEATHER_COLUMNS + 2] = {};  // the columns, then tavg and par
+    unsigned last_day_weather_set = 0;  // the columns set for the last day simulated, with their values
+    double last_day_weather[WEATHER_COLUMNS] = {};
 };
 
 // Reads the case with the request's changes and sets the driver up for its
@@ -119,6 +132,22 @@ int run_session_step(run_session* s, long days, long* stepped = nullptr);
 
 // Steps to the end of the run. Returns 1 after a failure, 0 after a complete run.
 int run_session_finish(run_session* s);
+
+// Replaces one driving weather value (met file units) of the day the next
+// step simulates, for that day only: the met arrays keep their values for
+// every other day and later met cycles. The day's mean temperature follows
+// from its maximum and minimum and its PAR from the shortwave radiation,
+// as for a met record; the running means and the phenology made from the
+// met file at the set-up keep their values, and no climate-change scenario
+// is applied to the value. A value that is not finite, or a negative
+// precipitation, deficit, radiation or day length, is refused. Returns 0,
+// or 1 with the message (also before the start and after the end).
+int run_session_set_day_weather(run_session* s, int column, double value);
+
+// The weather value in effect: the one set for the next day, else the met
+// arrays' value of the last day simulated (before the first day: of the
+// first day).
+int run_session_day_weather(const run_session* s, int column, double* value);
 
 // Whether the run has ended (after its last day, or after a failure).
 bool run_session_done(const run_session* s);

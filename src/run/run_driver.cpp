@@ -126,6 +126,7 @@ int run_driver_day(run_driver* r)
 
     driver_struct* d = r->d;
     const day_observer* obs = r->veskout->observer;
+    if (obs && obs->before_day) obs->before_day(obs->context, d);
     simulate_day(d, r->veskout);
     r->last_day = d;
     if (obs && obs->day) obs->day(obs->context, d);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <pointvesk.h>
+#include <udunits2.h>
 
 #include <cmath>
 #include <cstring>
@@ -292,6 +293,53 @@ TEST(CApi, ModelsInThreadsGiveWhatTheyGiveAlone)
     EXPECT_NE(alone[0], alone[3]);
 }
 
+TEST(CApi, ClonesShareTheCaseAndRunInThreadsAsModelsOpenedAlone)
+{
+    FreshNormal rc;
+    pvtest::InFolder here(rc.folder());
+    Model base = open(rc.ini());
+    ASSERT_EQ(pv_set(base.get(), "gl_smax", 0.002), 0);
+    ASSERT_EQ(pv_select(base.get(), "daily_gpp"), 0);
+    // A clone starts with the changes made so far, not with later ones.
+    Model first(pv_clone(base.get()));
+    ASSERT_TRUE(first);
+    ASSERT_EQ(pv_set(base.get(), "gl_smax", 0.008), 0);
+    double v = 0;
+    ASSERT_EQ(pv_get(first.get(), "gl_smax", &v), 0);
+    EXPECT_EQ(v, 0.002);
+    EXPECT_EQ(pv_selection(first.get(), nullptr, 0), 1);
+
+    const double smax[] = {0.002, 0.004, 0.006, 0.008};
+    std::vector<std::vector<double>> alone(4), cloned(4);
+    for (int k = 0; k < 4; ++k) {
+        Model m = open(rc.ini());
+        ASSERT_EQ(pv_set(m.get(), "gl_smax", smax[k]), 0);
+        ASSERT_EQ(pv_run(m.get()), 0) << pv_error(m.get());
+        alone[k] = series(m, "daily_gpp");
+    }
+    std::vector<Model> clones;
+    for (int k = 0; k < 4; ++k) clones.emplace_back(pv_clone(base.get()));
+    base.reset();  // the clones keep the case
+    std::vector<std::thread> threads;
+    for (int k = 0; k < 4; ++k)
+        threads.emplace_back([&, k] {
+            pv_model* m = clones[static_cast<std::size_t>(k)].get();
+            if (pv_set(m, "gl_smax", smax[k]) == 0 && pv_run(m) == 0) cloned[k] = series(clones[k], "daily_gpp");
+        });
+    for (std::thread& t : threads) t.join();
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(cloned[k], alone[k]) << "gl_smax " << smax[k];
+    ASSERT_EQ(pv_run(first.get()), 0);
+    EXPECT_EQ(series(first, "daily_gpp"), alone[0]);
+
+    // A clone of a case that could not be read fails as its model does.
+    Model broken = open("no-such.ini");
+    Model copy(pv_clone(broken.get()));
+    ASSERT_TRUE(copy);
+    EXPECT_NE(pv_run(copy.get()), 0);
+    EXPECT_NE(std::string(pv_error(copy.get())).find("no-such.ini"), std::string::npos) << pv_error(copy.get());
+    EXPECT_EQ(pv_clone(nullptr), nullptr);
+}
+
 TEST(CApi, ValuesAreReadAndSetByName)
 {
     FreshNormal rc;
@@ -436,3 +484,207 @@ TEST(CApi, AnInMemoryIniTextRunsAsTheFileAndItsSectionsAreSetByName)
 }
 
 }  // namespace
+
+TEST(CApi, TheCaseTellsWhatItIsAndItsDaysAreDatedAsTheirWeatherRecords)
+{
+    FreshNormal rc;
+    pvtest::InFolder here(rc.folder());
+    Model m = open(rc.ini());
+    std::ifstream ini(rc.ini());
+    std::string first_line;
+    std::getline(ini, first_line);
+    EXPECT_EQ(std::string(pv_case_text(m.get(), "title")), first_line.substr(0, 99));
+    EXPECT_STREQ(pv_case_text(m.get(), "run_type"), "normal");
+    EXPECT_STREQ(pv_case_text(m.get(), "met_file"), "oakridge_2yr.mtc");
+    EXPECT_STREQ(pv_case_text(m.get(), "met_calendar"), "daymet");
+    EXPECT_EQ(pv_case_text(m.get(), "colour"), nullptr);
+    // The INI file's site: latitude 36.0133, elevation 279 m; two years from 2000.
+    const std::pair<const char*, double> numbers[] = {
+        {"latitude", 36.0133}, {"elevation", 279}, {"first_year", 2000}, {"years", 2}, {"met_years", 2}};
+    for (const auto& [key, expected] : numbers) {
+        double v = 0;
+        ASSERT_EQ(pv_case_number(m.get(), key, &v), 0) << key << ": " << pv_error(m.get());
+        EXPECT_EQ(v, expected) << key;
+    }
+    double lon = 0;
+    ASSERT_EQ(pv_case_number(m.get(), "longitude", &lon), 0);
+    EXPECT_TRUE(std::isnan(lon));  // the met file has no "site lat .. lon .." line
+    EXPECT_NE(pv_case_number(m.get(), "depth", &lon), 0);
+
+    ASSERT_EQ(pv_select(m.get(), "daily_gpp"), 0);
+    ASSERT_EQ(pv_run(m.get()), 0) << pv_error(m.get());
+    std::vector<int> yday(730), year(730), month(730), day(730);
+    ASSERT_EQ(pv_ydays(m.get(), yday.data(), 730), 730);
+    ASSERT_EQ(pv_record_dates(m.get(), year.data(), month.data(), day.data(), 730), 730);
+    EXPECT_EQ(pv_ydays(m.get(), yday.data(), 729), -1);
+    // 2000 is a leap year: its record 59 (from 0) is 29 February and its
+    // last 30 December; 2001 keeps the model's dates.
+    const int want[][5] = {{0, 0, 2000, 1, 1},   {59, 59, 2000, 2, 29},  {60, 60, 2000, 3, 1},
+                           {364, 364, 2000, 12, 30}, {365, 0, 2001, 1, 1}, {424, 59, 2001, 3, 1},
+                           {729, 364, 2001, 12, 31}};
+    for (const auto& w : want) {
+        const auto k = static_cast<std::size_t>(w[0]);
+        EXPECT_EQ(yday[k], w[1]) << "day " << w[0];
+        EXPECT_EQ(year[k] * 10000 + month[k] * 100 + day[k], w[2] * 10000 + w[3] * 100 + w[4]) << "day " << w[0];
+    }
+
+    // A met file stating the no-leap rule: every record has its model date.
+    std::ifstream met(rc.path("oakridge_2yr.mtc"));
+    std::stringstream text;
+    text << met.rdbuf();
+    std::string t = text.str();
+    const std::string daymet = "leap years: Dec 31 dropped (Daymet convention), Feb 29 kept";
+    const std::size_t at = t.find(daymet);
+    ASSERT_NE(at, std::string::npos);
+    t.replace(t.rfind('\n', at) + 1, t.find('\n', at) - t.rfind('\n', at) - 1,
+              "leap years: Feb 29 dropped (noleap convention), Dec 31 kept");
+    std::ofstream(rc.path("noleap.mtc")) << t;
+    std::ifstream whole(rc.ini());
+    std::stringstream ini_text;
+    ini_text << whole.rdbuf();
+    std::string it = ini_text.str();
+    it.replace(it.find("oakridge_2yr.mtc"), std::strlen("oakridge_2yr.mtc"), "noleap.mtc");
+    Model noleap(pv_open_text("noleap.ini", it.c_str()));
+    ASSERT_STREQ(pv_error(noleap.get()), "");
+    EXPECT_STREQ(pv_case_text(noleap.get(), "met_calendar"), "noleap");
+    ASSERT_EQ(pv_select(noleap.get(), "daily_gpp"), 0);
+    ASSERT_EQ(pv_run(noleap.get()), 0) << pv_error(noleap.get());
+    ASSERT_EQ(pv_record_dates(noleap.get(), year.data(), month.data(), day.data(), 730), 730);
+    EXPECT_EQ(month[59] * 100 + day[59], 301);
+    EXPECT_EQ(month[364] * 100 + day[364], 1231);
+}
+
+TEST(CApi, AliasesAreFormedFromTheCollectedOutputsAsTheExportedFilesHoldThem)
+{
+    FreshNormal rc;
+    pvtest::InFolder here(rc.folder());
+    ASSERT_EQ(pv_alias_count(), 13);
+    const char *name = nullptr, *unit = nullptr, *standard = nullptr, *positive = nullptr;
+    int flux = -1;
+    ASSERT_EQ(pv_alias_info(0, &name, &unit, &standard, &positive, nullptr, &flux), 0);
+    EXPECT_STREQ(name, "gpp");
+    EXPECT_STREQ(unit, "kg m-2 s-1");
+    EXPECT_STREQ(standard, "gross_primary_productivity_of_biomass_expressed_as_carbon");
+    EXPECT_EQ(flux, 1);
+    EXPECT_NE(pv_alias_info(13, &name, nullptr, nullptr, nullptr, nullptr, nullptr), 0);
+
+    Model m = open(rc.ini());
+    // GPP, maintenance and growth respiration, the litter total and the coarse woody debris.
+    ASSERT_EQ(pv_select(m.get(), "623,624,625,637,70"), 0) << pv_error(m.get());
+    ASSERT_EQ(pv_run(m.get()), 0) << pv_error(m.get());
+    const std::vector<double> gpp = series(m, "623"), mr = series(m, "624"), gr = series(m, "625"),
+                              litter = series(m, "637"), cwd = series(m, "70");
+    std::vector<double> v(730);
+    const char* source = nullptr;
+    ASSERT_EQ(pv_alias_series(m.get(), "ra", v.data(), 730, &source), 730) << pv_error(m.get());
+    EXPECT_STREQ(source, "(daily_mr (code 624) + daily_gr (code 625)) / 86400 s d-1");
+    for (std::size_t k = 0; k < 730; ++k)
+        ASSERT_EQ(v[k], static_cast<float>((mr[k] + gr[k]) * (1.0 / 86400.0))) << "day " << k;
+    // cLitter without the four litter pools: the total less the coarse woody debris.
+    ASSERT_EQ(pv_alias_series(m.get(), "cLitter", v.data(), 730, &source), 730) << pv_error(m.get());
+    EXPECT_NE(std::string(source).find("(code 637) - "), std::string::npos) << source;
+    for (std::size_t k = 0; k < 730; ++k) ASSERT_EQ(v[k], static_cast<float>(litter[k] - cwd[k])) << "day " << k;
+    ASSERT_EQ(pv_alias_series(m.get(), "gpp", v.data(), 730, nullptr), 730);
+    EXPECT_EQ(v[200], static_cast<float>(gpp[200] * (1.0 / 86400.0)));
+    // An alias whose codes were not collected, an unknown one, too little room.
+    EXPECT_EQ(pv_alias_series(m.get(), "lai", v.data(), 730, nullptr), -1);
+    EXPECT_NE(std::strstr(pv_error(m.get()), "509"), nullptr) << pv_error(m.get());
+    EXPECT_EQ(pv_alias_series(m.get(), "daily_gpp", v.data(), 730, nullptr), -1);
+    EXPECT_EQ(pv_alias_series(m.get(), "gpp", v.data(), 729, nullptr), -1);
+
+    // While stepping: the alias's value of the last day, unrounded.
+    ASSERT_EQ(pv_start(m.get()), 0);
+    ASSERT_EQ(pv_step(m.get(), 201), 0);
+    double alias = 0, mrd = 0, grd = 0;
+    ASSERT_EQ(pv_value(m.get(), "ra", &alias), 0) << pv_error(m.get());
+    ASSERT_EQ(pv_value(m.get(), "624", &mrd), 0);
+    ASSERT_EQ(pv_value(m.get(), "625", &grd), 0);
+    EXPECT_EQ(alias, (mrd + grd) * (1.0 / 86400.0));
+    EXPECT_EQ(static_cast<float>(mrd), static_cast<float>(mr[200]));
+}
+
+TEST(CApi, TheParametersAndTheWeatherAreListedWithUnitsUdunitsReads)
+{
+    ut_set_error_message_handler(ut_ignore);
+    ut_system* units = ut_read_xml(nullptr);
+    ASSERT_NE(units, nullptr);
+    auto parses = [&](const char* u) {
+        ut_unit* p = ut_parse(units, u, UT_ASCII);
+        ut_free(p);
+        return p != nullptr;
+    };
+    ASSERT_EQ(pv_param_count(), 107);
+    const char *name = nullptr, *unit = nullptr;
+    int integer = -1;
+    for (int i = 0; i < pv_param_count(); ++i) {
+        ASSERT_EQ(pv_param_info(i, &name, &unit, &integer), 0);
+        EXPECT_TRUE(parses(unit)) << name << ": " << unit;
+    }
+    ASSERT_EQ(pv_param_info(51, &name, &unit, &integer), 0);  // EPC:52
+    EXPECT_STREQ(name, "gl_smax");
+    EXPECT_STREQ(unit, "m s-1");
+    EXPECT_EQ(integer, 0);
+    ASSERT_EQ(pv_param_info(0, &name, &unit, &integer), 0);
+    EXPECT_STREQ(name, "woody");
+    EXPECT_EQ(integer, 1);
+    EXPECT_NE(pv_param_info(107, &name, &unit, &integer), 0);
+    ASSERT_EQ(pv_weather_count(), 7);
+    const char* expected[] = {"tmax", "tmin", "tday", "prcp", "vpd", "swavgfd", "dayl"};
+    for (int i = 0; i < 7; ++i) {
+        ASSERT_EQ(pv_weather_info(i, &name, &unit, nullptr), 0);
+        EXPECT_STREQ(name, expected[i]);
+        EXPECT_TRUE(parses(unit)) << name << ": " << unit;
+    }
+    for (int i = 0; i < pv_alias_count(); ++i) {
+        ASSERT_EQ(pv_alias_info(i, &name, &unit, nullptr, nullptr, nullptr, nullptr), 0);
+        EXPECT_TRUE(parses(unit)) << name << ": " << unit;
+    }
+    ut_free_system(units);
+}
+
+TEST(CApi, ADaysWeatherSetWhileSteppingActsOnThatDayAlone)
+{
+    FreshNormal rc;
+    pvtest::InFolder here(rc.folder());
+    std::vector<std::vector<double>> cols = met_columns_of(rc.path("oakridge_2yr.mtc"), 4);
+    ASSERT_EQ(cols[3].size(), 730u);
+    const char* outputs = "soilw_SUM,evapotransp,daily_gpp,daily_nee";
+    Model m = open(rc.ini());
+    ASSERT_EQ(pv_select(m.get(), outputs), 0);
+    EXPECT_NE(pv_set_day_weather(m.get(), "prcp", 5), 0);  // no run is stepped
+    ASSERT_EQ(pv_start(m.get()), 0) << pv_error(m.get());
+    double v = 0;
+    ASSERT_EQ(pv_day_weather(m.get(), "tmax", &v), 0) << pv_error(m.get());
+    EXPECT_EQ(v, cols[0][0]);  // before the first day: the first day's
+    ASSERT_EQ(pv_step(m.get(), 150), 0);
+    ASSERT_EQ(pv_day_weather(m.get(), "prcp", &v), 0);
+    EXPECT_EQ(v, cols[3][149]);
+    // 5 cm of rain on day 150 (from 0), and on no other day.
+    ASSERT_EQ(pv_set_day_weather(m.get(), "prcp", 5), 0) << pv_error(m.get());
+    ASSERT_EQ(pv_day_weather(m.get(), "prcp", &v), 0);
+    EXPECT_EQ(v, 5);
+    EXPECT_NE(pv_set_day_weather(m.get(), "prcp", -1), 0);
+    EXPECT_NE(pv_set_day_weather(m.get(), "rain", 1), 0);
+    EXPECT_NE(pv_set_day_weather(m.get(), "tmax", NAN), 0);
+    ASSERT_EQ(pv_step(m.get(), 1), 0);
+    ASSERT_EQ(pv_day_weather(m.get(), "prcp", &v), 0);
+    EXPECT_EQ(v, 5);  // the day just simulated took it
+    ASSERT_EQ(pv_step(m.get(), 1), 0);
+    ASSERT_EQ(pv_day_weather(m.get(), "prcp", &v), 0);
+    EXPECT_EQ(v, cols[3][151]);
+    ASSERT_EQ(pv_step(m.get(), 1000), 0);
+    EXPECT_NE(pv_set_day_weather(m.get(), "prcp", 1), 0);  // the run has ended
+
+    // The same run as a met file whose record 150 says 5 cm.
+    Model file = open(rc.ini());
+    ASSERT_EQ(pv_select(file.get(), outputs), 0);
+    cols[3][150] = 5;
+    ASSERT_EQ(set_weather(file, cols), 0);
+    ASSERT_EQ(pv_run(file.get()), 0) << pv_error(file.get());
+    for (const char* out : {"soilw_SUM", "evapotransp", "daily_gpp", "daily_nee"}) EXPECT_EQ(series(m, out), series(file, out)) << out;
+    Model plain = open(rc.ini());
+    ASSERT_EQ(pv_select(plain.get(), outputs), 0);
+    ASSERT_EQ(pv_run(plain.get()), 0);
+    EXPECT_GT(series(m, "soilw_SUM")[150], series(plain, "soilw_SUM")[150]);
+    EXPECT_EQ(series(m, "soilw_SUM")[149], series(plain, "soilw_SUM")[149]);
+}

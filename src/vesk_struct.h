@@ -55,6 +55,10 @@ struct control_struct {
     int varSGS_flag;    // flag: yearly onset-day data in use
     int varEGS_flag;    // flag: yearly offset-day data in use
     int GWD_flag;       // flag: groundwater depth data in use
+    // Spinup method: 0 the standard one, 1 the accelerated one
+    // (run/spinup_accelerated.h). No INI line sets it: only the library's
+    // callers (the ensemble tool's --spinup-mode) choose it.
+    int spinup_mode;
     std::string yearly_folder;  // folder of the yearly files of fixed name; empty: the working directory
     std::string run_folder;     // folder of the run's relative file names; empty: the working directory
 };

@@ -65,7 +65,9 @@ def date_index(year, month, day, noleap=False, name="date"):
         import xarray as xr
 
         make = cftime.DatetimeNoLeap if noleap else cftime.DatetimeProlepticGregorian
-        return xr.CFTimeIndex([make(int(y), int(m), int(d)) for y, m, d in zip(year, month, day)], name=name)
+        # An array of the dates (not a list) spares the index a check of each.
+        dates = np.frompyfunc(make, 3, 1)(year.tolist(), month.tolist(), day.tolist())
+        return xr.CFTimeIndex(np.asarray(dates, dtype=object).reshape(-1), name=name)
     # Days since 1970-01-01 from the civil date (Hinnant 2013, days_from_civil),
     # much faster than pandas' conversion of year, month and day columns.
     y = year - (month <= 2)

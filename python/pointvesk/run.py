@@ -26,6 +26,11 @@ def _dates(kind, first_year, records, spinup, rule=DAYMET):
 
 def _check_finite(values, output, first_year):
     """The model writes finite values only: a value that is not is a damaged file."""
+    # A sum is finite when every value is (and then mostly is): a quick pass
+    # first, the values one by one only when it is not.
+    with np.errstate(over="ignore", invalid="ignore"):
+        if np.isfinite(values.sum()):
+            return
     bad = ~np.isfinite(values)
     if bad.any():
         record, k = (int(x) for x in np.argwhere(bad)[0])
@@ -55,7 +60,9 @@ def _frame(output, first_year, spinup, rule=DAYMET):
         if v["name"] not in seen:  # a code listed twice is the same variable
             seen.add(v["name"])
             keep.append(k)
-    frame = pd.DataFrame(values[:, keep], columns=[variables[k]["name"] for k in keep],
+    if len(keep) < nvar:
+        values = values[:, keep]
+    frame = pd.DataFrame(values, columns=[variables[k]["name"] for k in keep], copy=False,
                          index=_dates(output["kind"], first_year, output["records"], spinup, rule))
     frame.attrs = {
         "kind": output["kind"],

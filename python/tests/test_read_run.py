@@ -148,3 +148,14 @@ def test_a_damaged_binary_file_is_refused_naming_variable_and_day(example, tmp_p
     with pytest.raises(ValueError, match=r"holds the value inf for proj_lai \(code 509\) in record 401, year "
                                          r"2001, day 36 \(yday 35\): the file is damaged"):
         pointvesk.read_run(folder / "deciduous_forest_normal.ini")
+
+
+def test_finite_values_near_the_largest_float_are_read(example, tmp_path):
+    # Their sum overflows single precision; each of them is finite all the same.
+    folder = _copy_of(example, tmp_path)
+    path = folder / "deciduous_forest_normal.dayout"
+    values = np.fromfile(path, dtype="<f4").reshape(-1, 10)
+    values[:, 2] = np.float32(3e38)
+    values.tofile(path)
+    run = pointvesk.read_run(folder / "deciduous_forest_normal.ini")
+    assert (run.daily["proj_lai"].to_numpy() == np.float32(3e38)).all()

@@ -9,20 +9,20 @@ namespace {
 
 constexpr double RBL_REF = 107.0;     // soil boundary-layer resistance at 20 degC, 101300 Pa [s m-1]
 constexpr double P_REF = 101300.0;    // [Pa]
-constexpr double T_REF = 293.15;      // [K]
-constexpr double CORR_EXP = 1.75;
 constexpr double WET_SHARE = 0.6;     // evaporation / potential on a wet day
 constexpr double DRY_COEF = 0.3;      // drying-day evaporation / potential = 0.3 / dsr^2
 
 }  // namespace
 
-int baresoil_evap(const metvar_struct* metv, wflux_struct* wf, double* dsr_ptr)
+int baresoil_evap(const metvar_struct* metv, wflux_struct* wf, double* dsr_ptr, air_terms* air)
 {
     double dsr = *dsr_ptr;
+    air_terms own;
+    if (air == nullptr) air = &own;
 
     // The boundary-layer resistance scales inversely with the diffusivity
     // of water vapour, which rises with temperature and falls with pressure.
-    const double rcorr = 1.0 / (P_REF * std::pow((metv->tday + 273.15) / T_REF, CORR_EXP) / metv->pa);
+    const double rcorr = 1.0 / (P_REF * air_terms_at(metv->tday, air).diffusivity_factor / metv->pa);
     const double rbl = RBL_REF * rcorr;
 
     pmet_struct pmet{};
@@ -34,7 +34,7 @@ int baresoil_evap(const metvar_struct* metv, wflux_struct* wf, double* dsr_ptr)
     pmet.rh = rbl;
 
     double rate = 0.0;  // [kg m-2 s-1]
-    penmon(&pmet, 0, &rate);
+    penmon(&pmet, 0, &rate, air);
     const double pot_evap = rate * metv->dayl;
     wf->pot_evap = pot_evap;
 

@@ -18,13 +18,13 @@ double resistance(double g)
 // Transpiration of the sunlit and shaded leaves over `seconds` of daylight
 // [kg m-2], from the leaf-scale rates scaled up by the leaf area of each class.
 double transpiration(const metvar_struct* metv, const epvar_struct* epv, pmet_struct* pmet, double seconds,
-                     int* status)
+                     air_terms* air, int* status)
 {
     double t = 0.0;
     pmet->rv = resistance(epv->gl_t_wv_sun);
     pmet->rh = resistance(epv->gl_sh);
     pmet->irad = metv->swabs_per_plaisun;
-    if (penmon(pmet, 0, &t) != 0) {
+    if (penmon(pmet, 0, &t, air) != 0) {
         msg_printf("ERROR: penmon() for adjusted transpiration... \n");
         *status = 1;
     }
@@ -33,7 +33,7 @@ double transpiration(const metvar_struct* metv, const epvar_struct* epv, pmet_st
     pmet->rv = resistance(epv->gl_t_wv_shade);
     pmet->rh = resistance(epv->gl_sh);
     pmet->irad = metv->swabs_per_plaishade;
-    if (penmon(pmet, 0, &t) != 0) {
+    if (penmon(pmet, 0, &t, air) != 0) {
         msg_printf("ERROR: penmon() for adjusted transpiration... \n");
         *status = 1;
     }
@@ -43,8 +43,10 @@ double transpiration(const metvar_struct* metv, const epvar_struct* epv, pmet_st
 
 }  // namespace
 
-int canopy_et(const epconst_struct*, const metvar_struct* metv, epvar_struct* epv, wflux_struct* wf)
+int canopy_et(const epconst_struct*, const metvar_struct* metv, epvar_struct* epv, wflux_struct* wf, air_terms* air)
 {
+    air_terms own;
+    if (air == nullptr) air = &own;
     int status = 0;
     double trans = 0.0;
     double cwe = 0.0;  // canopy water evaporation [kg m-2]
@@ -61,7 +63,7 @@ int canopy_et(const epconst_struct*, const metvar_struct* metv, epvar_struct* ep
         pmet.rh = resistance(epv->gc_sh);
         pmet.irad = metv->swabs;
         double e = 0.0;  // [kg m-2 s-1]
-        if (penmon(&pmet, 0, &e) != 0) {
+        if (penmon(&pmet, 0, &e, air) != 0) {
             msg_printf("ERROR: penmon() for canopy evap... \n");
             status = 1;
         }
@@ -69,7 +71,7 @@ int canopy_et(const epconst_struct*, const metvar_struct* metv, epvar_struct* ep
             // dry before the end of the day: transpire for the rest of it
             const double e_dayl = intercepted / e;
             cwe = intercepted;
-            trans = transpiration(metv, epv, &pmet, dayl - e_dayl, &status);
+            trans = transpiration(metv, epv, &pmet, dayl - e_dayl, air, &status);
         } else {
             // Wet all day. Without an evaporative demand (e <= 0) nothing
             // evaporates and no dew is added to the canopy.
@@ -77,7 +79,7 @@ int canopy_et(const epconst_struct*, const metvar_struct* metv, epvar_struct* ep
             trans = 0.0;
         }
     } else {
-        trans = transpiration(metv, epv, &pmet, dayl, &status);
+        trans = transpiration(metv, epv, &pmet, dayl, air, &status);
     }
 
     // Soil water stress acts on transpiration again, beyond its effect on

@@ -11,8 +11,6 @@
 namespace {
 
 constexpr double P_REF = 101300.0;  // [Pa]
-constexpr double T_REF = 293.15;    // [K]
-constexpr double CORR_EXP = 1.75;
 constexpr double PPFD_HALF = 75.0;  // PPFD of half-open stomata [umol m-2 s-1]
 constexpr double CO2_COEF = 39.43;
 constexpr double CO2_EXP = -0.64;
@@ -36,12 +34,13 @@ double in_series(double g1, double g2)
 }  // namespace
 
 int conduct_calc(const control_struct* ctrl, const metvar_struct* metv, const epconst_struct* epc,
-                 const siteconst_struct* sitec, epvar_struct* epv, int simyr)
+                 const siteconst_struct* sitec, epvar_struct* epv, int simyr, air_terms* air)
 {
     int status = 0;
 
     // conductances rise with the diffusivity of water vapour
-    const double gcorr = std::pow((metv->tday + 273.15) / T_REF, CORR_EXP) * P_REF / metv->pa;
+    air_terms own;
+    const double gcorr = air_terms_at(metv->tday, air != nullptr ? air : &own).diffusivity_factor * P_REF / metv->pa;
     const double gl_bl = epc->gl_bl * gcorr;
     const double gl_c = epc->gl_c * gcorr;
 

@@ -23,12 +23,20 @@ double n_per_area(double proj_sla, double leaf_cn)
     return proj_sla > 0 ? 1.0 / (proj_sla * leaf_cn) : 0.0;
 }
 
+// Q10 factor q10^((t - 20) / 10) of a temperature t [degC], from the base-2
+// logarithm of the day's Q10: one logarithm a day in place of a power per
+// temperature, and for the fixed Q10 of 2 (log2 = 1) exactly 2^((t - 20) / 10).
+double q10_factor(double log2_q10, double t)
+{
+    return std::exp2(log2_q10 * ((t - T_REF) / 10.0));
+}
+
 // Q10 factor of each rooted layer at its own soil temperature; the fine and
 // the live coarse roots share them. Returns the number of rooted layers.
-int rooted_factors(const epvar_struct* epv, const metvar_struct* metv, double q10, double factor[N_SOILLAYERS])
+int rooted_factors(const epvar_struct* epv, const metvar_struct* metv, double log2_q10, double factor[N_SOILLAYERS])
 {
     int n = 0;
-    for (; n < epv->n_rootlayers && n < N_SOILLAYERS; ++n) factor[n] = std::pow(q10, (metv->tsoil[n] - T_REF) / 10.0);
+    for (; n < epv->n_rootlayers && n < N_SOILLAYERS; ++n) factor[n] = q10_factor(log2_q10, metv->tsoil[n]);
     return n;
 }
 
@@ -47,15 +55,16 @@ int maint_resp(const cstate_struct* cs, const nstate_struct* ns, const epconst_s
 {
     const double mrpern = epc->mrpern;
     const double q10 = epc->q10depend_flag != 0 ? Q10_A - Q10_B * metv->tavg : Q10_FIXED;
-    const double tavg_factor = std::pow(q10, (metv->tavg - T_REF) / 10.0);
+    const double log2_q10 = std::log2(q10);
+    const double tavg_factor = q10_factor(log2_q10, metv->tavg);
 
     if (cs->leafc != 0) {
         const double t1 = ns->leafn * mrpern;  // daily rate at 20 degC
-        const double day_factor = std::pow(q10, (metv->tday - T_REF) / 10.0);
+        const double day_factor = q10_factor(log2_q10, metv->tday);
         cf->leaf_day_mr = t1 * day_factor * metv->dayl / SEC_PER_DAY;
         epv->dlmr_area_sun = n_per_area(epv->sun_proj_sla, epc->leaf_cn) * mrpern * day_factor / UMOL_TO_KGC_DAY;
         epv->dlmr_area_shade = n_per_area(epv->shade_proj_sla, epc->leaf_cn) * mrpern * day_factor / UMOL_TO_KGC_DAY;
-        const double night_factor = std::pow(q10, (metv->tnight - T_REF) / 10.0);
+        const double night_factor = q10_factor(log2_q10, metv->tnight);
         cf->leaf_night_mr = t1 * night_factor * (SEC_PER_DAY - metv->dayl) / SEC_PER_DAY;
     } else {
         cf->leaf_day_mr = 0.0;
@@ -65,7 +74,7 @@ int maint_resp(const cstate_struct* cs, const nstate_struct* ns, const epconst_s
     }
 
     double factor[N_SOILLAYERS];
-    const int nroot = cs->frootc != 0 || epc->woody != 0 ? rooted_factors(epv, metv, q10, factor) : 0;
+    const int nroot = cs->frootc != 0 || epc->woody != 0 ? rooted_factors(epv, metv, log2_q10, factor) : 0;
     cf->froot_mr = cs->frootc != 0 ? rooted_mr(ns->frootn, epv, mrpern, factor, nroot) : 0.0;
     cf->fruit_mr = cs->fruitc != 0 ? ns->fruitn * mrpern * tavg_factor : 0.0;
 

@@ -12,6 +12,8 @@ constexpr double CP = 1010.0;          // specific heat of air [J kg-1 K-1]
 constexpr double SB4 = 2.268e-07;      // 4 x Stefan-Boltzmann constant [W m-2 K-4]
 constexpr double EPS = 0.6219;         // molecular weight ratio water / dry air
 constexpr double DT = 0.2;             // half step for the slope of the saturation curve [degC]
+constexpr double DIFF_T_REF = 293.15;  // reference temperature of the vapour diffusivity [K]
+constexpr double DIFF_EXP = 1.75;      // its temperature exponent
 
 }  // namespace
 
@@ -20,7 +22,19 @@ double sat_vapour_pressure(double t)
     return 610.7 * std::exp(17.38 * t / (239.0 + t));
 }
 
-int penmon(const pmet_struct* in, int out_flag, double* et)
+const air_terms& air_terms_at(double t, air_terms* cache)
+{
+    if (!(cache->t == t)) {
+        cache->t = t;
+        const double t1 = t + DT;
+        const double t2 = t - DT;
+        cache->svp_slope = (sat_vapour_pressure(t1) - sat_vapour_pressure(t2)) / (t1 - t2);
+        cache->diffusivity_factor = std::pow((t + 273.15) / DIFF_T_REF, DIFF_EXP);
+    }
+    return *cache;
+}
+
+int penmon(const pmet_struct* in, int out_flag, double* et, air_terms* air)
 {
     const double ta = in->ta;
     const double tk = ta + 273.15;
@@ -34,9 +48,8 @@ int penmon(const pmet_struct* in, int out_flag, double* et)
 
     const double lhvap = 2.5023e6 - 2430.54 * ta;  // [J kg-1]
 
-    const double t1 = ta + DT;
-    const double t2 = ta - DT;
-    const double s = (sat_vapour_pressure(t1) - sat_vapour_pressure(t2)) / (t1 - t2);  // [Pa K-1]
+    air_terms own;
+    const double s = air_terms_at(ta, air != nullptr ? air : &own).svp_slope;  // [Pa K-1]
 
     // Latent heat flux [W m-2]. An infinite vapour resistance makes the
     // denominator infinite and the flux 0.

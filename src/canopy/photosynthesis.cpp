@@ -52,7 +52,46 @@ double limited_rate(double a, double b, double c, int* status)
 
 }  // namespace
 
-int photosynthesis(const epconst_struct* epc, const metvar_struct* metv, psn_struct* psn)
+namespace {
+
+// q^((t - t0) / 10) as a power of 2 of the constant log2(q): exp2 costs
+// less than pow and agrees with it to within a unit of the last digit.
+double q10_power(double log2_q, double t, double t0)
+{
+    return std::exp2(log2_q * ((t - t0) / 10.0));
+}
+
+const double LOG2_Q10KO = std::log2(q10Ko);
+const double LOG2_Q10KC = std::log2(q10Kc);
+const double LOG2_Q10ACT = std::log2(q10act);
+const double LOG2_Q10KC_LOW = std::log2(LOW_T_FACTOR * q10Kc);
+const double LOG2_Q10ACT_LOW = std::log2(LOW_T_FACTOR * q10act);
+const double LOG2_Q10KP = std::log2(Q10Kp);
+
+}  // namespace
+
+void psn_temperature(double t, int c3, psn_temperature_terms* terms)
+{
+    terms->t = t;
+    terms->c3 = c3;
+    terms->Ko = Ko25 * q10_power(LOG2_Q10KO, t, 25.0) * 100.0;  // mbar to Pa
+    double Kc;
+    double act;
+    if (t > T_LOW) {
+        Kc = Kc25 * q10_power(LOG2_Q10KC, t, 25.0);
+        act = act25 * q10_power(LOG2_Q10ACT, t, 25.0);
+    } else {
+        // steeper response below 15 degC, joining the upper curve at 15 degC
+        Kc = Kc25 * q10_power(LOG2_Q10KC_LOW, t, T_LOW) / q10Kc;
+        act = act25 * q10_power(LOG2_Q10ACT_LOW, t, T_LOW) / q10act;
+    }
+    terms->Kc = Kc * 0.1;             // ubar to Pa
+    terms->act = act * (1e6 / 60.0);  // per minute to per second, mg to kg Rubisco
+    terms->Kp = c3 != 0 ? 0.0 : Kp25 * q10_power(LOG2_Q10KP, t, 25.0) * 0.1;
+}
+
+int photosynthesis(const epconst_struct* epc, const metvar_struct* metv, psn_struct* psn,
+                   psn_temperature_terms* terms)
 {
     int status = 0;
     const double t = psn->t;
@@ -66,21 +105,13 @@ int photosynthesis(const epconst_struct* epc, const metvar_struct* metv, psn_str
     const double O2 = O2_FRACTION * pa;
     psn->O2 = O2;
 
-    const double Ko = Ko25 * std::pow(q10Ko, (t - 25.0) / 10.0) * 100.0;  // mbar to Pa
+    psn_temperature_terms own;
+    if (terms == nullptr) terms = &own;
+    if (!(terms->t == t && terms->c3 == psn->c3)) psn_temperature(t, psn->c3, terms);
+    const double Ko = terms->Ko;
+    const double Kc = terms->Kc;
+    const double act = terms->act;
     psn->Ko = Ko;
-
-    double Kc;
-    double act;
-    if (t > T_LOW) {
-        Kc = Kc25 * std::pow(q10Kc, (t - 25.0) / 10.0);
-        act = act25 * std::pow(q10act, (t - 25.0) / 10.0);
-    } else {
-        // steeper response below 15 degC, joining the upper curve at 15 degC
-        Kc = Kc25 * std::pow(LOW_T_FACTOR * q10Kc, (t - T_LOW) / 10.0) / q10Kc;
-        act = act25 * std::pow(LOW_T_FACTOR * q10act, (t - T_LOW) / 10.0) / q10act;
-    }
-    Kc *= 0.1;          // ubar to Pa
-    act *= 1e6 / 60.0;  // per minute to per second, mg to kg Rubisco
     psn->Kc = Kc;
     psn->Ca = Ca;
 
@@ -129,7 +160,7 @@ int photosynthesis(const epconst_struct* epc, const metvar_struct* metv, psn_str
             Aj = std::min(0.0, J / 4.5 - Rd);
         }
     } else {
-        const double Kp = Kp25 * std::pow(Q10Kp, (t - 25.0) / 10.0) * 0.1;
+        const double Kp = terms->Kp;
 
         // mesophyll CO2 and O2 at Rubisco [Pa]
         double Cm = co2 * 0.7 * (1.674 - 0.061294 * t + 0.001688 * t * t - 8.8741e-06 * t * t * t) / 0.73547;

@@ -48,6 +48,7 @@ int ensemble_job_prepare(const ensemble_job& job, ensemble_prepared* p)
         return 1;
     if (p->calibrating) calibration_plan(&p->calib, &p->plan);
 
+    p->base.spinup_mode = job.spinup_mode;
     if (ensemble_base_read(job.ini, job.spinup_ini, &p->base)) return 1;
     return ensemble_job_check_files(job, p->base);
 }

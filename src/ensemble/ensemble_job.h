@@ -17,6 +17,7 @@
 struct ensemble_job {
     std::string ini;           // base case
     std::string spinup_ini;    // optional spinup case run first
+    int spinup_mode = 0;       // the members' spinup: SPINUP_STANDARD or SPINUP_ACCELERATED
     std::string members_file;  // MEMBERS.csv, or
     std::string sample_file;   // parameter ranges to sample
     sample_method method = sample_method::lhs;

@@ -100,6 +100,7 @@ int member_run(const ensemble_base& base, const member_overrides& o, const membe
     const restart_data_struct* handed = nullptr;
     if (base.has_spinup) {
         run_request q = member_request(base.spinup, o);
+        q.spinup_mode = base.spinup_mode;
         q.codes = std::vector<int>{};
         q.keep_series = false;
         run_session s;
@@ -130,6 +131,7 @@ int member_run(const ensemble_base& base, const member_overrides& o, const membe
     ctx.series = &out->series;
 
     run_request q = member_request(base.run, o);
+    q.spinup_mode = base.spinup_mode;  // a base case that is a spinup itself
     q.restart = handed;
     q.codes = codes;
     q.keep_series = false;

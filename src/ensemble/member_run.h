@@ -22,6 +22,10 @@ struct ensemble_base {
     ensemble_case run;
     ensemble_case spinup;
     bool has_spinup = false;
+    // The members' spinup method (the spinup case's, or a base case that is
+    // a spinup itself): SPINUP_STANDARD or SPINUP_ACCELERATED
+    // (run/spinup_accelerated.h).
+    int spinup_mode = 0;
 };
 
 int ensemble_base_read(const std::string& ini, const std::string& spinup_ini, ensemble_base* base);

@@ -12,11 +12,11 @@
 
 namespace {
 
-const export_variable* find_var(const export_table& t, int code)
+int find_var(const export_table& t, int code)
 {
-    for (const export_variable& v : t.vars)
-        if (v.code == code) return &v;
-    return nullptr;
+    for (std::size_t k = 0; k < t.vars.size(); ++k)
+        if (t.vars[k].code == code) return static_cast<int>(k);
+    return -1;
 }
 
 }  // namespace
@@ -30,13 +30,13 @@ void add_benchmark_aliases(export_table* table)
         const output_alias& a = aliases[i];
         if (a.flux && !time_mean) continue;
         // The first way whose every code the file holds.
-        const alias_recipe* way = alias_way(a, [&](int code) { return find_var(*table, code) != nullptr; });
+        const alias_recipe* way = alias_way(a, [&](int code) { return find_var(*table, code) >= 0; });
         if (way == nullptr) continue;
-        std::vector<const export_variable*> src;
+        std::vector<int> src;
         std::vector<std::string> names;
         for (int k = 0; k < alias_terms(*way); ++k) {
             src.push_back(find_var(*table, way->codes[k]));
-            names.push_back(src.back()->name);
+            names.push_back(table->vars[static_cast<std::size_t>(src.back())].name);
         }
         export_variable v;
         v.name = a.name;
@@ -45,12 +45,11 @@ void add_benchmark_aliases(export_table* table)
         v.positive = a.positive;
         v.long_name = a.long_name;
         v.source = alias_source(a, *way, names.data());
-        v.values.resize(static_cast<std::size_t>(table->records));
-        double x[4];
-        for (std::size_t i = 0; i < v.values.size(); ++i) {
-            for (std::size_t k = 0; k < src.size(); ++k) x[k] = src[k]->values[i];
-            v.values[i] = static_cast<float>(alias_value(a, *way, x));
-        }
+        v.alias = &a;
+        v.alias_way = way;
+        v.alias_of = std::move(src);
         table->vars.push_back(std::move(v));
     }
+    // The values of the records held now.
+    export_table_aliases(table);
 }

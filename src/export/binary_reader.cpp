@@ -2,17 +2,17 @@
 // little-endian whatever the host, no header.
 #include "export/binary_reader.h"
 
+#include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
 
 #include "base/message.h"
 
-int read_binary_output(const std::string& path, int nvar, long records, std::vector<float>* values)
+int binary_stream_open(const std::string& path, int nvar, long records, binary_stream* s)
 {
-    values->clear();
+    *s = binary_stream{};
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) {
         msg_printf("Error: the binary output %s is missing\n", path.c_str());
@@ -27,24 +27,51 @@ int read_binary_output(const std::string& path, int nvar, long records, std::vec
                    path.c_str(), ec ? std::uintmax_t{0} : size, nvar, records, expected, record_bytes);
         return 1;
     }
-    std::FILE* fp = std::fopen(path.c_str(), "rb");
-    if (fp == nullptr) {
+    s->fp = std::fopen(path.c_str(), "rb");
+    if (s->fp == nullptr) {
         msg_printf("Error: cannot open the binary output %s for reading\n", path.c_str());
         return 1;
     }
-    std::vector<unsigned char> bytes(static_cast<std::size_t>(expected));
-    const std::size_t got = bytes.empty() ? 0 : std::fread(bytes.data(), 1, bytes.size(), fp);
-    std::fclose(fp);
+    s->path = path;
+    s->nvar = nvar;
+    s->records = records;
+    return 0;
+}
+
+int binary_stream_read(binary_stream* s, long count, std::vector<float>* values)
+{
+    const long n = std::max(0L, std::min(count, s->records - s->next));
+    const std::size_t floats = static_cast<std::size_t>(n) * static_cast<std::size_t>(s->nvar);
+    std::vector<unsigned char> bytes(4 * floats);
+    const std::size_t got = bytes.empty() ? 0 : std::fread(bytes.data(), 1, bytes.size(), s->fp);
     if (got != bytes.size()) {
-        msg_printf("Error reading the binary output %s: %zu of %zu bytes read\n", path.c_str(), got, bytes.size());
+        msg_printf("Error reading the binary output %s: %zu of %zu bytes read\n", s->path.c_str(), got, bytes.size());
         return 1;
     }
-    values->resize(bytes.size() / 4);
-    for (std::size_t i = 0; i < values->size(); ++i) {
+    values->resize(floats);
+    for (std::size_t i = 0; i < floats; ++i) {
         const unsigned char* b = &bytes[4 * i];
         const std::uint32_t u = static_cast<std::uint32_t>(b[0]) | (static_cast<std::uint32_t>(b[1]) << 8) |
                                 (static_cast<std::uint32_t>(b[2]) << 16) | (static_cast<std::uint32_t>(b[3]) << 24);
         std::memcpy(&(*values)[i], &u, sizeof u);
     }
+    s->next += n;
     return 0;
+}
+
+void binary_stream_close(binary_stream* s)
+{
+    if (s->fp != nullptr) std::fclose(s->fp);
+    s->fp = nullptr;
+}
+
+int read_binary_output(const std::string& path, int nvar, long records, std::vector<float>* values)
+{
+    values->clear();
+    binary_stream s;
+    if (binary_stream_open(path, nvar, records, &s)) return 1;
+    const int rc = binary_stream_read(&s, records, values);
+    binary_stream_close(&s);
+    if (rc) values->clear();
+    return rc;
 }

@@ -13,4 +13,7 @@
 // year, month; annual: year), then the model's variables (the benchmarking
 // aliases go to the NetCDF files only).
 int write_csv(const std::string& path, const export_table& table);
+// The same a block of records at a time, each put in the table by `next`
+// first.
+int write_csv_blocks(const std::string& path, export_table& table, const export_block_source& next);
 void write_csv_stream(std::ostream& out, const export_table& table);

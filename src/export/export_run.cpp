@@ -2,6 +2,7 @@
 // the first file is written, so that bad input writes nothing.
 #include "export/export_run.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "base/file_guard.h"
@@ -28,19 +29,30 @@ int export_run(const run_layout& run, const export_options& opt, std::vector<std
     std::vector<code_info> codes;
     if (output_code_table(&codes)) return 1;
 
+    // Every output is checked before the first file is written: its size,
+    // its codes, and every value (a block of records at a time), with the
+    // aliases of the NetCDF files (one summing two values near the largest
+    // float could overflow); the CSV files hold the model's variables alone.
     std::vector<export_table> tables;
+    std::vector<float> block;
     for (const output_file_info& f : run.outputs) {
-        std::vector<float> values;
-        if (read_binary_output(f.path, static_cast<int>(f.codes.size()), f.records, &values)) return 1;
+        binary_stream s;
+        if (binary_stream_open(f.path, static_cast<int>(f.codes.size()), f.records, &s)) return 1;
         export_table t;
-        if (make_export_table(codes, f, run, values, &t)) return 1;
-        // The aliases of the NetCDF files, formed and checked before anything
-        // is written (one summing two values near the largest float could
-        // overflow); the CSV files hold the model's variables alone.
-        if (opt.netcdf && opt.aliases) {
-            add_benchmark_aliases(&t);
-            if (check_finite_values(t, f.path)) return 1;
+        int rc = make_export_table_layout(codes, f, run, &t);
+        if (rc == 0 && opt.netcdf && opt.aliases) add_benchmark_aliases(&t);
+        for (long first = 0; rc == 0 && first < f.records; first += EXPORT_BLOCK_RECORDS) {
+            const long count = std::min(EXPORT_BLOCK_RECORDS, f.records - first);
+            rc = binary_stream_read(&s, count, &block);
+            if (rc == 0) {
+                export_table_fill(&t, block, first, count);
+                rc = check_finite_values(t, f.path);
+            }
         }
+        binary_stream_close(&s);
+        if (rc) return 1;
+        for (export_variable& v : t.vars) v.values.clear();
+        t.first = 0;
         tables.push_back(std::move(t));
     }
     if (!opt.output_dir.empty()) {
@@ -70,19 +82,35 @@ int export_run(const run_layout& run, const export_options& opt, std::vector<std
     meta.ini_file = run.ini;
     meta.epc_file = run.epc_file;
     meta.met_file = run.met_file;
+    // Each file is written a block of records at a time, read from the binary
+    // output as it goes: the memory used does not grow with the run.
     for (std::size_t k = 0; k < tables.size(); ++k) {
+        const output_file_info& f = run.outputs[k];
         export_table& t = tables[k];
+        binary_stream s;
+        auto next = [&](long first, long count, export_table* table) {
+            if (first == 0) {
+                binary_stream_close(&s);
+                if (binary_stream_open(f.path, static_cast<int>(f.codes.size()), f.records, &s)) return 1;
+            }
+            if (binary_stream_read(&s, count, &block)) return 1;
+            export_table_fill(table, block, first, count);
+            return 0;
+        };
+        int rc = 0;
         if (opt.csv) {
             const std::string name = export_file_name(run, t.kind, ".csv", opt);
-            if (write_csv(name, t)) return 1;
-            written->push_back(name);
+            rc = write_csv_blocks(name, t, next);
+            if (rc == 0) written->push_back(name);
         }
-        if (opt.netcdf) {
-            meta.source_file = run.outputs[k].path;
+        if (rc == 0 && opt.netcdf) {
+            meta.source_file = f.path;
             const std::string name = export_file_name(run, t.kind, ".nc", opt);
-            if (write_netcdf(name, t, meta)) return 1;
-            written->push_back(name);
+            rc = write_netcdf_blocks(name, t, meta, next);
+            if (rc == 0) written->push_back(name);
         }
+        binary_stream_close(&s);
+        if (rc) return 1;
     }
     return 0;
 }

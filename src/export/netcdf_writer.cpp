@@ -8,7 +8,10 @@
 #include <netcdf.h>
 
 #include <ctime>
+#include <algorithm>
 #include <string>
+#include <type_traits>
+#include <vector>
 
 #include "base/message.h"
 #include "base/temp_file.h"
@@ -57,7 +60,24 @@ public:
         if (!ok()) return id;
         const std::vector<int> d(dims);
         check(nc_def_var(ncid_, name, type, static_cast<int>(d.size()), d.empty() ? nullptr : d.data(), &id), name);
-        if (compress && ok()) check(nc_def_var_deflate(ncid_, id, 1, 1, DEFLATE_LEVEL), name);
+        if (compress && ok()) {
+            // Chunks of the records a block writes along time (the first
+            // dimension), so that a block fills whole chunks and the library
+            // holds no more than a block of each variable.
+            std::vector<std::size_t> chunks(d.size());
+            for (std::size_t k = 0; k < d.size() && ok(); ++k) {
+                check(nc_inq_dimlen(ncid_, d[k], &chunks[k]), name);
+                if (chunks[k] == 0) chunks[k] = 1;
+            }
+            chunks[0] = std::min(chunks[0], static_cast<std::size_t>(EXPORT_BLOCK_RECORDS));
+            if (ok()) check(nc_def_var_chunking(ncid_, id, NC_CHUNKED, chunks.data()), name);
+            // A cache of two chunks, whole chunks leaving it first: a chunk
+            // is complete once its block is written.
+            std::size_t bytes = 8;
+            for (std::size_t c : chunks) bytes *= c;
+            if (ok()) check(nc_set_var_chunk_cache(ncid_, id, 2 * bytes, 7, 1.0f), name);
+            if (ok()) check(nc_def_var_deflate(ncid_, id, 1, 1, DEFLATE_LEVEL), name);
+        }
         return id;
     }
     void text(int varid, const char* att, const std::string& value)
@@ -79,6 +99,20 @@ public:
     void put(int varid, const int* v)
     {
         if (ok()) check(nc_put_var_int(ncid_, varid, v), "values");
+    }
+    // Values of records [first, first + count) of a variable on (time), (time,
+    // bnds) with width 2, or (time, lat, lon).
+    template <typename T>
+    void put_block(int varid, std::size_t first, std::size_t count, std::size_t width, int ndims, const T* v)
+    {
+        if (!ok() || count == 0) return;
+        const std::size_t start[3] = {first, 0, 0};
+        const std::size_t counts[3] = {count, ndims > 1 && width > 1 ? width : 1, 1};
+        int status;
+        if constexpr (std::is_same_v<T, double>) status = nc_put_vara_double(ncid_, varid, start, counts, v);
+        else if constexpr (std::is_same_v<T, float>) status = nc_put_vara_float(ncid_, varid, start, counts, v);
+        else status = nc_put_vara_int(ncid_, varid, start, counts, v);
+        check(status, "values");
     }
     void put_string(int varid, const std::string& s)
     {
@@ -124,7 +158,7 @@ const char* kind_title(output_kind kind)
     return "";
 }
 
-int write_file(const std::string& path, const export_table& t, const netcdf_meta& m)
+int write_file(const std::string& path, export_table& t, const netcdf_meta& m, const export_block_source& next)
 {
     nc_writer nc(path);
     nc.create();
@@ -241,33 +275,52 @@ int write_file(const std::string& path, const export_table& t, const netcdf_meta
             "of each year.");
     nc.enddef();
 
-    std::vector<double> time(n), bnds(2 * n);
-    std::vector<int> year(n), sub(n), date(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        double a, b;
-        output_record_span(t.kind, static_cast<long>(i), &a, &b);
-        time[i] = 0.5 * (a + b);
-        bnds[2 * i] = a;
-        bnds[2 * i + 1] = b;
-        const record_date d = output_record_date(t.kind, t.first_year, static_cast<long>(i));
-        year[i] = d.year;
-        sub[i] = t.kind == output_kind::daily ? d.yday : d.month;
-        if (t.kind == output_kind::daily)
-            date[i] = yyyymmdd(daily_record_real_date(t.first_year, static_cast<long>(i), t.calendar, t.spinup));
-    }
-    if (n > 0) {
-        nc.put(v_time, time.data());
-        nc.put(v_bnds, bnds.data());
-        nc.put(v_year, year.data());
-        if (v_sub >= 0) nc.put(v_sub, sub.data());
-        if (v_date >= 0) nc.put(v_date, date.data());
-    }
     nc.put(v_lat, &m.lat);
     if (v_lon >= 0) nc.put(v_lon, &m.lon);
     nc.put(v_elev, &m.elev);
     if (v_site >= 0) nc.put_string(v_site, m.site);
-    for (std::size_t k = 0; k < t.vars.size(); ++k)
-        if (n > 0) nc.put(ids[k], t.vars[k].values.data());
+
+    // The time coordinates and the values a block of records at a time (all
+    // of them at once without a block source).
+    const int value_dims = m.grid ? 3 : 1;
+    std::vector<double> time, bnds;
+    std::vector<int> year, sub, date;
+    auto put_records = [&]() {
+        const std::size_t first = static_cast<std::size_t>(t.first);
+        const std::size_t held = t.vars.empty() ? n - first : t.vars[0].values.size();
+        time.resize(held);
+        bnds.resize(2 * held);
+        year.resize(held);
+        sub.resize(held);
+        date.resize(held);
+        for (std::size_t i = 0; i < held; ++i) {
+            const long r = static_cast<long>(first + i);
+            double a, b;
+            output_record_span(t.kind, r, &a, &b);
+            time[i] = 0.5 * (a + b);
+            bnds[2 * i] = a;
+            bnds[2 * i + 1] = b;
+            const record_date d = output_record_date(t.kind, t.first_year, r);
+            year[i] = d.year;
+            sub[i] = t.kind == output_kind::daily ? d.yday : d.month;
+            if (t.kind == output_kind::daily) date[i] = yyyymmdd(daily_record_real_date(t.first_year, r, t.calendar, t.spinup));
+        }
+        nc.put_block(v_time, first, held, 1, 1, time.data());
+        nc.put_block(v_bnds, first, held, 2, 2, bnds.data());
+        nc.put_block(v_year, first, held, 1, 1, year.data());
+        if (v_sub >= 0) nc.put_block(v_sub, first, held, 1, 1, sub.data());
+        if (v_date >= 0) nc.put_block(v_date, first, held, 1, 1, date.data());
+        for (std::size_t k = 0; k < t.vars.size(); ++k)
+            nc.put_block(ids[k], first, held, 1, value_dims, t.vars[k].values.data());
+    };
+    if (!next) {
+        put_records();
+    } else {
+        for (long first = 0; first < t.records && nc.ok(); first += EXPORT_BLOCK_RECORDS) {
+            if (next(first, std::min(EXPORT_BLOCK_RECORDS, t.records - first), &t)) return 1;
+            put_records();
+        }
+    }
     nc.close();
     return nc.ok() ? 0 : 1;
 }
@@ -276,5 +329,12 @@ int write_file(const std::string& path, const export_table& t, const netcdf_meta
 
 int write_netcdf(const std::string& path, const export_table& table, const netcdf_meta& meta)
 {
-    return write_atomically(path, [&](const std::string& tmp) { return write_file(tmp, table, meta); });
+    export_table whole = table;
+    return write_netcdf_blocks(path, whole, meta, {});
+}
+
+int write_netcdf_blocks(const std::string& path, export_table& table, const netcdf_meta& meta,
+                        const export_block_source& next)
+{
+    return write_atomically(path, [&](const std::string& tmp) { return write_file(tmp, table, meta, next); });
 }

@@ -23,3 +23,7 @@ struct netcdf_meta {
 // NetCDF-4, CF-1.8: time in days since 1 January of the first year, calendar
 // noleap, with bounds; scalar latitude, longitude and elevation; compressed.
 int write_netcdf(const std::string& path, const export_table& table, const netcdf_meta& meta);
+// The same a block of records at a time, each put in the table by `next`
+// first.
+int write_netcdf_blocks(const std::string& path, export_table& table, const netcdf_meta& meta,
+                        const export_block_source& next);

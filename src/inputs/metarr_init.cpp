@@ -171,6 +171,13 @@ int metarr_init(file metf, metarr_struct* metarr, const climchange_struct* scc, 
     const char* const body_error = "Error reading met file, metarr_init()";
     const char* const dayl_error = "Error reading met file, metv_init()";
 
+    // The records are read from memory; the file's position is brought
+    // there before each message, which counts its line from it.
+    token_buffer text;
+    if (token_buffer_load(metf.ptr, &text)) {
+        msg_printf("Error reading met file %s: metarr_init()\n", metf.name);
+        return 1;
+    }
     std::string token;
     const double alb = sitec->sw_alb;
     double prev_yday = 0.0;     // day-of-year column of the previous record
@@ -181,15 +188,17 @@ int metarr_init(file metf, metarr_struct* metarr, const climchange_struct* scc, 
             if (allocate_arrays(metarr, room)) return 1;
         }
         double year = 0.0;
-        token_read r = read_real_token(metf.ptr, &year, &token);
+        token_read r = buffer_real_token(&text, &year, &token);
         if (r != token_read::ok) {
+            token_buffer_sync(&text);
             report_bad_field(metf, "Error reading year field: metarr_init()", r, i + 1, "year", token, ndays);
             return 1;
         }
         double v[NFIELDS];
         for (int f = 0; f < NFIELDS; ++f) {
-            r = read_real_token(metf.ptr, &v[f], &token);
+            r = buffer_real_token(&text, &v[f], &token);
             if (r != token_read::ok) {
+                token_buffer_sync(&text);
                 report_bad_field(metf, f == NFIELDS - 1 ? dayl_error : body_error, r, i + 1, FIELD_NAME[f], token,
                                  ndays);
                 return 1;
@@ -197,6 +206,7 @@ int metarr_init(file metf, metarr_struct* metarr, const climchange_struct* scc, 
         }
         const met_bound* bound = nullptr;
         const int bad = day_check(v, &bound);
+        if (bad != 0) token_buffer_sync(&text);
         if (bad == 1) {
             print_line("Error in met file: negative prcp/vpd/swavgfd/dayl, metv_init()");
             msg_printf("Error in met file %s: record %d (line %ld) holds a negative value\n", metf.name, i + 1,
@@ -215,6 +225,7 @@ int metarr_init(file metf, metarr_struct* metarr, const climchange_struct* scc, 
         // it does not, the file is probably shifted against the calendar.
         const double yday = v[0];
         if (!shift_warned && i % NDAYS_OF_YEAR != 0 && yday != prev_yday + 1.0) {
+            token_buffer_sync(&text);
             msg_printf("WARNING: the day-of-year column of met file %s does not advance by one at record %d "
                        "(line %ld): %g after %g. Records are taken in file order, 365 a year; check the header "
                        "line count and that every year holds 365 records.\n",
@@ -225,6 +236,7 @@ int metarr_init(file metf, metarr_struct* metarr, const climchange_struct* scc, 
 
         store_day(metarr, i, v, scc, alb);
     }
+    token_buffer_sync(&text);
     return running_means(metarr, ndays);
 }
 

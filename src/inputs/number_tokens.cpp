@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 
@@ -30,6 +31,115 @@ token_read read_real_token(std::FILE* fp, double* value, std::string* buf)
     if (errno == ERANGE && std::fabs(v) > 1.0) return token_read::not_number;  // overflow; underflow reads as 0
     *value = v;
     return token_read::ok;
+}
+
+namespace {
+
+bool space(unsigned char c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');  // isspace of the C locale
+}
+
+// The number at the start of t[0, n): the grammar of double_prefix, [+-]
+// digits [. digits] (at least one digit in all) [(e|E) [+-] digits], read
+// as far as it goes. Returns the length of the number (0 for none) and its
+// value, found without strtod when it can be had exactly (*exact): a
+// mantissa of at most 2^53 (every digit counted) and a power of ten up to
+// 10^22 are exact doubles, and one multiplication or division of two exact
+// doubles is rounded correctly, as strtod rounds (Clinger 1990, "How to read
+// floating point numbers accurately").
+std::size_t decimal_prefix(const char* s, std::size_t n, double* value, bool* exact)
+{
+    static constexpr double pow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                       1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    auto digit = [](char c) { return static_cast<unsigned>(c - '0') < 10; };
+    std::size_t i = 0;
+    const bool negative = n > 0 && s[0] == '-';
+    if (n > 0 && (s[0] == '-' || s[0] == '+')) ++i;
+    std::uint64_t m = 0;
+    int digits = 0;
+    int scale = 0;  // digits after the point
+    for (; i < n && digit(s[i]); ++i, ++digits) m = 10 * m + static_cast<std::uint64_t>(s[i] - '0');
+    if (i < n && s[i] == '.') {
+        for (++i; i < n && digit(s[i]); ++i, ++digits, ++scale) m = 10 * m + static_cast<std::uint64_t>(s[i] - '0');
+    }
+    if (digits == 0) return 0;
+    int exponent = 0;
+    if (i < n && (s[i] == 'e' || s[i] == 'E')) {
+        std::size_t j = i + 1;
+        bool eneg = false;
+        if (j < n && (s[j] == '-' || s[j] == '+')) eneg = s[j++] == '-';
+        const std::size_t first = j;
+        for (; j < n && digit(s[j]); ++j)
+            if (exponent < 100000) exponent = 10 * exponent + (s[j] - '0');
+        if (j > first) {  // an 'e' without digits ends the number before it
+            i = j;
+            if (eneg) exponent = -exponent;
+        } else {
+            exponent = 0;
+        }
+    }
+    const int e10 = exponent - scale;
+    *exact = digits <= 19 && m <= (std::uint64_t{1} << 53) && e10 >= -22 && e10 <= 22;
+    if (*exact) {
+        const double x = static_cast<double>(m);
+        const double v = e10 >= 0 ? x * pow10[e10] : x / pow10[-e10];
+        *value = negative ? -v : v;
+    }
+    return i;
+}
+
+}  // namespace
+
+int token_buffer_load(std::FILE* fp, token_buffer* b)
+{
+    b->fp = fp;
+    b->start = std::ftell(fp);
+    b->text.clear();
+    b->pos = 0;
+    char chunk[65536];
+    std::size_t got;
+    while ((got = std::fread(chunk, 1, sizeof chunk, fp)) > 0) b->text.append(chunk, got);
+    return std::ferror(fp) || b->start < 0 ? 1 : 0;
+}
+
+token_read buffer_real_token(token_buffer* b, double* value, std::string* buf)
+{
+    const char* t = b->text.data();
+    const std::size_t n = b->text.size();
+    std::size_t i = b->pos;
+    while (i < n && space(static_cast<unsigned char>(t[i]))) ++i;
+    if (i == n) {
+        b->pos = i;
+        return token_read::end_of_file;
+    }
+    // A token as read_token takes it: at most MAX_TOKEN_SIZE + 1 characters.
+    const std::size_t limit = n - i > MAX_TOKEN_SIZE + 1 ? i + MAX_TOKEN_SIZE + 1 : n;
+    double v = 0.0;
+    bool exact = false;
+    const std::size_t len = decimal_prefix(t + i, limit - i, &v, &exact);
+    std::size_t end = i + len;
+    const bool whole = len > 0 && (end == limit || space(static_cast<unsigned char>(t[end])));
+    if (!whole)
+        while (end < limit && !space(static_cast<unsigned char>(t[end]))) ++end;
+    b->pos = end;
+    if (!whole) {
+        buf->assign(t + i, end - i);
+        return token_read::not_number;
+    }
+    if (!exact) {
+        buf->assign(t + i, end - i);
+        errno = 0;
+        v = std::strtod(buf->c_str(), nullptr);
+        if (errno == ERANGE && std::fabs(v) > 1.0) return token_read::not_number;  // overflow; underflow reads as 0
+    }
+    *value = v;
+    return token_read::ok;
+}
+
+void token_buffer_sync(const token_buffer* b)
+{
+    std::fseek(b->fp, b->start + static_cast<long>(b->pos), SEEK_SET);
 }
 
 int read_yearly_values(file f, int n, std::vector<double>* values, const yearly_file_messages& msg)

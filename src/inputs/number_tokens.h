@@ -19,6 +19,29 @@ enum class token_read { ok, end_of_file, not_number };
 // not numbers. *value is written only on success.
 token_read read_real_token(std::FILE* fp, double* value, std::string* buf);
 
+// The rest of an open file, read into memory at once, and read from there
+// token by token as read_real_token reads the file itself: the same tokens,
+// the same numbers, the same refusals. The file's own position follows only
+// when synced (before a message that names a line, and at the end).
+struct token_buffer {
+    std::FILE* fp = nullptr;
+    long start = 0;        // position of the file where the text begins
+    std::string text;      // the rest of the file
+    std::size_t pos = 0;   // next character of the text
+};
+
+// Reads the rest of fp into *b. Returns 1 when the file cannot be read.
+int token_buffer_load(std::FILE* fp, token_buffer* b);
+
+// read_real_token on the text: the next token's value into *value on
+// success; the token itself into *buf when it is no number (and when its
+// value needs strtod).
+token_read buffer_real_token(token_buffer* b, double* value, std::string* buf);
+
+// Sets the file's position to the text's: where read_real_token would have
+// left it.
+void token_buffer_sync(const token_buffer* b);
+
 // Messages of one kind of yearly data file.
 struct yearly_file_messages {
     const char* what;        // kind of file in the naming lines, e.g. "annual CO2"

@@ -46,6 +46,7 @@ int read_run(const run_request& q, entry_records* r)
     r->restart_record = q.restart;
     r->weather = q.weather;
     r->yearly_folder = q.yearly_folder;
+    r->spinup_mode = q.spinup_mode;
     const int rc = entry_read_inputs(c.ini_name.c_str(), r);
     r->ini_text = nullptr;
     r->epc = nullptr;

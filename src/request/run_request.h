@@ -64,6 +64,9 @@ struct run_request {
     // the INI file starts from one).
     const restart_data_struct* restart = nullptr;
     std::string yearly_folder;  // the yearly files of fixed name; empty: the working directory
+    // The spinup's method: SPINUP_STANDARD (0) or SPINUP_ACCELERATED (1) of
+    // run/spinup_accelerated.h.
+    int spinup_mode = 0;
     // Output codes collected every day; none given: the INI file's daily codes.
     std::optional<std::vector<int>> codes;
     // Phases whose days are collected; 0: those the daily binary file holds

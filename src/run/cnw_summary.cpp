@@ -5,7 +5,7 @@
 #include "run/cnw_summary.h"
 
 int cnw_summary(int yday, cstate_struct* cs, const cflux_struct* cf, const nstate_struct* ns, const nflux_struct* nf,
-                const wflux_struct* wf, const epvar_struct* epv, summary_struct* summary)
+                const wflux_struct* wf, const epvar_struct* epv, summary_struct* summary, bool management)
 {
     // 1. The annual NPP total restarts with the year.
     if (yday == 0) summary->cum_npp_ann = 0;
@@ -91,7 +91,9 @@ int cnw_summary(int yday, cstate_struct* cs, const cflux_struct* cf, const nstat
     summary->daily_litdecomp = cf->litr1_hr + cf->litr2_hr + cf->litr4_hr + cf->litr1c_to_soil1c +
                                cf->litr2c_to_soil2c + cf->litr4c_to_soil3c;
     summary->daily_litfire = litfire;
-    const double above =
+    // Without management the event terms are 0; adding 0 once keeps the
+    // sum what the whole chain gives (a -0 becomes +0).
+    const double above_plant =
         cf->m_leafc_to_litr1c + cf->m_leafc_to_litr2c + cf->m_leafc_to_litr3c + cf->m_leafc_to_litr4c +
         cf->m_livestemc_to_cwdc + cf->m_deadstemc_to_cwdc + cf->m_livecrootc_to_cwdc + cf->m_deadcrootc_to_cwdc +
         cf->leafc_to_litr1c + cf->leafc_to_litr2c + cf->leafc_to_litr3c + cf->leafc_to_litr4c +
@@ -99,17 +101,22 @@ int cnw_summary(int yday, cstate_struct* cs, const cflux_struct* cf, const nstat
         cf->m_softstemc_to_litr1c + cf->m_softstemc_to_litr2c + cf->m_softstemc_to_litr3c +
         cf->m_softstemc_to_litr4c + cf->fruitc_to_litr1c + cf->fruitc_to_litr2c + cf->fruitc_to_litr3c +
         cf->fruitc_to_litr4c + cf->m_fruitc_to_litr1c + cf->m_fruitc_to_litr2c + cf->m_fruitc_to_litr3c +
-        cf->m_fruitc_to_litr4c + cf->SNSC_to_litr1c + cf->SNSC_to_litr2c + cf->SNSC_to_litr3c + cf->SNSC_to_litr4c +
-        cf->MOW_to_litr1c + cf->MOW_to_litr2c + cf->MOW_to_litr3c + cf->MOW_to_litr4c + cf->GRZ_to_litr1c +
-        cf->GRZ_to_litr2c + cf->GRZ_to_litr3c + cf->GRZ_to_litr4c + cf->HRV_to_litr1c + cf->HRV_to_litr2c +
-        cf->HRV_to_litr3c + cf->HRV_to_litr4c + cf->THN_to_litr1c + cf->THN_to_litr2c + cf->THN_to_litr3c +
-        cf->THN_to_litr4c;
+        cf->m_fruitc_to_litr4c + cf->SNSC_to_litr1c + cf->SNSC_to_litr2c + cf->SNSC_to_litr3c + cf->SNSC_to_litr4c;
+    const double above =
+        !management ? above_plant + 0.0
+                    : above_plant + cf->MOW_to_litr1c + cf->MOW_to_litr2c + cf->MOW_to_litr3c + cf->MOW_to_litr4c +
+                          cf->GRZ_to_litr1c + cf->GRZ_to_litr2c + cf->GRZ_to_litr3c + cf->GRZ_to_litr4c +
+                          cf->HRV_to_litr1c + cf->HRV_to_litr2c + cf->HRV_to_litr3c + cf->HRV_to_litr4c +
+                          cf->THN_to_litr1c + cf->THN_to_litr2c + cf->THN_to_litr3c + cf->THN_to_litr4c;
+    const double below_roots = cf->m_frootc_to_litr1c + cf->m_frootc_to_litr2c + cf->m_frootc_to_litr3c +
+                               cf->m_frootc_to_litr4c + cf->frootc_to_litr1c + cf->frootc_to_litr2c +
+                               cf->frootc_to_litr3c + cf->frootc_to_litr4c;
+    const double below_tilled =
+        !management ? below_roots + 0.0
+                    : below_roots + cf->PLG_to_litr1c + cf->PLG_to_litr2c + cf->PLG_to_litr3c + cf->PLG_to_litr4c;
     const double below =
-        cf->m_frootc_to_litr1c + cf->m_frootc_to_litr2c + cf->m_frootc_to_litr3c + cf->m_frootc_to_litr4c +
-        cf->frootc_to_litr1c + cf->frootc_to_litr2c + cf->frootc_to_litr3c + cf->frootc_to_litr4c +
-        cf->PLG_to_litr1c + cf->PLG_to_litr2c + cf->PLG_to_litr3c + cf->PLG_to_litr4c +
-        cf->m_leafc_storage_to_litr1c + cf->m_frootc_storage_to_litr1c + cf->m_livestemc_storage_to_litr1c +
-        cf->m_deadstemc_storage_to_litr1c + cf->m_livecrootc_storage_to_litr1c +
+        below_tilled + cf->m_leafc_storage_to_litr1c + cf->m_frootc_storage_to_litr1c +
+        cf->m_livestemc_storage_to_litr1c + cf->m_deadstemc_storage_to_litr1c + cf->m_livecrootc_storage_to_litr1c +
         cf->m_deadcrootc_storage_to_litr1c + cf->m_leafc_transfer_to_litr1c + cf->m_frootc_transfer_to_litr1c +
         cf->m_livestemc_transfer_to_litr1c + cf->m_deadstemc_transfer_to_litr1c +
         cf->m_livecrootc_transfer_to_litr1c + cf->m_deadcrootc_transfer_to_litr1c + cf->m_gresp_storage_to_litr1c +
@@ -138,13 +145,35 @@ int cnw_summary(int yday, cstate_struct* cs, const cflux_struct* cf, const nstat
         cs->litr_aboveground += change * 0.5;
         cs->litr_belowground += change * 0.5;
     }
-    if (cf->leafc_to_PLG > 0) {  // ploughing turns the surface litter under
+    if (management && cf->leafc_to_PLG > 0) {  // ploughing turns the surface litter under
         cs->litr_belowground += cs->litr_aboveground;
         cs->litr_aboveground = 0;
     }
 
-    // 7. Carbon changes by management and senescence (positive: gained by
-    // the site's litter, negative: taken from the plant).
+    // 7. Carbon changes by senescence (positive: gained by the site's
+    // litter, negative: taken from the plant).
+    summary->Cchange_SNSC =
+        cf->SNSC_to_litr1c + cf->SNSC_to_litr2c + cf->SNSC_to_litr3c + cf->SNSC_to_litr4c -
+        (cf->m_leafc_to_SNSC + cf->m_leafc_storage_to_SNSC + cf->m_leafc_transfer_to_SNSC + cf->m_fruitc_to_SNSC +
+         cf->m_fruitc_storage_to_SNSC + cf->m_fruitc_transfer_to_SNSC + cf->m_softstemc_to_SNSC +
+         cf->m_softstemc_storage_to_SNSC + cf->m_softstemc_transfer_to_SNSC + cf->m_frootc_to_SNSC +
+         cf->m_frootc_storage_to_SNSC + cf->m_frootc_transfer_to_SNSC) -
+        cf->m_gresp_transfer_to_SNSC - cf->m_gresp_storage_to_SNSC;
+
+    // 8-9. Carbon changes and nitrogen additions by management, and the net
+    // biome production: NEP plus what management brought in, minus what it
+    // took off the site (fire and thinning are not counted). Without
+    // management every event flux is 0 and so is each change, as the
+    // expressions below give it: -0 for harvest and ploughing (minus their
+    // removals), NEP + 0 for the net biome production.
+    if (!management) {
+        summary->Cchange_THN = summary->Cchange_MOW = summary->Cchange_GRZ = 0.0;
+        summary->Cchange_HRV = summary->Cchange_PLG = -0.0;
+        summary->Cchange_FRZ = summary->Cchange_PLT = 0.0;
+        summary->daily_nbp = nep + 0.0;
+        summary->Nplus_GRZ = summary->Nplus_FRZ = 0.0;
+        return 0;
+    }
     summary->Cchange_THN =
         cf->THN_to_cwdc + cf->THN_to_litr1c + cf->THN_to_litr2c + cf->THN_to_litr3c + cf->THN_to_litr4c -
         (cf->leafc_to_THN + cf->leafc_storage_to_THN + cf->leafc_transfer_to_THN + cf->fruitc_to_THN +
@@ -184,21 +213,11 @@ int cnw_summary(int yday, cstate_struct* cs, const cflux_struct* cf, const nstat
     summary->Cchange_FRZ = frz_litter;
     summary->Cchange_PLT = cf->leafc_transfer_from_PLT + cf->frootc_transfer_from_PLT +
                            cf->fruitc_transfer_from_PLT + cf->softstemc_transfer_from_PLT;
-    summary->Cchange_SNSC =
-        cf->SNSC_to_litr1c + cf->SNSC_to_litr2c + cf->SNSC_to_litr3c + cf->SNSC_to_litr4c -
-        (cf->m_leafc_to_SNSC + cf->m_leafc_storage_to_SNSC + cf->m_leafc_transfer_to_SNSC + cf->m_fruitc_to_SNSC +
-         cf->m_fruitc_storage_to_SNSC + cf->m_fruitc_transfer_to_SNSC + cf->m_softstemc_to_SNSC +
-         cf->m_softstemc_storage_to_SNSC + cf->m_softstemc_transfer_to_SNSC + cf->m_frootc_to_SNSC +
-         cf->m_frootc_storage_to_SNSC + cf->m_frootc_transfer_to_SNSC) -
-        cf->m_gresp_transfer_to_SNSC - cf->m_gresp_storage_to_SNSC;
 
-    // 8. Net biome production: NEP plus what management brought in, minus
-    // what it took off the site (fire and thinning are not counted).
     summary->daily_nbp = nep + summary->Cchange_PLT + frz_litter + grz_litter + mow_litter -
                          (mow_removed + hrv_removed + plg_removed + grz_removed) -
                          (gresp_mow + gresp_hrv + gresp_plg + gresp_grz) - plg_froot - cf->STDBc_to_MOW;
 
-    // 9. Nitrogen inputs.
     summary->Nplus_GRZ = nf->GRZ_to_litr1n + nf->GRZ_to_litr2n + nf->GRZ_to_litr3n + nf->GRZ_to_litr4n;
     summary->Nplus_FRZ =
         nf->FRZ_to_litr1n + nf->FRZ_to_litr2n + nf->FRZ_to_litr3n + nf->FRZ_to_litr4n + nf->FRZ_to_sminn;

@@ -255,11 +255,30 @@ void driver_setup(driver_struct* d, veskin_struct* veskin, veskout_struct* vesko
     column_constants(&d->sitec, &d->column);
     d->events = d->FRZ.FRZ_flag || d->GRZ.GRZ_flag || d->MOW.MOW_flag || d->THN.THN_flag || d->PLG.PLG_flag ||
                 d->PLT.PLT_flag || d->HRV.HRV_flag || (d->MOW.fixday_or_fixLAI_flag != 0 && d->MOW.MOW_flag != 2);
+    d->calendar = d->FRZ.FRZ_flag || d->GRZ.GRZ_flag || d->MOW.MOW_flag || d->THN.THN_flag || d->PLG.PLG_flag ||
+                  d->PLT.PLT_flag || d->HRV.HRV_flag || d->IRG.IRG_flag;
+    if (!d->calendar)
+        d->FRZ.mgmd = d->GRZ.mgmd = d->MOW.mgmd = d->THN.mgmd = d->PLG.mgmd = d->PLT.mgmd = d->HRV.mgmd = d->IRG.mgmd = -1;
     d->soil_potential_out = d->ok && output_selected(d, &d->epv.psi_avg);
     d->trace_gas_out = d->ok && (output_selected(d, &d->nf.N2O_flux_soil) || output_selected(d, &d->cf.CH4_flux_soil));
     if (d->ok)
-        call(d, make_zero_flux_struct(&d->zero_wf, &d->zero_cf, &d->zero_nf),
-             "Error in call to make_zero_flux_struct() from vesk()");
+        call(d, make_zero_flux_struct(&d->wf, &d->cf, &d->nf), "Error in call to make_zero_flux_struct() from vesk()");
+    // The day's fluxes start from 0 every morning. In a run without
+    // management events no module writes the event fluxes (planting to
+    // fertilizing, and the grazing's methane and nitrous oxide, at the end
+    // of the carbon and nitrogen flux records): they keep the 0 of the
+    // set-up.
+    auto whole = [](auto& rec) { return double_run{reinterpret_cast<double*>(&rec), sizeof rec / sizeof(double)}; };
+    auto span = [](double* first, double* end) { return double_run{first, static_cast<std::size_t>(end - first)}; };
+    static_assert(sizeof(wflux_struct) % sizeof(double) == 0 && sizeof(cflux_struct) % sizeof(double) == 0 &&
+                  sizeof(nflux_struct) % sizeof(double) == 0);
+    if (d->events)
+        d->flux_clear = {whole(d->wf), whole(d->cf), whole(d->nf)};
+    else
+        d->flux_clear = {whole(d->wf), span(reinterpret_cast<double*>(&d->cf), &d->cf.leafc_transfer_from_PLT),
+                         span(&d->cf.CH4_flux_soil, &d->cf.CH4_flux_MANURE),
+                         span(reinterpret_cast<double*>(&d->nf), &d->nf.leafn_transfer_from_PLT),
+                         span(&d->nf.N2O_flux_soil, &d->nf.N2O_flux_GRZ)};
     if (d->ok) call(d, atm_pres(d->sitec.elev, &d->metv.pa), "Error in atm_pres() from vesk()");
     if (d->ok && c.GSI_flag)
         call(d, GSI_calculation(d->metarr, &d->ctrl, &d->sitec, &d->epc, &d->GSI, &d->phenarr),

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <vector>
 
+#include "canopy/canopy.h"
+#include "run/make_zero_flux_struct.h"
 #include "soil/soil.h"
 #include "vesk_io.h"
 #include "vesk_struct.h"
@@ -51,20 +53,24 @@ struct driver_struct {
     wflux_struct wf;
     cflux_struct cf;
     nflux_struct nf;
-    wflux_struct zero_wf;
-    cflux_struct zero_cf;
-    nflux_struct zero_nf;
     epvar_struct epv;
     phenarray_struct phenarr;
     phenology_struct phen;
     psn_struct psn_sun;
     psn_struct psn_shade;
+    psn_temperature_terms psn_terms;  // of the last leaf temperature photosynthesis ran at
+    air_terms air;                    // of the last daylight air temperature
+    root_profile roots;               // of the last rooting depth
     ntemp_struct nt;
     summary_struct summary;
 
     // Outputs.
     std::vector<double*> output_map;  // output code -> variable
-    std::vector<output_range> output_ranges;  // the map's variables as runs of neighbouring doubles
+    std::vector<double_run> flux_clear;         // what the day step clears of the flux records each morning
+    std::vector<const double*> output_checked;  // the variables the daily check reads, in address order
+    std::vector<output_range> output_ranges;    // the same as runs of neighbouring doubles, small gaps included
+    std::vector<const double*> output_blocks;   // the runs as blocks of four doubles
+    std::vector<const double*> output_singles;  // and the values of runs shorter than a block
     std::vector<float> dayarr;        // today's daily output values
     std::vector<float> monavgarr;     // monthly sums, then averages
     std::vector<float> annavgarr;     // annual sums, then averages
@@ -81,6 +87,10 @@ struct driver_struct {
     // leaf-area mowing mode is on, which mows whatever the mowing flag says).
     // Without them every event module leaves every day as it found it.
     bool events;
+    // The management calendar has days to mark (an event or the irrigation
+    // flag is set). Without them every event slot stays -1 and irrigation
+    // adds nothing, so the day step calls neither.
+    bool calendar;
     column_consts column;  // soil column values worked out once for the run
 
     // Counters.

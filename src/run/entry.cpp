@@ -254,6 +254,7 @@ int entry_read_inputs(const char* ini_name, entry_records* rec)
     in.ctrl.yearly_folder = r.yearly_folder;
     in.ctrl.run_folder = r.folder;
     r.init.folder = r.folder.c_str();
+    in.ctrl.spinup_mode = r.spinup_mode;
 
     // 2. Pools that no INI section fills start at zero.
     if (presim_state_init(&in.ws, &in.cs, &in.ns, &in.cinit)) {

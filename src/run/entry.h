@@ -80,6 +80,9 @@ struct entry_records {
     // the working directory. The records keep the names as read, for the
     // messages; file_path (base/ini.h) gives the path each is opened by.
     std::string folder;
+    // The spinup's method (SPINUP_STANDARD or SPINUP_ACCELERATED of
+    // run/spinup_accelerated.h), which no INI file sets.
+    int spinup_mode = 0;
 
     // The run's driver, set up by entry_read before any output is opened.
     run_driver driver;

@@ -3,7 +3,11 @@
 // balance still closes.
 #include "run/precision_control.h"
 
+#include <bit>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -64,10 +68,110 @@ void tiny_water(double* v, double* snk)
     }
 }
 
+// Whether any pool may hold something to clear: a superset of the rules
+// above, tested on blocks of four neighbouring doubles without a branch per
+// pool. A value's bit pattern, with or without its sign bit, lies in a range
+// [lo, lo + width): below a limit and not 0 (the plant pools, mineral and
+// retranslocated N), or below a limit and not +0 (the water stores, from two
+// ranges of the signed pattern: a +0 store is cleared to +0 with +0 booked,
+// which changes nothing). Litter and soil organic matter go by pairs: either
+// element below the limit, unless both are +0 (cleared to what they are).
+// Neighbours of the pools in a block (the fruit's respiration sinks, the
+// root-zone N, the debris and litter beside the growth respiration pools)
+// only widen the test.
+using bits4 = std::uint64_t __attribute__((vector_size(32)));
+
+constexpr std::uint64_t ABS = ~(std::uint64_t{1} << 63);
+constexpr std::uint64_t ALL = ~std::uint64_t{0};
+constexpr std::uint64_t SIGN = std::uint64_t{1} << 63;
+constexpr std::uint64_t C_BITS = std::bit_cast<std::uint64_t>(CLIM);
+constexpr std::uint64_t N_BITS = std::bit_cast<std::uint64_t>(NLIM);
+constexpr std::uint64_t G_BITS = std::bit_cast<std::uint64_t>(GLIM);
+
+enum record { WS, CS, NS };
+struct pool_block {
+    record rec;
+    std::size_t offset;  // of the block's first double in its record [bytes]
+    std::uint64_t mask;  // of the bits compared (without the sign, or all)
+    std::uint64_t lo, width;
+};
+
+#define PV_SPAN(rec, first, last, count)                                                        \
+    static_assert(offsetof(rec, last) - offsetof(rec, first) == ((count) - 1) * sizeof(double), \
+                  #first " to " #last " of " #rec " must be neighbours")
+PV_SPAN(cstate_struct, leafc, deadcrootc_transfer, 18);
+PV_SPAN(cstate_struct, gresp_storage, litr1c, 4);
+PV_SPAN(cstate_struct, fruitc, softstemc_transfer, 8);
+PV_SPAN(cstate_struct, litr1c, litr4c, 4);
+PV_SPAN(cstate_struct, soil1c, soil4c, 4);
+PV_SPAN(nstate_struct, leafn, deadcrootn_transfer, 18);
+PV_SPAN(nstate_struct, litr1n, litr4n, 4);
+PV_SPAN(nstate_struct, fruitn, softstemn_transfer, 6);
+PV_SPAN(nstate_struct, soil1n, soil4n, 4);
+PV_SPAN(nstate_struct, sminn, retransn, N_SOILLAYERS + 2);
+PV_SPAN(wstate_struct, soilw, canopyw, N_SOILLAYERS + 4);
+#undef PV_SPAN
+
+// Every run above as blocks of four, the last block of a run overlapping
+// the one before it.
+constexpr pool_block shifted(pool_block b, std::size_t i)
+{
+    return {b.rec, b.offset + i * sizeof(double), b.mask, b.lo, b.width};
+}
+constexpr pool_block C_PLANT{CS, offsetof(cstate_struct, leafc), ABS, 1, C_BITS - 1};
+constexpr pool_block C_FRUIT{CS, offsetof(cstate_struct, fruitc), ABS, 1, C_BITS - 1};
+constexpr pool_block N_PLANT{NS, offsetof(nstate_struct, leafn), ABS, 1, N_BITS - 1};
+constexpr pool_block N_FRUIT{NS, offsetof(nstate_struct, fruitn), ABS, 1, N_BITS - 1};
+constexpr pool_block MINERAL{NS, offsetof(nstate_struct, sminn), ABS, 1, G_BITS - 1};
+constexpr pool_block WATER_POS{WS, offsetof(wstate_struct, soilw), ALL, 1, G_BITS - 1};
+constexpr pool_block WATER_NEG{WS, offsetof(wstate_struct, soilw), ALL, SIGN, G_BITS};
+constexpr pool_block BLOCKS[] = {
+    shifted(C_PLANT, 0), shifted(C_PLANT, 4), shifted(C_PLANT, 8), shifted(C_PLANT, 12), shifted(C_PLANT, 14),
+    {CS, offsetof(cstate_struct, gresp_storage), ABS, 1, G_BITS - 1},
+    shifted(C_FRUIT, 0), shifted(C_FRUIT, 4),
+    shifted(N_PLANT, 0), shifted(N_PLANT, 4), shifted(N_PLANT, 8), shifted(N_PLANT, 12), shifted(N_PLANT, 14),
+    shifted(N_FRUIT, 0), shifted(N_FRUIT, 2),
+    shifted(MINERAL, 0), shifted(MINERAL, 4), shifted(MINERAL, 5),
+    shifted(WATER_POS, 0), shifted(WATER_POS, 4), shifted(WATER_POS, 7),
+    shifted(WATER_NEG, 0), shifted(WATER_NEG, 4), shifted(WATER_NEG, 7),
+};
+// The carbon and nitrogen of the four litter and the four soil pools.
+constexpr std::size_t ORGANIC[][2] = {{offsetof(cstate_struct, litr1c), offsetof(nstate_struct, litr1n)},
+                                      {offsetof(cstate_struct, soil1c), offsetof(nstate_struct, soil1n)}};
+
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+bool anything_to_clear(const wstate_struct* ws, const cstate_struct* cs, const nstate_struct* ns)
+{
+    const char* base[] = {reinterpret_cast<const char*>(ws), reinterpret_cast<const char*>(cs),
+                          reinterpret_cast<const char*>(ns)};
+    bits4 hit = {0, 0, 0, 0};
+#pragma GCC unroll 32
+    for (const pool_block& b : BLOCKS) {
+        bits4 v;
+        std::memcpy(&v, base[b.rec] + b.offset, sizeof v);
+        hit |= ((v & b.mask) - b.lo) < b.width;
+    }
+    const bits4 zero = {0, 0, 0, 0};
+#pragma GCC unroll 2
+    for (const auto& pair : ORGANIC) {
+        bits4 c;
+        bits4 n;
+        std::memcpy(&c, base[CS] + pair[0], sizeof c);
+        std::memcpy(&n, base[NS] + pair[1], sizeof n);
+        hit |= (((c & ABS) < G_BITS) | ((n & ABS) < G_BITS)) & ((c | n) != zero);
+    }
+    return (hit[0] | hit[1] | hit[2] | hit[3]) != 0;
+}
+
 }  // namespace
 
 int precision_control(wstate_struct* ws, cstate_struct* cs, nstate_struct* ns)
 {
+    // Nearly always nothing is tiny: one quick test of every pool tells so.
+    if (!anything_to_clear(ws, cs, ns)) return 0;
+
     // 1. Plant pools, part by part: displayed, storage, transfer.
     displayed(&cs->leafc, &ns->leafn, cs, ns);
     reserve(&cs->leafc_storage, &ns->leafn_storage, cs, ns);

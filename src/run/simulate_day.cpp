@@ -59,7 +59,7 @@ void leaf_class_psn(driver_struct* d, psn_struct* psn, double proj_sla, double p
     // 1.6 (diffusivity ratio) x 8.3143 (gas constant) = 13.30288
     psn->g = gl_t_wv * 1000000.0 / ((m.tday + 273.15) * 13.30288);
     psn->dlmr = dlmr;
-    if (photosynthesis(&d->epc, &d->metv, psn) != 0) {
+    if (photosynthesis(&d->epc, &d->metv, psn, &d->psn_terms) != 0) {
         msg_printf("Error in photosynthesis() from vesk()\n");
         d->ok = 0;
         return;
@@ -142,11 +142,9 @@ void simulate_day(driver_struct* d, veskout_struct* veskout)
     if (d->first_balance)
         RUN(precision_control(&d->ws, &d->cs, &d->ns), "Error in call to precision_control() from vesk()");
     d->metday = d->metyr * NDAYS_OF_YEAR + d->yday;
-    d->wf = d->zero_wf;
-    d->cf = d->zero_cf;
-    d->nf = d->zero_nf;
+    clear_runs(d->flux_clear.data(), d->flux_clear.size());
 
-    if (managed)
+    if (managed && d->calendar)
         RUN(management(&c, &d->FRZ, &d->GRZ, &d->HRV, &d->MOW, &d->PLT, &d->PLG, &d->THN, &d->IRG),
             "Error in management days() from vesk()");
     RUN(multilayer_hydrolparams(&d->sitec, &d->ws, &v, &m, d->soil_potential_out),
@@ -159,7 +157,7 @@ void simulate_day(driver_struct* d, veskout_struct* veskout)
     d->annual_alloc = d->phen.remdays_litfall == 1 ? 1 : 0;
 
     RUN(phenology(&c, &d->epc, &d->phen, &v, &d->cs, &d->cf, &d->ns, &d->nf), "Error in phenology() from vesk()");
-    RUN(multilayer_rootdepth(&c, &d->epc, &d->sitec, &d->phen, &d->PLT, &d->HRV, &v, &d->ns),
+    RUN(multilayer_rootdepth(&c, &d->epc, &d->sitec, &d->phen, &d->PLT, &d->HRV, &v, &d->ns, &d->roots),
         "Error in multilayer_rootdepth() from vesk()");
     RUN(radtrans(&d->cs, &d->epc, &m, &v, d->sitec.sw_alb), "Error in radtrans() from vesk()");
     if (v.proj_lai > v.ytd_maxplai) v.ytd_maxplai = v.proj_lai;
@@ -167,11 +165,11 @@ void simulate_day(driver_struct* d, veskout_struct* veskout)
     if (!d->extended) {
         if (m.prcp != 0) RUN(prcp_route(&m, d->epc.int_coef, v.all_lai, &d->wf), "Error in prcp_route() from vesk()");
         if (d->ws.snoww != 0) RUN(snowmelt(&m, &d->wf, d->ws.snoww), "Error in snowmelt() from vesk()");
-        RUN(baresoil_evap(&m, &d->wf, &v.dsr), "Error in baresoil_evap() from vesk()");
-        RUN(conduct_calc(&c, &m, &d->epc, &d->sitec, &v, d->simyr), "Error in conduct_calc() from vesk()");
+        RUN(baresoil_evap(&m, &d->wf, &v.dsr, &d->air), "Error in baresoil_evap() from vesk()");
+        RUN(conduct_calc(&c, &m, &d->epc, &d->sitec, &v, d->simyr, &d->air), "Error in conduct_calc() from vesk()");
         RUN(maint_resp(&d->cs, &d->ns, &d->epc, &m, &d->cf, &v), "Error in m_resp() from vesk()");
         if (d->cs.leafc != 0 && m.dayl != 0)
-            RUN(canopy_et(&d->epc, &m, &v, &d->wf), "Error in canopy_et() from vesk()");
+            RUN(canopy_et(&d->epc, &m, &v, &d->wf, &d->air), "Error in canopy_et() from vesk()");
     } else {
         // The opt-in canopy extensions in place of the same four steps.
         const canopy_ext_struct& x = d->canopy_ext;
@@ -182,7 +180,7 @@ void simulate_day(driver_struct* d, veskout_struct* veskout)
                 "Error in prcp_route_ext() from vesk()");
         if (d->ws.snoww != 0) RUN(snowmelt_ext(&e, &m, &d->wf, d->ws.snoww), "Error in snowmelt_ext() from vesk()");
         RUN(baresoil_evap_ext(&x, &e, &m, &d->sitec, &v, &d->wf, &v.dsr), "Error in baresoil_evap_ext() from vesk()");
-        RUN(conduct_calc(&c, &m, &d->epc, &d->sitec, &v, d->simyr), "Error in conduct_calc() from vesk()");
+        RUN(conduct_calc(&c, &m, &d->epc, &d->sitec, &v, d->simyr, &d->air), "Error in conduct_calc() from vesk()");
         RUN(maint_resp(&d->cs, &d->ns, &d->epc, &m, &d->cf, &v), "Error in m_resp() from vesk()");
         if (d->cs.leafc != 0 && m.dayl != 0)
             RUN(canopy_et_ext(&x, &e, &d->epc, &m, &v, &d->wf), "Error in canopy_et_ext() from vesk()");
@@ -224,7 +222,7 @@ void simulate_day(driver_struct* d, veskout_struct* veskout)
     // Soil water: the transient phase takes the groundwater first.
     if (d->phase == PHASE_TRANSIENT)
         RUN(groundwater(&c, &d->sitec, &v, &d->ws, &d->wf), "Error in groundwater() from vesk()");
-    if (managed) RUN(irrigation(&c, &d->IRG, &d->ws, &d->wf), "Error in irrigation() from vesk()");
+    if (managed && d->calendar) RUN(irrigation(&c, &d->IRG, &d->ws, &d->wf), "Error in irrigation() from vesk()");
     RUN(multilayer_hydrolprocess(&c, &d->sitec, &d->epc, &v, &d->ws, &d->wf, &d->column),
         "Error in multilayer_hydrolprocess() from vesk()");
     if (d->phase != PHASE_TRANSIENT)
@@ -275,7 +273,7 @@ void simulate_day(driver_struct* d, veskout_struct* veskout)
         msg_printf("Error in check_nitrogen_balance() from vesk()\n%d\n", d->metday);
         d->ok = 0;
     }
-    RUN(cnw_summary(d->yday, &d->cs, &d->cf, &d->ns, &d->nf, &d->wf, &v, &d->summary),
+    RUN(cnw_summary(d->yday, &d->cs, &d->cf, &d->ns, &d->nf, &d->wf, &v, &d->summary, d->events),
         "Error in cnw_summary() from vesk()");
     RUN(check_output_values(d), "Error in check_output_values() from vesk()");
 

@@ -56,10 +56,13 @@ void spinup_begin(driver_struct* d, spinup_search* s)
     *s = spinup_search{};
     s->nblock = spinup_block_years(d->ctrl.metyears);
     d->spinyears = 0;
+    s->accelerated = d->ctrl.spinup_mode == SPINUP_ACCELERATED;
+    if (s->accelerated) accelerated_begin(d, &s->fast);
 }
 
 bool spinup_year_follows(driver_struct* d, spinup_search* s)
 {
+    if (s->accelerated) return accelerated_year_follows(d, &s->fast);
     if (d->ok && d->simyr < s->nblock) return true;
     // The block is over: daily means of the soil carbon of the two measured blocks.
     const double ndays = static_cast<double>(s->nblock) * NDAYS_OF_YEAR;
@@ -73,6 +76,10 @@ bool spinup_year_follows(driver_struct* d, spinup_search* s)
 
 void spinup_year_start(driver_struct* d, spinup_search* s)
 {
+    if (s->accelerated) {
+        accelerated_year_start(d, &s->fast);
+        return;
+    }
     const control_struct& c = d->ctrl;
     d->naddfrac = 1.0 - static_cast<double>(d->simyr) / s->nblock;
     if (s->st.metcycle == 0) s->tally1 = s->tally1b = s->tally2 = s->tally2b = 0;
@@ -91,6 +98,10 @@ void spinup_year_start(driver_struct* d, spinup_search* s)
 
 void spinup_day_tally(const driver_struct* d, spinup_search* s)
 {
+    if (s->accelerated) {
+        accelerated_day(d, &s->fast);
+        return;
+    }
     if (s->st.metcycle == 1) {
         s->tally1 += d->summary.soilc;
         s->tally1b += d->summary.totalc;
@@ -118,9 +129,15 @@ bool spinup_end(driver_struct* d, veskout_struct* veskout, const spinup_search& 
         std::fprintf(log, "Mean annual N-plus (spinup_daily_allocation) (gN/year): %12.2f\n",
                      d->summary.cum_nplus / y * 1000);
         std::fprintf(log, "\nspinyears = %d \n\n", years);
+        if (s.accelerated)
+            std::fprintf(log, "accelerated spinup: %d steady-state solutions of the slow pools (last change %.3g), "
+                              "soil carbon trend %.6g kgC m-2 yr-1 (%s)\n\n",
+                         s.fast.report.jumps, s.fast.report.last_jump, s.fast.report.trend,
+                         s.fast.report.steady ? "steady" : "not steady within the year limit");
     }
     const double ndays = static_cast<double>(s.nblock) * NDAYS_OF_YEAR;
-    veskout->spinup_resid_trend = (s.tally2b / ndays - s.tally1b / ndays) / s.nblock;
+    veskout->spinup_resid_trend =
+        s.accelerated ? s.fast.report.trend : (s.tally2b / ndays - s.tally1b / ndays) / s.nblock;
     veskout->spinup_years = years;
     if (c.onscreen) {
         msg_printf("\n");

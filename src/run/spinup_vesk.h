@@ -3,6 +3,7 @@
 #pragma once
 
 #include "run/driver_setup.h"
+#include "run/spinup_accelerated.h"
 #include "vesk_io.h"
 
 // Steady-state search of the spinup: blocks of met years in cycles of three
@@ -32,6 +33,10 @@ struct spinup_search {
     int nblock = 0;  // years of a block
     spinup_state st{0, 0, 0, 1};
     double tally1 = 0, tally2 = 0, tally1b = 0, tally2b = 0;
+    // The accelerated spinup's state, which takes the blocks' place when the
+    // run-control record's spinup_mode asks for it.
+    bool accelerated = false;
+    accelerated_search fast;
 };
 
 // After the set-up: the first block starts.

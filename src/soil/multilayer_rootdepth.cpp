@@ -26,11 +26,41 @@ int layers_reached(const siteconst_struct* sitec, double depth)
     return N_SOILLAYERS;
 }
 
+// Shares of root length of the layers rooted at `depth` (epv->n_rootlayers
+// of them) for the profile parameter p. Returns 1 when they do not add up to 1.
+int root_shares(const siteconst_struct* sitec, double depth, double p, epvar_struct* epv)
+{
+    int status = 0;
+    double sum1 = 0.0;
+    for (int l = 0; l < N_SOILLAYERS; ++l) {
+        epv->rootlength_prop[l] = 0.0;
+        if (l < epv->n_rootlayers) {
+            epv->rootlength_prop[l] = p * (sitec->soillayer_thickness[l] / depth) *
+                                      std::exp(-p * sitec->soillayer_midpoint[l] / depth);
+            sum1 += epv->rootlength_prop[l];
+        }
+    }
+    if (sum1 > 0.0) {
+        for (int l = 0; l < N_SOILLAYERS; ++l) epv->rootlength_prop[l] /= sum1;
+    } else {
+        // roots too shallow for the profile (or no profile): all in the top layer
+        for (int l = 0; l < N_SOILLAYERS; ++l) epv->rootlength_prop[l] = 0.0;
+        epv->rootlength_prop[0] = 1.0;
+    }
+    double sum = 0.0;
+    for (int l = 0; l < N_SOILLAYERS; ++l) sum += epv->rootlength_prop[l];
+    if (!(std::fabs(1.0 - sum) <= 1e-8)) {
+        msg_printf("Error in multilayer_rootdepth: sum of soillayer_RZportion is not equal to 1.0\n");
+        status = 1;
+    }
+    return status;
+}
+
 }  // namespace
 
 int multilayer_rootdepth(const control_struct* ctrl, const epconst_struct* epc, const siteconst_struct* sitec,
                          const phenology_struct* phen, planting_struct* PLT, harvesting_struct* HRV, epvar_struct* epv,
-                         nstate_struct* ns)
+                         nstate_struct* ns, root_profile* profile)
 {
     int status = 0;
 
@@ -97,27 +127,15 @@ int multilayer_rootdepth(const control_struct* ctrl, const epconst_struct* epc, 
     // 5. Exponential root profile over the rooted layers (full thickness and
     // midpoint also for the partly rooted last layer), normalised to 1.
     const double p = epc->rootdistrib_param;
-    double sum1 = 0.0;
-    for (int l = 0; l < N_SOILLAYERS; ++l) {
-        epv->rootlength_prop[l] = 0.0;
-        if (l < epv->n_rootlayers) {
-            epv->rootlength_prop[l] = p * (sitec->soillayer_thickness[l] / depth) *
-                                      std::exp(-p * sitec->soillayer_midpoint[l] / depth);
-            sum1 += epv->rootlength_prop[l];
-        }
-    }
-    if (sum1 > 0.0) {
-        for (int l = 0; l < N_SOILLAYERS; ++l) epv->rootlength_prop[l] /= sum1;
+    if (profile != nullptr && profile->depth == depth && profile->param == p) {
+        for (int l = 0; l < N_SOILLAYERS; ++l) epv->rootlength_prop[l] = profile->prop[l];
     } else {
-        // roots too shallow for the profile (or no profile): all in the top layer
-        for (int l = 0; l < N_SOILLAYERS; ++l) epv->rootlength_prop[l] = 0.0;
-        epv->rootlength_prop[0] = 1.0;
-    }
-    double sum = 0.0;
-    for (int l = 0; l < N_SOILLAYERS; ++l) sum += epv->rootlength_prop[l];
-    if (!(std::fabs(1.0 - sum) <= 1e-8)) {
-        msg_printf("Error in multilayer_rootdepth: sum of soillayer_RZportion is not equal to 1.0\n");
-        status = 1;
+        status |= root_shares(sitec, depth, p, epv);
+        if (status == 0 && profile != nullptr) {
+            profile->depth = depth;
+            profile->param = p;
+            for (int l = 0; l < N_SOILLAYERS; ++l) profile->prop[l] = epv->rootlength_prop[l];
+        }
     }
 
     // 6. Mineral N of the rooted layers, the last one by its rooted fraction

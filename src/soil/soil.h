@@ -3,6 +3,8 @@
 // decomposition and mineral nitrogen.
 #pragma once
 
+#include <cmath>
+
 #include "vesk_struct.h"
 
 // With potential false the water potential, pF and their profile average,
@@ -38,9 +40,21 @@ double richards_step(const siteconst_struct* sitec, int n_sec, double* soilw_act
 int groundwater_init(siteconst_struct* sitec, control_struct* ctrl);
 int groundwater(const control_struct* ctrl, siteconst_struct* sitec, epvar_struct* epv, wstate_struct* ws,
                 wflux_struct* wf);
+// The root profile of one soil column at a rooting depth: the share of
+// root length in each layer, kept by the depth and the profile parameter it
+// was worked out for, so that a day at the same depth (a woody plant's every
+// day) takes it as it is.
+struct root_profile {
+    double depth = NAN;  // rooting depth it was worked out at [m] (NaN: none yet)
+    double param = NAN;  // the profile parameter (rootdistrib_param) it was worked out with
+    double prop[N_SOILLAYERS] = {};
+};
+// With `profile` (one per soil column), the shares of root length come from
+// it when it holds the day's depth and parameter, and are kept there when
+// worked out.
 int multilayer_rootdepth(const control_struct* ctrl, const epconst_struct* epc, const siteconst_struct* sitec,
                          const phenology_struct* phen, planting_struct* PLT, harvesting_struct* HRV, epvar_struct* epv,
-                         nstate_struct* ns);
+                         nstate_struct* ns, root_profile* profile = nullptr);
 int multilayer_transpiration(const control_struct* ctrl, const siteconst_struct* sitec, epvar_struct* epv,
                              wstate_struct* ws, wflux_struct* wf);
 // With the run's column constants k the logarithmic profile takes the

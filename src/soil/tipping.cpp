@@ -24,9 +24,11 @@ double drainage_coef(double Ksat, const column_consts* k, int l)
     return k ? k->drain_coef_sat[l] : tipping_drain_coef(Ksat);
 }
 
+// Ksat (vwc / vwc_sat)^(2b + 3), the power as exp2 of a base-2 logarithm
+// (the same to within a unit of the last digit, at less cost).
 double conductivity(double Ksat, double vwc, double vwc_sat, double soil_b)
 {
-    return Ksat == 0 ? 0. : Ksat * std::pow(vwc / vwc_sat, 2. * soil_b + 3.);
+    return Ksat == 0 ? 0. : Ksat * std::exp2((2. * soil_b + 3.) * std::log2(vwc / vwc_sat));
 }
 
 // Saturated conductivity of layer l [cm d-1].

@@ -66,4 +66,27 @@ TEST(Penmon, InfiniteResistancesHaveTheirLimits)
     EXPECT_NEAR(le, 361.8734145428, 1e-8);
 }
 
+// The air terms of a temperature, worked out once and kept by it: the slope
+// of the saturation curve (144.72493 Pa K-1 at 20 degC, as above) and the
+// diffusivity factor ((t + 273.15) / 293.15)^1.75 (1 at 20 degC, 1.0604579 at
+// 30 degC). A record shared by several calls gives each what it would work
+// out alone, and follows the temperature.
+TEST(Penmon, SharedAirTermsFollowTheTemperature)
+{
+    air_terms shared;
+    EXPECT_NEAR(air_terms_at(20.0, &shared).svp_slope, 144.7249328757, 1e-9);
+    EXPECT_DOUBLE_EQ(shared.diffusivity_factor, 1.0);
+    EXPECT_NEAR(air_terms_at(30.0, &shared).diffusivity_factor, 1.0604578946543, 1e-12);
+    EXPECT_EQ(shared.t, 30.0);
+    for (double ta : {20.0, 20.0, 5.0, -3.0, 20.0}) {
+        pmet_struct p = surface(ta);
+        double alone = 0;
+        double with = 0;
+        penmon(&p, 0, &alone);
+        penmon(&p, 0, &with, &shared);
+        EXPECT_EQ(with, alone) << "at " << ta << " degC";
+        EXPECT_EQ(shared.t, ta);
+    }
+}
+
 }  // namespace

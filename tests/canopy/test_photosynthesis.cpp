@@ -196,3 +196,34 @@ TEST(Photosynthesis, ClosedLeafTakesTheLimitOfVanishingConductance)
 }
 
 }  // namespace
+
+// The temperature terms worked out once serve every later leaf at the same
+// temperature and pathway, and are worked out again for any other: a shared
+// record gives each leaf what it would get alone, to the bit.
+TEST(Photosynthesis, SharedTemperatureTermsFollowTheTemperatureAndThePathway)
+{
+    const struct {
+        double t;
+        int c3;
+        double ppfd;
+    } leaves[] = {{25.0, 1, 800.0}, {25.0, 1, 100.0}, {10.0, 1, 800.0}, {10.0, 0, 800.0},
+                  {10.0, 0, 50.0},  {25.0, 0, 800.0}, {25.0, 1, 300.0}, {15.0, 1, 300.0}};
+    psn_temperature_terms shared;
+    for (const auto& l : leaves) {
+        SCOPED_TRACE(testing::Message() << "t " << l.t << ", c3 " << l.c3 << ", ppfd " << l.ppfd);
+        Leaf alone(l.ppfd, l.c3);
+        alone.psn.t = l.t;
+        ASSERT_EQ(alone.run(), 0);
+        Leaf with(l.ppfd, l.c3);
+        with.psn.t = l.t;
+        ASSERT_EQ(photosynthesis(&with.epc, &with.metv, &with.psn, &shared), 0);
+        EXPECT_EQ(shared.t, l.t);
+        EXPECT_EQ(with.psn.Kc, alone.psn.Kc);
+        EXPECT_EQ(with.psn.Ko, alone.psn.Ko);
+        EXPECT_EQ(with.psn.Vmax, alone.psn.Vmax);
+        EXPECT_EQ(with.psn.gamma, alone.psn.gamma);
+        EXPECT_EQ(with.psn.Av, alone.psn.Av);
+        EXPECT_EQ(with.psn.Aj, alone.psn.Aj);
+        EXPECT_EQ(with.psn.A, alone.psn.A);
+    }
+}

@@ -56,10 +56,20 @@ TEST(EnsembleProgram, ThreadsAndMpiRanksGiveTheSameResults)
     ASSERT_EQ(four.status, 0) << four.err;
     result mpi = sh(c.folder(), kMpirun + kBin + args + " --out mpi.csv");
     ASSERT_EQ(mpi.status, 0) << mpi.err << mpi.out;
+    // Two threads a rank; and ranks that cannot tell their place before MPI
+    // starts (no launcher's rank in the environment), so that every member
+    // goes out in chunks from rank 0.
+    result mpi2 = sh(c.folder(), kMpirun + kBin + args + " --out mpi2.csv --threads 2");
+    ASSERT_EQ(mpi2.status, 0) << mpi2.err << mpi2.out;
+    result chunks = sh(c.folder(), kMpirun + "env -u OMPI_COMM_WORLD_RANK -u PMI_RANK " + kBin + args +
+                                       " --out chunks.csv --threads 2");
+    ASSERT_EQ(chunks.status, 0) << chunks.err << chunks.out;
 
     const std::string table = pvtest::read_text(c.path("one.csv"));
     EXPECT_EQ(pvtest::read_text(c.path("four.csv")), table);
     EXPECT_EQ(pvtest::read_text(c.path("mpi.csv")), table);
+    EXPECT_EQ(pvtest::read_text(c.path("mpi2.csv")), table);
+    EXPECT_EQ(pvtest::read_text(c.path("chunks.csv")), table);
     const std::vector<std::string> rows = pvtest::read_lines(c.path("one.csv"));
     ASSERT_EQ(rows.size(), 13u);
     EXPECT_EQ(rows[0], "member,gl_smax,avg_proj_sla,leaf_cn,n_stressdays_crit,status,message,623:mean,34:sum,509:max");
@@ -91,6 +101,15 @@ TEST(EnsembleProgram, SpinupMembersSpreadOverRanks)
     EXPECT_EQ(rows[4], "4,0.005,90,failed,Error: leaf litter C:N must be >= leaf C:N,,")
         << pvtest::read_text(c.path("msgs.txt"));
     EXPECT_NE(pvtest::read_text(c.path("msgs.txt")).find("== member 4 (failed)"), std::string::npos);
+    // The accelerated spinup: the same table in threads and over ranks, its
+    // own values.
+    result fast = sh(c.folder(), kBin + args + " --spinup-mode accelerated --out fast.csv --threads 3");
+    ASSERT_EQ(fast.status, 0) << fast.err;
+    result fast_mpi = sh(c.folder(), kMpirun + kBin + args + " --spinup-mode accelerated --out fast_mpi.csv");
+    ASSERT_EQ(fast_mpi.status, 0) << fast_mpi.err;
+    EXPECT_EQ(pvtest::read_text(c.path("fast_mpi.csv")), pvtest::read_text(c.path("fast.csv")));
+    EXPECT_NE(pvtest::read_text(c.path("fast.csv")), pvtest::read_text(c.path("threads.csv")));
+    EXPECT_NE(sh(c.folder(), kBin + args + " --spinup-mode quick --out x.csv").status, 0);
     // Members write nothing of the case's own outputs.
     EXPECT_FALSE(fs::exists(c.path("deciduous_forest.restart")));
     EXPECT_FALSE(fs::exists(c.path("deciduous_forest_normal.log")));

@@ -11,6 +11,7 @@
 #include <set>
 #include <sstream>
 
+#include "export/export_table.h"
 #include "test_util.h"
 #include "whole_run/run_case.h"
 
@@ -152,6 +153,64 @@ TEST_F(ExportRun, WritesEveryOutputAsCsvAndNetcdfAndLeavesTheRunsFilesAlone)
     // A second export replaces the files in place.
     EXPECT_EQ(run_export(run_.folder(), "-q deciduous_forest_normal.ini").status, 0);
     EXPECT_EQ(pvtest::folder_files(run_.folder()).size(), before.size() + 8);
+}
+
+// A run longer than a block of records (46 years of days, 16 790 records):
+// the files are written a block at a time, and the records on either side of
+// a block's edge are those of the binary file, dated and timed in order;
+// a damaged value past the first block is named by its place in the file.
+TEST_F(ExportRun, ALongRunIsWrittenBlockByBlockToTheSameRecords)
+{
+    run_.set("simulation years", "46");
+    std::string out;
+    ASSERT_EQ(run_.run(&out), 0) << out;
+    const Result r = run_export(run_.folder(), "-q deciduous_forest_normal.ini");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const long n = 46 * 365;
+    ASSERT_GT(n, EXPORT_BLOCK_RECORDS);
+    const std::vector<float> bin = pvtest::read_floats(file("deciduous_forest_normal.dayout"));
+    ASSERT_EQ(bin.size(), static_cast<std::size_t>(n) * 10);
+    const std::vector<std::string> csv = pvtest::read_lines(file("deciduous_forest_normal_daily.csv"));
+    ASSERT_EQ(csv.size(), 2u + static_cast<std::size_t>(n));
+    for (std::size_t row = 0; row < static_cast<std::size_t>(n); ++row) {
+        const std::vector<std::string> f = fields(csv[2 + row]);
+        ASSERT_EQ(f.size(), 14u) << row;
+        ASSERT_EQ(std::stol(f[0]), 2000 + static_cast<long>(row) / 365) << row;
+        ASSERT_EQ(std::stol(f[1]), static_cast<long>(row) % 365) << row;
+        for (std::size_t k = 0; k < 10; ++k)
+            ASSERT_EQ(std::strtof(f[4 + k].c_str(), nullptr), bin[row * 10 + k]) << row << " " << k;
+    }
+    int ncid = -1;
+    ASSERT_EQ(nc_open(file("deciduous_forest_normal_daily.nc").c_str(), NC_NOWRITE, &ncid), NC_NOERR);
+    int gpp = -1, time = -1, year = -1;
+    ASSERT_EQ(nc_inq_varid(ncid, "daily_gpp", &gpp), NC_NOERR);
+    ASSERT_EQ(nc_inq_varid(ncid, "time", &time), NC_NOERR);
+    ASSERT_EQ(nc_inq_varid(ncid, "year", &year), NC_NOERR);
+    std::vector<float> g(static_cast<std::size_t>(n));
+    std::vector<double> t(static_cast<std::size_t>(n));
+    std::vector<int> y(static_cast<std::size_t>(n));
+    ASSERT_EQ(nc_get_var_float(ncid, gpp, g.data()), NC_NOERR);
+    ASSERT_EQ(nc_get_var_double(ncid, time, t.data()), NC_NOERR);
+    ASSERT_EQ(nc_get_var_int(ncid, year, y.data()), NC_NOERR);
+    nc_close(ncid);
+    for (std::size_t i = 0; i < g.size(); ++i) {
+        ASSERT_EQ(g[i], bin[i * 10 + 3]) << i;
+        ASSERT_EQ(t[i], static_cast<double>(i) + 0.5) << i;  // days since 1 January 2000, mid-day
+        ASSERT_EQ(y[i], 2000 + static_cast<int>(i) / 365) << i;
+    }
+
+    // Values that are not finite in the second block are found there and
+    // dated by their place in the file: the earlier record is named, though
+    // a variable before it in the list is damaged later.
+    std::string bytes = pvtest::read_text(file("deciduous_forest_normal.dayout"));
+    const unsigned char inf[4] = {0x00, 0x00, 0x80, 0x7F};
+    bytes.replace((16700 * 10 + 1) * 4, 4, reinterpret_cast<const char*>(inf), 4);
+    bytes.replace((16500 * 10 + 7) * 4, 4, reinterpret_cast<const char*>(inf), 4);
+    pvtest::write_text(file("deciduous_forest_normal.dayout"), bytes);
+    const Result bad = run_export(run_.folder(), "-q deciduous_forest_normal.ini");
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_NE(bad.err.find("holds the value inf"), std::string::npos) << bad.err;
+    EXPECT_NE(bad.err.find("in record 16501, year 2045, day 76 (yday 75)"), std::string::npos) << bad.err;
 }
 
 TEST_F(ExportRun, ExportsTheSpinupYearsOfASpinupRun)

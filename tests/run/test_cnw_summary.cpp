@@ -1,6 +1,8 @@
 // Daily summary: flux signs, running totals, the litter split.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <functional>
 #include <memory>
 
@@ -128,6 +130,44 @@ TEST(CnwSummary, LitterSplitFollowsLitterfallOrTheCurrentShares)
         d->run();
         EXPECT_NEAR(d->cs.litr_aboveground, c.want_above, 1e-14) << c.name;
         EXPECT_NEAR(d->cs.litr_belowground, c.want_below, 1e-14) << c.name;
+    }
+}
+
+// A run without management has every event flux 0; its summary, left
+// without their sums, is the same to the bit: on an ordinary day with
+// litterfall, senescence and fire, and on a day whose net ecosystem
+// production is -0 (the net biome production is +0 either way).
+TEST(CnwSummary, WithoutManagementTheSameToTheBit)
+{
+    auto plain = [](Day* d) {
+        d->cf.psnsun_to_cpool = 0.003;
+        d->cf.leaf_day_mr = 0.001;
+        d->cf.cpool_froot_gr = 0.0004;
+        d->cf.soil1_hr = 0.0002;
+        d->cf.m_leafc_to_litr1c = 1e-5;
+        d->cf.frootc_to_litr2c = 2e-5;
+        d->cf.m_deadstemc_storage_to_litr1c = 3e-6;
+        d->cf.SNSC_to_litr1c = 4e-6;
+        d->cf.m_leafc_to_SNSC = 4e-6;
+        d->cf.m_cwdc_to_fire = 1e-6;
+        d->cs.litr1c = 0.2;
+        d->cs.litr_aboveground = 0.05;
+        d->cs.litr_belowground = 0.1;
+        d->epv.vwc_avg = 0.3;
+    };
+    auto negative_zero = [](Day* d) { d->cf.psnsun_to_cpool = -0.0; };
+    for (auto setup : {std::function<void(Day*)>(plain), std::function<void(Day*)>(negative_zero)}) {
+        auto with = std::make_unique<Day>();
+        auto without = std::make_unique<Day>();
+        setup(with.get());
+        setup(without.get());
+        ASSERT_EQ(with->run(), 0);
+        ASSERT_EQ(cnw_summary(100, &without->cs, &without->cf, &without->ns, &without->nf, &without->wf,
+                              &without->epv, &without->sum, false),
+                  0);
+        EXPECT_EQ(std::memcmp(&with->sum, &without->sum, sizeof(summary_struct)), 0);
+        EXPECT_EQ(std::memcmp(&with->cs, &without->cs, sizeof(cstate_struct)), 0);
+        EXPECT_FALSE(std::signbit(without->sum.daily_nbp));
     }
 }
 

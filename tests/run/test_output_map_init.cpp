@@ -1,6 +1,7 @@
 // The output code table: which codes name a variable, and which variable.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -135,22 +136,67 @@ TEST(OutputCheck, ValuesThatAreNotFiniteFloatsAreNamedWithCodeYearAndDay)
                         &d->epv, &d->psn_sun, &d->psn_shade, &d->summary);
         if (ranges) {
             output_check_ranges(d.get());
-            std::size_t n = 0;
-            for (const output_range& r : d->output_ranges) n += r.n;
             // Every variable of the weather, the water states and fluxes, the
             // carbon and nitrogen states, the plant variables and the summary,
             // once; no carbon or nitrogen flux when no output names one.
-            EXPECT_EQ(n, 267u);
-            auto checked = [&](const double* x) {
+            EXPECT_EQ(d->output_checked.size(), 267u);
+            auto in_runs = [&](const double* x) {
                 for (const output_range& r : d->output_ranges)
                     if (x >= r.first && x < r.first + r.n) return true;
                 return false;
             };
+            auto checked = [&](const double* x) {
+                return std::find(d->output_checked.begin(), d->output_checked.end(), x) != d->output_checked.end();
+            };
+            for (const double* x : d->output_checked) EXPECT_TRUE(in_runs(x));
             EXPECT_TRUE(checked(&d->cs.soil4c));
             EXPECT_FALSE(checked(&d->cf.soil4_hr));
+            EXPECT_FALSE(in_runs(&d->cf.soil4_hr));
+            EXPECT_FALSE(in_runs(reinterpret_cast<const double*>(&d->epv.n_rootlayers)));
+            EXPECT_FALSE(in_runs(reinterpret_cast<const double*>(&d->epv.flowering)));
+
+            // A carbon state that no output names, read with its neighbours:
+            // not finite, it fails no day.
+            const double* first = reinterpret_cast<const double*>(&d->cs);
+            const double* unnamed = nullptr;
+            for (const double* x = first; x < first + sizeof d->cs / sizeof(double) && unnamed == nullptr; ++x)
+                if (in_runs(x) && std::find(d->output_map.begin(), d->output_map.end(), x) == d->output_map.end())
+                    unnamed = x;
+            ASSERT_NE(unnamed, nullptr);
+            *const_cast<double*>(unnamed) = std::nan("");
+            {
+                pvtest::Stdout out;
+                EXPECT_EQ(check_output_values(d.get()), 0);
+                EXPECT_EQ(out.stop(), "");
+            }
+            *const_cast<double*>(unnamed) = 0;
+
+            // Every checked variable just below the largest float: their
+            // sum overflows the quick test, and the check value by value
+            // passes the day.
+            for (const double* x : d->output_checked) *const_cast<double*>(x) = 3.4e38;
+            {
+                pvtest::Stdout out;
+                EXPECT_EQ(check_output_values(d.get()), 0);
+                EXPECT_EQ(out.stop(), "");
+            }
+            for (const double* x : d->output_checked) *const_cast<double*>(x) = 0;
+
+            // Each checked variable, wherever it lies in its run, fails the
+            // day alone.
+            for (const double* x : d->output_checked) {
+                double* var = const_cast<double*>(x);
+                *var = std::numeric_limits<double>::infinity();
+                pvtest::Stdout out;
+                EXPECT_EQ(check_output_values(d.get()), 1) << "variable " << x - first;
+                out.stop();
+                *var = 0;
+            }
+
             d->ctrl.daycodes = {208};  // soil4_hr: a written flux is checked every day
             output_check_ranges(d.get());
             EXPECT_TRUE(checked(&d->cf.soil4_hr));
+            EXPECT_TRUE(in_runs(&d->cf.soil4_hr));
         }
         d->phase = PHASE_NORMAL;
         d->simyr = 3;

@@ -1,10 +1,12 @@
 // Which remainders precision control clears, and where it books them.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <type_traits>
+#include <vector>
 
 #include "run/precision_control.h"
 
@@ -212,5 +214,102 @@ INSTANTIATE_TEST_SUITE_P(Rules, PrecisionControl, ::testing::ValuesIn(CASES), []
         if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
     return n;
 });
+
+// Every pool of every rule is found by the quick test that lets precision
+// control return at once on a day with nothing to clear: a remainder in any
+// one of them alone is cleared. A -0 water store becomes +0; a litter or
+// soil pair at +0 stays as it is, and one with carbon at +0 gives its
+// nitrogen away.
+TEST(PrecisionControlPools, ARemainderInAnyOnePoolIsCleared)
+{
+    State base;
+    struct Pool {
+        double* (*of)(State&);
+        double value;
+    };
+    std::vector<Pool> pools;
+    // The plant pool triples: displayed (any tiny value), storage and
+    // transfer (tiny negative values), carbon and nitrogen.
+    using cfield = double cstate_struct::*;
+    using nfield = double nstate_struct::*;
+    static const cfield cplant[] = {
+        &cstate_struct::leafc, &cstate_struct::leafc_storage, &cstate_struct::leafc_transfer,
+        &cstate_struct::frootc, &cstate_struct::frootc_storage, &cstate_struct::frootc_transfer,
+        &cstate_struct::fruitc, &cstate_struct::fruitc_storage, &cstate_struct::fruitc_transfer,
+        &cstate_struct::softstemc, &cstate_struct::softstemc_storage, &cstate_struct::softstemc_transfer,
+        &cstate_struct::livestemc, &cstate_struct::livestemc_storage, &cstate_struct::livestemc_transfer,
+        &cstate_struct::deadstemc, &cstate_struct::deadstemc_storage, &cstate_struct::deadstemc_transfer,
+        &cstate_struct::livecrootc, &cstate_struct::livecrootc_storage, &cstate_struct::livecrootc_transfer,
+        &cstate_struct::deadcrootc, &cstate_struct::deadcrootc_storage, &cstate_struct::deadcrootc_transfer};
+    static const nfield nplant[] = {
+        &nstate_struct::leafn, &nstate_struct::leafn_storage, &nstate_struct::leafn_transfer,
+        &nstate_struct::frootn, &nstate_struct::frootn_storage, &nstate_struct::frootn_transfer,
+        &nstate_struct::fruitn, &nstate_struct::fruitn_storage, &nstate_struct::fruitn_transfer,
+        &nstate_struct::softstemn, &nstate_struct::softstemn_storage, &nstate_struct::softstemn_transfer,
+        &nstate_struct::livestemn, &nstate_struct::livestemn_storage, &nstate_struct::livestemn_transfer,
+        &nstate_struct::deadstemn, &nstate_struct::deadstemn_storage, &nstate_struct::deadstemn_transfer,
+        &nstate_struct::livecrootn, &nstate_struct::livecrootn_storage, &nstate_struct::livecrootn_transfer,
+        &nstate_struct::deadcrootn, &nstate_struct::deadcrootn_storage, &nstate_struct::deadcrootn_transfer};
+    int checked = 0;
+    auto expect_cleared = [&](const char* what, int k, double* (*pool)(State&), double value) {
+        auto s = std::make_unique<State>(base);
+        *pool(*s) = value;
+        ASSERT_EQ(precision_control(&s->ws, &s->cs, &s->ns), 0);
+        EXPECT_EQ(*pool(*s), 0.0) << what << " " << k << " at " << value;
+        EXPECT_FALSE(std::signbit(*pool(*s))) << what << " " << k;
+        ++checked;
+    };
+    for (int k = 0; k < 24; ++k) {
+        const double v = k % 3 == 0 ? 5e-8 : -5e-8;
+        static int idx;
+        idx = k;
+        expect_cleared("plant carbon", k, [](State& s) { return &(s.cs.*cplant[idx]); }, v);
+        expect_cleared("plant nitrogen", k, [](State& s) { return &(s.ns.*nplant[idx]); }, v / 10);
+    }
+    expect_cleared("growth respiration transfer", 0, [](State& s) { return &s.cs.gresp_transfer; }, 5e-11);
+    expect_cleared("retranslocated nitrogen", 0, [](State& s) { return &s.ns.retransn; }, -5e-11);
+    for (int l = 0; l < N_SOILLAYERS; ++l) {
+        static int layer;
+        layer = l;
+        expect_cleared("mineral nitrogen", l, [](State& s) { return &s.ns.sminn[layer]; }, 5e-11);
+        expect_cleared("soil water", l, [](State& s) { return &s.ws.soilw[layer]; }, l % 2 ? 5e-11 : -0.0);
+    }
+    expect_cleared("snow", 0, [](State& s) { return &s.ws.snoww; }, -0.0);
+    expect_cleared("canopy water", 0, [](State& s) { return &s.ws.canopyw; }, 5e-11);
+    expect_cleared("pond", 0, [](State& s) { return &s.ws.pond_water; }, -5e-11);
+    static double* (*const litter_c[])(State&) = {
+        [](State& s) { return &s.cs.litr1c; }, [](State& s) { return &s.cs.litr2c; },
+        [](State& s) { return &s.cs.litr3c; }, [](State& s) { return &s.cs.litr4c; },
+        [](State& s) { return &s.cs.soil1c; }, [](State& s) { return &s.cs.soil2c; },
+        [](State& s) { return &s.cs.soil3c; }, [](State& s) { return &s.cs.soil4c; }};
+    static double* (*const litter_n[])(State&) = {
+        [](State& s) { return &s.ns.litr1n; }, [](State& s) { return &s.ns.litr2n; },
+        [](State& s) { return &s.ns.litr3n; }, [](State& s) { return &s.ns.litr4n; },
+        [](State& s) { return &s.ns.soil1n; }, [](State& s) { return &s.ns.soil2n; },
+        [](State& s) { return &s.ns.soil3n; }, [](State& s) { return &s.ns.soil4n; }};
+    for (int k = 0; k < 8; ++k) {
+        // Tiny carbon, carbon at +0 or tiny nitrogen: the pair is cleared.
+        const struct {
+            double c, n;
+        } pairs[] = {{5e-11, 0.02}, {0.0, 0.02}, {1.0, -5e-11}};
+        for (const auto& p : pairs) {
+            auto s = std::make_unique<State>(base);
+            *litter_c[k](*s) = p.c;
+            *litter_n[k](*s) = p.n;
+            ASSERT_EQ(precision_control(&s->ws, &s->cs, &s->ns), 0);
+            EXPECT_EQ(*litter_c[k](*s), 0.0) << "organic pair " << k << " at " << p.c << ", " << p.n;
+            EXPECT_EQ(*litter_n[k](*s), 0.0) << "organic pair " << k << " at " << p.c << ", " << p.n;
+            ++checked;
+        }
+        auto s = std::make_unique<State>(base);
+        *litter_c[k](*s) = 0.0;
+        *litter_n[k](*s) = 0.0;
+        const State before = *s;
+        ASSERT_EQ(precision_control(&s->ws, &s->cs, &s->ns), 0);
+        EXPECT_EQ(std::memcmp(&before.cs, &s->cs, sizeof s->cs), 0) << "empty organic pair " << k;
+        EXPECT_EQ(std::memcmp(&before.ns, &s->ns, sizeof s->ns), 0) << "empty organic pair " << k;
+    }
+    EXPECT_EQ(checked, 48 + 2 + 14 + 3 + 24);  // every pool above
+}
 
 }  // namespace

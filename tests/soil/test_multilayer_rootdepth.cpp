@@ -46,12 +46,12 @@ struct Roots {
         PLT.mgmd = HRV.mgmd = -1;
         for (int l = 0; l < N_SOILLAYERS; ++l) ns.sminn[l] = 0.001 * (l + 1);
     }
-    int day(int yday)
+    int day(int yday, root_profile* profile = nullptr)
     {
         ctrl.yday = yday;
         phen.yday = yday;  // a northern site: the phenology year is the calendar year
         pvtest::Stdout capture;
-        const int rc = multilayer_rootdepth(&ctrl, &epc, &sitec, &phen, &PLT, &HRV, &epv, &ns);
+        const int rc = multilayer_rootdepth(&ctrl, &epc, &sitec, &phen, &PLT, &HRV, &epv, &ns, profile);
         out = capture.stop();
         return rc;
     }
@@ -208,6 +208,35 @@ TEST(RootDepth, DegenerateSeasonsGiveNoNaNAndZeroDepthFails)
     EXPECT_EQ(z.epv.n_rootlayers, 0);
     EXPECT_EQ(z.ns.sminn_RZ, 0.0);
     EXPECT_FALSE(std::isnan(z.epv.rootlength_prop[0]));
+}
+
+// A profile kept from an earlier day serves a day at the same depth and
+// parameter only: over a season of growing, steady and dying herbaceous
+// roots, and a woody plant whose profile parameter changes (a yearly
+// parameter file), the shares are those of a day worked out alone, to the bit.
+TEST(RootDepth, KeptProfileFollowsTheDepthAndTheParameter)
+{
+    struct Day {
+        int woody;
+        double param;
+        int yday;
+    };
+    const Day days[] = {{0, 3.67, 150}, {0, 3.67, 150}, {0, 3.67, 151}, {0, 3.67, 250}, {0, 3.67, 250},
+                        {0, 5.0, 250},  {0, 3.67, 330}, {0, 3.67, 364}, {1, 3.67, 10},  {1, 3.67, 11},
+                        {1, 2.0, 12},   {1, 2.0, 13},   {1, 3.67, 14}};
+    root_profile kept;
+    Roots with;
+    for (const Day& d : days) {
+        SCOPED_TRACE(testing::Message() << "woody " << d.woody << ", parameter " << d.param << ", day " << d.yday);
+        Roots alone;
+        alone.epc.woody = with.epc.woody = d.woody;
+        alone.epc.rootdistrib_param = with.epc.rootdistrib_param = d.param;
+        ASSERT_EQ(alone.day(d.yday), 0);
+        ASSERT_EQ(with.day(d.yday, &kept), 0);
+        EXPECT_EQ(kept.depth, alone.epv.rooting_depth);
+        for (int l = 0; l < N_SOILLAYERS; ++l) EXPECT_EQ(with.epv.rootlength_prop[l], alone.epv.rootlength_prop[l]);
+        EXPECT_EQ(with.ns.sminn_RZ, alone.ns.sminn_RZ);
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // a run that has none.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -12,6 +13,7 @@
 
 #include "run/driver_setup.h"
 #include "run/entry.h"
+#include "run/simulate_day.h"
 #include "run_case.h"
 #include "whole_run/driven_run.h"
 
@@ -74,6 +76,9 @@ TEST(SelectedDiagnostics, AnAnnualCodeNamesThemToo)
     EXPECT_EQ(entry_finish(run.r.get(), 0), 0);
 }
 
+// The event modules run only with an event flag or leaf-area mowing, the
+// management calendar (and irrigation) only with a flag of any kind; an
+// irrigation-only run still irrigates on its day.
 TEST(ManagementEvents, OnlyARunWithAnEventFlagOrLeafAreaMowingHasThem)
 {
     struct Case {
@@ -81,11 +86,12 @@ TEST(ManagementEvents, OnlyARunWithAnEventFlagOrLeafAreaMowingHasThem)
         const char* line;  // comment of the INI line set to the value
         const char* value;
         bool events;
+        bool calendar;
     } cases[] = {
-        {"no management", nullptr, nullptr, false},
-        {"irrigation only", "irrigation flag", "1", false},
-        {"thinning", "thinning flag", "1", true},
-        {"leaf-area mowing with the mowing flag 0", "0: mow on the event days; 1: mow whenever LAI", "1", true},
+        {"no management", nullptr, nullptr, false, false},
+        {"irrigation only", "irrigation flag", "1", false, true},
+        {"thinning", "thinning flag", "1", true, true},
+        {"leaf-area mowing with the mowing flag 0", "0: mow on the event days; 1: mow whenever LAI", "1", true, false},
     };
     for (const Case& k : cases) {
         pvtest::RunCase rc("grassland", "normal");
@@ -99,7 +105,69 @@ TEST(ManagementEvents, OnlyARunWithAnEventFlagOrLeafAreaMowingHasThem)
         out.stop();
         ASSERT_TRUE(run.d->ok) << k.name;
         EXPECT_EQ(run.d->events, k.events) << k.name;
+        EXPECT_EQ(run.d->calendar, k.calendar) << k.name;
         EXPECT_EQ(entry_finish(run.r.get(), 0), 0) << k.name;
+    }
+
+    // 20 mm on day 150 (the line's value: kg m-2), booked as a source.
+    pvtest::RunCase rc("grassland", "normal");
+    rc.set("1: start from the restart file below", "0");
+    rc.set("irrigation flag", "1");
+    rc.set("irrigation days of the year", "150 -1 -1 -1 -1 -1 -1");
+    rc.set("irrigation water", "20 0 0 0 0 0 0");
+    rc.write();
+    pvtest::InFolder here(rc.folder());
+    DayRun run;
+    pvtest::Stdout out;
+    ASSERT_EQ(pvtest::driven_start(rc.ini(), &run), 0);
+    driver_struct* d = run.d;
+    ASSERT_TRUE(d->ok);
+    start_year(d);
+    for (d->yday = 0; d->ok && d->yday < 160; ++d->yday) {
+        simulate_day(d, &run.r->veskout);
+        EXPECT_EQ(d->wf.IRG_to_prcp, d->yday == 150 ? 20.0 : 0.0) << d->yday;
+    }
+    EXPECT_EQ(d->ws.IRGsrc, 20.0);
+    out.stop();
+    EXPECT_EQ(entry_finish(run.r.get(), 0), 0);
+}
+
+// Without management events no module writes an event flux, so the day
+// step need not clear them: over two years of the deciduous forest and the
+// grassland they keep the 0 of the set-up every day.
+TEST(ManagementEvents, WithoutThemTheEventFluxesStayZero)
+{
+    for (const char* example : {"deciduous_forest", "grassland"}) {
+        pvtest::RunCase rc(example, "normal");
+        rc.set("1: start from the restart file below", "0");
+        rc.set("simulation years", "2");
+        rc.write();
+        pvtest::InFolder here(rc.folder());
+        DayRun run;
+        ASSERT_EQ(pvtest::driven_start(rc.ini(), &run), 0) << example;
+        driver_struct* d = run.d;
+        ASSERT_TRUE(d->ok);
+        ASSERT_FALSE(d->events);
+        auto all_zero = [](const double* first, const double* last) {
+            for (const double* x = first; x <= last; ++x)
+                if (*x != 0 || std::signbit(*x)) return false;
+            return true;
+        };
+        int bad_days = 0;
+        for (d->simyr = 0; d->ok && d->simyr < 2; ++d->simyr) {
+            start_year(d);
+            for (d->yday = 0; d->ok && d->yday < 365; ++d->yday) {
+                simulate_day(d, &run.r->veskout);
+                bad_days += !all_zero(&d->cf.leafc_transfer_from_PLT, &d->cf.FRZ_to_litr4c) ||
+                            !all_zero(&d->cf.CH4_flux_MANURE, &d->cf.CH4_flux_FERMENT) ||
+                            !all_zero(&d->nf.leafn_transfer_from_PLT, &d->nf.FRZ_to_litr4n) ||
+                            !all_zero(&d->nf.N2O_flux_GRZ, &d->nf.N2O_flux_FRZ);
+            }
+            ++d->metyr;
+        }
+        EXPECT_TRUE(d->ok) << example;
+        EXPECT_EQ(bad_days, 0) << example;
+        EXPECT_EQ(entry_finish(run.r.get(), 0), 0);
     }
 }
 

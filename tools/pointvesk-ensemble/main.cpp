@@ -18,6 +18,7 @@
 #include "ensemble/member_files.h"
 #include "ensemble/member_run.h"
 #include "ensemble/mpi_dispatch.h"
+#include "run/spinup_accelerated.h"
 #include "ensemble/overrides.h"
 #include "ensemble/sampling.h"
 #include "ensemble/summaries.h"
@@ -34,6 +35,11 @@ int main(int argc, char** argv)
     app.add_option("ini", job.ini, "INI file of the base case (the run whose outputs are summarised)")->required();
     app.add_option("--spinup", job.spinup_ini,
                    "spinup INI file run first by every member; its end state starts the base case");
+    std::string spinup_mode = "standard";
+    app.add_option("--spinup-mode", spinup_mode,
+                   "spinup method: standard (default), or accelerated (steady states of the slow pools worked out "
+                   "semi-analytically, about a third of the years; docs/ensembles.md)")
+        ->check(CLI::IsMember({"standard", "accelerated"}));
     auto* members = app.add_option("--members", job.members_file,
                                    "members table: a header of parameter names (EPC names, EPC:N, SECTION:LINE), "
                                    "one row per member");
@@ -74,6 +80,7 @@ int main(int argc, char** argv)
         return 1;
     }
     job.method = method == "sobol" ? sample_method::sobol : sample_method::lhs;
+    job.spinup_mode = spinup_mode == "accelerated" ? SPINUP_ACCELERATED : SPINUP_STANDARD;
     if (!obs_columns.empty()) job.obs_columns = split_list(obs_columns);
     if (!job.sample_file.empty() && job.n == 0) {
         std::fprintf(stderr, "Error: --sample needs the number of points (-n)\n");
@@ -103,7 +110,6 @@ int main(int argc, char** argv)
 
     int rank = 0, size = 1;
     const bool mpi = mpi_launched();
-    if (mpi && messages_to_stderr([&] { return mpi_start(&argc, &argv, &rank, &size); })) return 1;
     if (threads <= 0) threads = mpi ? 1 : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 
     // Every rank reads the job and the base case; all stop when one fails.
@@ -115,16 +121,22 @@ int main(int argc, char** argv)
         message_capture capture(&read_messages);
         own_ok = ensemble_job_prepare(job, &p) == 0;
     }
+    ensemble_options options;
+    options.threads = threads;
+    options.calib = p.calibrating ? &p.calib : nullptr;
+
+    // Under MPI the ranks start on members while MPI starts.
+    auto early = mpi && own_ok ? mpi_ensemble_start(p.base, p.members, p.plan, options, mpi_launch_place())
+                               : decltype(mpi_ensemble_start(p.base, p.members, p.plan, options, {})){nullptr, nullptr};
+    if (mpi && messages_to_stderr([&] { return mpi_start(&argc, &argv, &rank, &size); })) return 1;
     const int ok = mpi ? mpi_all_ok(own_ok) : own_ok;
     if (rank == 0 || !own_ok) std::fputs(read_messages.c_str(), stderr);
     if (!ok) {
+        early.reset();
         if (mpi) mpi_stop();
         return 1;
     }
 
-    ensemble_options options;
-    options.threads = threads;
-    options.calib = p.calibrating ? &p.calib : nullptr;
     const auto start = std::chrono::steady_clock::now();
     if (rank == 0 && isatty(2)) {
         options.progress = [start](std::size_t done, std::size_t total) {
@@ -134,8 +146,9 @@ int main(int argc, char** argv)
         };
     }
     std::vector<member_outcome> outcomes;
-    int rc = mpi && size > 1 ? messages_to_stderr([&] { return mpi_ensemble_run(p.base, p.members, p.plan, options, &outcomes); })
-                             : messages_to_stderr([&] { return ensemble_run(p.base, p.members, p.plan, options, &outcomes); });
+    int rc = mpi ? messages_to_stderr([&] { return mpi_ensemble_finish(early.get(), options.progress, &outcomes); })
+                 : messages_to_stderr([&] { return ensemble_run(p.base, p.members, p.plan, options, &outcomes); });
+    early.reset();
     if (rc == 0 && rank == 0) {
         std::string report;
         rc = messages_to_stderr([&] { return ensemble_job_finish(job, p, outcomes, &report); });

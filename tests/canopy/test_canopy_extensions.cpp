@@ -37,7 +37,7 @@ TEST(CanopyExtensions, NetLongwaveIsThatOfTheFao56Example)
 
 TEST(CanopyExtensions, LongwaveIsSharedAsTheShortwaveIsAbsorbed)
 {
-    canopy_ext_struct on{1, 0, 0, 0}, off{};
+    canopy_ext_struct on{1, 0, 0, 0, 0, 0}, off{};
     metvar_struct m{};
     m.tmax = 25.1, m.tmin = 19.1, m.tday = 22.0, m.vpd = 500.0, m.dayl = 40000.0, m.swavgfd = 300.0;
     m.swabs = 150.0, m.swtrans = 50.0;
@@ -79,7 +79,7 @@ TEST(CanopyExtensions, InterceptionIsCappedAtTheStorageOfTheLeafArea)
         {"freezing day: snow", 1, 10.0, -1.0, 8.0, 4.0, 0.0, 0.0, 10.0},
     };
     for (const c& k : cases) {
-        canopy_ext_struct x{0, 0, 0, k.cap};
+        canopy_ext_struct x{0, 0, 0, k.cap, 0, 0};
         metvar_struct m{};
         m.prcp = k.prcp;
         m.tavg = k.tavg;
@@ -143,7 +143,7 @@ struct Day {
 TEST(CanopyExtensions, SoilSurfaceResistanceLowersThePotentialOfTheDryingRule)
 {
     Day d;
-    canopy_ext_struct x{0, 0, 1, 0};
+    canopy_ext_struct x{0, 0, 1, 0, 0, 0};
     canopy_energy_struct e{0.0, 30.0};
     d.wf.prcp_to_soilw = 5.0;  // a wet day
     double dsr = 3.0;
@@ -174,9 +174,9 @@ TEST(CanopyExtensions, CanopyScalePenmanMonteithTranspiresAsOneBigLeaf)
         double trans;
     };
     const c cases[] = {
-        {"big leaf", {0, 1, 0, 0}, 0.0, 2.3169012},
-        {"big leaf, longwave", {1, 1, 0, 0}, 50.0, 2.0940607},
-        {"leaf-scale sum, longwave", {1, 0, 0, 0}, 50.0, 1.9088122},
+        {"big leaf", {0, 1, 0, 0, 0, 0}, 0.0, 2.3169012},
+        {"big leaf, longwave", {1, 1, 0, 0, 0, 0}, 50.0, 2.0940607},
+        {"leaf-scale sum, longwave", {1, 0, 0, 0, 0, 0}, 50.0, 1.9088122},
     };
     for (const c& k : cases) {
         Day d;
@@ -228,7 +228,8 @@ TEST(CanopyExtensions, SnowSublimatesTheRadiationLeftAfterTheLongwaveLoss)
 }
 
 // The section before END_INIT: read when present, the stream left alone
-// when not, and a value other than 0 or 1 refused with its line.
+// when not, the later switches optional, and a value other than 0 or 1
+// refused with its line.
 TEST(CanopyExtensions, SectionIsReadWhereEndInitIsExpected)
 {
     pvtest::TempDir dir;
@@ -240,9 +241,16 @@ TEST(CanopyExtensions, SectionIsReadWhereEndInitIsExpected)
         const char* message;
     };
     const c cases[] = {
-        {"absent", "END_INIT\n", 0, {0, 0, 0, 0}, ""},
-        {"all on", "CANOPY_EXTENSIONS   comment\n1  a\n1  b\n1  c\n1  d\n\nEND_INIT\n", 0, {1, 1, 1, 1}, ""},
-        {"some on", "CANOPY_EXTENSIONS\n0\n1\n0\n1\nEND_INIT\n", 0, {0, 1, 0, 1}, ""},
+        {"absent", "END_INIT\n", 0, {0, 0, 0, 0, 0, 0}, ""},
+        {"the first four", "CANOPY_EXTENSIONS   comment\n1  a\n1  b\n1  c\n1  d\n\nEND_INIT\n", 0,
+         {1, 1, 1, 1, 0, 0}, ""},
+        {"some on", "CANOPY_EXTENSIONS\n0\n1\n0\n1\nEND_INIT\n", 0, {0, 1, 0, 1, 0, 0}, ""},
+        {"five", "CANOPY_EXTENSIONS\n0\n0\n0\n0\n1  e\nEND_INIT\n", 0, {0, 0, 0, 0, 1, 0}, ""},
+        {"all six", "CANOPY_EXTENSIONS\n1\n1\n1\n1\n1\n1\nEND_INIT\n", 0, {1, 1, 1, 1, 1, 1}, ""},
+        {"a later 2", "CANOPY_EXTENSIONS\n0\n0\n0\n0\n0\n2\nEND_INIT\n", 1, {},
+         "line 7: the logarithmic deficit response switch of CANOPY_EXTENSIONS is 2; it must be 0 (off) or 1 (on)"},
+        {"a seventh", "CANOPY_EXTENSIONS\n0\n0\n0\n0\n0\n0\n1\nEND_INIT\n", 1, {},
+         "Expecting keyword --> END_INIT"},
         {"a 2", "CANOPY_EXTENSIONS\n1\n2  x\n0\n0\nEND_INIT\n", 1, {},
          "line 3: the canopy-scale Penman-Monteith switch of CANOPY_EXTENSIONS is 2; it must be 0 (off) or 1 (on)"},
         {"a word", "CANOPY_EXTENSIONS\n1\n1\nyes\n0\nEND_INIT\n", 1, {},
@@ -256,12 +264,14 @@ TEST(CanopyExtensions, SectionIsReadWhereEndInitIsExpected)
         file f{};
         std::snprintf(f.name, sizeof f.name, "%s", path.c_str());
         ASSERT_EQ(file_open(&f, 'i'), 0);
-        canopy_ext_struct x{9, 9, 9, 9};
+        canopy_ext_struct x{9, 9, 9, 9, 9, 9};
         std::string messages;
         int status;
         {
+            // the section and the closing keyword after it
             message_capture capture(&messages);
             status = canopy_ext_init(f, &x);
+            if (status == 0) status = end_init(f);
         }
         EXPECT_EQ(status, k.status) << k.what;
         EXPECT_NE(messages.find(k.message), std::string::npos) << k.what << ":\n" << messages;
@@ -270,7 +280,8 @@ TEST(CanopyExtensions, SectionIsReadWhereEndInitIsExpected)
             EXPECT_EQ(x.canopy_pm, k.want.canopy_pm) << k.what;
             EXPECT_EQ(x.soil_resistance, k.want.soil_resistance) << k.what;
             EXPECT_EQ(x.interception_cap, k.want.interception_cap) << k.what;
-            EXPECT_EQ(end_init(f), 0) << k.what;  // the closing keyword follows
+            EXPECT_EQ(x.shade_conductance, k.want.shade_conductance) << k.what;
+            EXPECT_EQ(x.vpd_log, k.want.vpd_log) << k.what;
         }
         file_close(&f);
     }

@@ -157,10 +157,18 @@ int main(int argc, char** argv)
     site->add_flag("--no-history", no_history,
                    "no historical period: the spinup ends at the first weather year, under its CO2")
         ->excludes("--history-start");
-    site->add_option("--stand-age", ns.history.stand_age,
-                     "woody plants: years from the planting of the stand to the first weather year; the transient "
-                     "phase clears the stand two years before (default: no stand history)")
-        ->check(CLI::PositiveNumber);
+    int stand_age = 0;
+    CLI::Option* stand_age_opt =
+        site->add_option("--stand-age", stand_age,
+                         "woody plants: years from the planting of the stand to the first weather year; the "
+                         "transient phase clears the stand two years before (default " +
+                             std::to_string(DEFAULT_STAND_AGE) +
+                             " for a woody plant type whose historical period holds it)")
+            ->check(CLI::PositiveNumber);
+    bool no_stand_history = false;
+    site->add_flag("--no-stand-history", no_stand_history,
+                   "no stand history: the stand is as old as the spinup")
+        ->excludes(stand_age_opt);
     site->add_option("--ndep", ns.history.ndep,
                      "present nitrogen deposition of the site [kgN m-2 yr-1] (default 0.0008)")
         ->check(CLI::NonNegativeNumber);
@@ -175,6 +183,11 @@ int main(int argc, char** argv)
     if (fluxnet->parsed()) return import_fluxnet(in, out, obs, fopt);
     if (!parse_soil(soil, &ns)) return 1;
     if (no_history) ns.history.start_year = 0;
+    if (stand_age_opt->count() > 0) {
+        ns.history.stand_age = stand_age;
+        ns.history.stand_age_default = false;
+    }
+    if (no_stand_history) ns.history.stand_age = 0;
     std::string summary;
     const int status = messages_to_stderr([&] { return new_site(&ns, &summary); });
     if (status == 0) std::fputs(summary.c_str(), stdout);

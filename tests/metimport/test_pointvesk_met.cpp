@@ -129,6 +129,36 @@ TEST(PointveskMet, FluxnetYearToMetAndObservationFiles)
     EXPECT_EQ(run.status, 0) << run.err;
 }
 
+// A woody plant type gets new-site's default stand of 60 years; --stand-age
+// asks for another, --no-stand-history for none, and the two exclude each
+// other.
+TEST(PointveskMet, NewSiteStandHistoryOptions)
+{
+    pvtest::TempDir dir;
+    const std::string site = "pointvesk-met new-site " + std::string(PV_EXAMPLES) +
+                             "/data/oakridge_2000-2010.mtc --plant deciduous_forest --soil 20,55 --lat 36.0133 "
+                             "--elev 279 -o ";
+    struct c {
+        const char* folder;
+        const char* options;
+        int status;
+        const char* text;
+    };
+    const c cases[] = {
+        {"a", "", 0, "stand history: clear-cut in 1938, planted in 1940"},
+        {"b", " --stand-age 40", 0, "stand history: clear-cut in 1958, planted in 1960"},
+        {"c", " --no-stand-history", 0, ""},
+        {"d", " --stand-age 40 --no-stand-history", 1, "excludes"},
+    };
+    for (const c& k : cases) {
+        const result r = sh(dir.path(), site + k.folder + k.options);
+        EXPECT_EQ(r.status, k.status) << k.options << "\n" << r.out << r.err;
+        EXPECT_NE((r.out + r.err).find(k.text), std::string::npos) << k.options << "\n" << r.out << r.err;
+        const bool stand = fs::exists(dir.path() / k.folder / (std::string(k.folder) + "_stand_planting.txt"));
+        EXPECT_EQ(stand, k.status == 0 && *k.text != '\0') << k.options;
+    }
+}
+
 TEST(PointveskMet, FailuresSayWhereAndLeaveNoFile)
 {
     pvtest::TempDir dir;

@@ -94,6 +94,7 @@ TEST(NewSite, FolderAgreesWithTheWeather)
                            "spinup under 284.30 ppm CO2 and 0.000248 kgN m-2 yr-1 deposition of 1850, then a "
                            "transient phase of 150 historical years (1850-1999)\n"
                            "stand history: clear-cut in 1938, planted in 1940\n"
+                           "canopy extensions on: canopy-scale Penman-Monteith, interception storage cap\n"
                            "next: cd " + dir.file("runs/oak") + " && pointvesk oak_spinup.ini && pointvesk oak_normal.ini\n");
     EXPECT_EQ(pvtest::read_text(dir.file("runs/oak/oakridge_2000-2010.mtc")), pvtest::read_text(ns.met_path));
     EXPECT_EQ(pvtest::read_text(dir.file("runs/oak/deciduous_forest.epc")),

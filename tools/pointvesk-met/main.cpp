@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
 #include <sstream>
 #include <string>
 
@@ -169,6 +170,16 @@ int main(int argc, char** argv)
     site->add_flag("--no-stand-history", no_stand_history,
                    "no stand history: the stand is as old as the spinup")
         ->excludes(stand_age_opt);
+    std::string extensions;
+    site->add_option("--extensions", extensions,
+                     "opt-in canopy extensions: up to six digits 0 or 1 in the order of the CANOPY_EXTENSIONS "
+                     "section (net longwave, canopy-scale Penman-Monteith, soil surface resistance, interception "
+                     "cap, shade-leaf conductance, logarithmic deficit response; missing digits 0); 0 for the "
+                     "described canopy (default 0101: the canopy-scale Penman-Monteith and the interception cap)")
+        ->check([](const std::string& v) {
+            const bool ok = !v.empty() && v.size() <= 6 && v.find_first_not_of("01") == std::string::npos;
+            return ok ? std::string() : "'" + v + "' is not one to six digits 0 or 1";
+        });
     site->add_option("--ndep", ns.history.ndep,
                      "present nitrogen deposition of the site [kgN m-2 yr-1] (default 0.0008)")
         ->check(CLI::NonNegativeNumber);
@@ -188,6 +199,13 @@ int main(int argc, char** argv)
         ns.history.stand_age_default = false;
     }
     if (no_stand_history) ns.history.stand_age = 0;
+    if (!extensions.empty()) {
+        int* switches[] = {&ns.extensions.longwave,         &ns.extensions.canopy_pm,
+                           &ns.extensions.soil_resistance,  &ns.extensions.interception_cap,
+                           &ns.extensions.shade_conductance, &ns.extensions.vpd_log};
+        for (std::size_t k = 0; k < std::size(switches); ++k)
+            *switches[k] = k < extensions.size() && extensions[k] == '1' ? 1 : 0;
+    }
     std::string summary;
     const int status = messages_to_stderr([&] { return new_site(&ns, &summary); });
     if (status == 0) std::fputs(summary.c_str(), stdout);

@@ -24,7 +24,16 @@
 //   of projected leaf area index (Dickinson 1984 takes 0.1 mm per unit of
 //   the one-sided leaf and stem area; measured capacities of broadleaf and
 //   needleleaf canopies are about 0.1-0.3 mm per unit LAI, Llorens &
-//   Gallart 2000).
+//   Gallart 2000);
+// - shade-leaf conductance: the described conductance gives every leaf the
+//   same maximum; shaded leaves, whose specific leaf area is sla_ratio times
+//   the sunlit leaves', hold less nitrogen per area and less photosynthetic
+//   capacity, and maximum stomatal conductance follows both (Wong et al.
+//   1979; Schulze et al. 1994; Korner 1995);
+// - logarithmic deficit response: stomatal conductance falls with the
+//   logarithm of the vapour pressure deficit (Oren et al. 1999), here
+//   between the EPC's opening and closing deficits in place of the
+//   described linear ramp.
 #include <algorithm>
 #include <cmath>
 
@@ -80,6 +89,9 @@ bool canopy_ext_any(const canopy_ext_struct* ext)
 int conduct_ext(const canopy_ext_struct* ext, const epconst_struct* epc, const metvar_struct* metv,
                 epvar_struct* epv)
 {
+    // The logarithmic response replaces the described linear multiplier of
+    // the deficit in every stomatal conductance (a step, equal deficits, and
+    // a closed day are left as described).
     if (ext->vpd_log && epc->vpd_close > epc->vpd_open && epc->vpd_open > 0 && epv->m_vpd > 0) {
         const double vpd = metv->vpd;
         double m = 1.0;

@@ -124,6 +124,8 @@ struct canopy_ext_struct {
     int canopy_pm;         // canopy-scale Penman-Monteith with an aerodynamic conductance for the canopy's fluxes
     int soil_resistance;   // a surface resistance of the drying top soil on bare-soil evaporation
     int interception_cap;  // interception limited by a canopy storage capacity proportional to leaf area
+    int shade_conductance; // shaded leaves' maximum stomatal conductance in proportion to their nitrogen per area
+    int vpd_log;           // stomatal closure with the logarithm of the vapour pressure deficit
 };
 
 // Water state: stores, running source and sink totals, balance tracker.

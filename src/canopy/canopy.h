@@ -69,6 +69,10 @@ bool canopy_ext_any(const canopy_ext_struct* ext);
 double aerodynamic_conductance(int woody);
 // The day's mean net longwave loss of the surface [W m-2] (FAO-56 eq. 39).
 double net_longwave(const metvar_struct* metv, double lat, double elev, int yday);
+// Shade-leaf conductance: the shaded leaves' stomatal conductance in
+// proportion to their nitrogen per area (after conduct_calc).
+int conduct_ext(const canopy_ext_struct* ext, const epconst_struct* epc, const metvar_struct* metv,
+                epvar_struct* epv);
 int canopy_ext_energy(const canopy_ext_struct* ext, const metvar_struct* metv, const siteconst_struct* sitec,
                       int yday, canopy_energy_struct* e);
 int prcp_route_ext(const canopy_ext_struct* ext, const metvar_struct* metv, double precip_int_coef, double all_lai,

@@ -1,7 +1,10 @@
 // The optional INI section CANOPY_EXTENSIONS, directly before the closing
-// keyword END_INIT: four switches of the opt-in canopy extensions. A
-// reader of the described INI file, which expects END_INIT there, stops at
-// the section with its END_INIT message rather than ignoring it.
+// keyword END_INIT: the switches of the opt-in canopy extensions, the first
+// four always given, the later ones optional (a section of the first four
+// switches, as it was first written, leaves the later ones off). A reader
+// of the described INI file, which expects END_INIT there, stops at the
+// section with its END_INIT message rather than ignoring it.
+#include <cstddef>
 #include <cstdio>
 #include <string>
 
@@ -21,7 +24,20 @@ constexpr switch_line SWITCHES[] = {
     {&canopy_ext_struct::canopy_pm, "canopy-scale Penman-Monteith switch"},
     {&canopy_ext_struct::soil_resistance, "soil surface resistance switch"},
     {&canopy_ext_struct::interception_cap, "interception storage cap switch"},
+    {&canopy_ext_struct::shade_conductance, "shade-leaf conductance switch"},
+    {&canopy_ext_struct::vpd_log, "logarithmic deficit response switch"},
 };
+constexpr std::size_t REQUIRED = 4;  // switches every section gives
+
+// True when the next token is the closing keyword (the stream left where it was).
+bool at_end_init(std::FILE* fp)
+{
+    const long here = std::ftell(fp);
+    if (here < 0) return false;
+    const bool end = skip_space(fp) && read_token(fp) == "END_INIT";
+    std::fseek(fp, here, SEEK_SET);
+    return end;
+}
 
 }  // namespace
 
@@ -36,7 +52,9 @@ int canopy_ext_init(file init, canopy_ext_struct* ext)
     if (!present) return 0;
 
     if (scan_keyword(init, KEYWORD, "Error reading keyword, canopy_ext_init()")) return 1;
+    std::size_t n = 0;
     for (const switch_line& s : SWITCHES) {
+        if (n++ >= REQUIRED && at_end_init(fp)) break;
         int value = 0;
         if (scan_value(init, &value, 'i')) {
             const std::string message = std::string("Error reading the ") + s.what + ": canopy_ext_init()";

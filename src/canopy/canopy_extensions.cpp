@@ -24,7 +24,16 @@
 //   of projected leaf area index (Dickinson 1984 takes 0.1 mm per unit of
 //   the one-sided leaf and stem area; measured capacities of broadleaf and
 //   needleleaf canopies are about 0.1-0.3 mm per unit LAI, Llorens &
-//   Gallart 2000).
+//   Gallart 2000);
+// - shade-leaf conductance: the described conductance gives every leaf the
+//   same maximum; shaded leaves, whose specific leaf area is sla_ratio times
+//   the sunlit leaves', hold less nitrogen per area and less photosynthetic
+//   capacity, and maximum stomatal conductance follows both (Wong et al.
+//   1979; Schulze et al. 1994; Korner 1995);
+// - logarithmic deficit response: stomatal conductance falls with the
+//   logarithm of the vapour pressure deficit (Oren et al. 1999), here
+//   between the EPC's opening and closing deficits in place of the
+//   described linear ramp.
 #include <algorithm>
 #include <cmath>
 
@@ -73,7 +82,45 @@ double resistance(double g)
 
 bool canopy_ext_any(const canopy_ext_struct* ext)
 {
-    return ext->longwave || ext->canopy_pm || ext->soil_resistance || ext->interception_cap;
+    return ext->longwave || ext->canopy_pm || ext->soil_resistance || ext->interception_cap ||
+           ext->shade_conductance || ext->vpd_log;
+}
+
+int conduct_ext(const canopy_ext_struct* ext, const epconst_struct* epc, const metvar_struct* metv,
+                epvar_struct* epv)
+{
+    // The logarithmic response replaces the described linear multiplier of
+    // the deficit in every stomatal conductance (a step, equal deficits, and
+    // a closed day are left as described).
+    if (ext->vpd_log && epc->vpd_close > epc->vpd_open && epc->vpd_open > 0 && epv->m_vpd > 0) {
+        const double vpd = metv->vpd;
+        double m = 1.0;
+        if (vpd >= epc->vpd_close)
+            m = 0.0;
+        else if (vpd > epc->vpd_open)
+            m = 1.0 - std::log(vpd / epc->vpd_open) / std::log(epc->vpd_close / epc->vpd_open);
+        const double f = m / epv->m_vpd;
+        epv->m_vpd = m;
+        epv->m_final_sun *= f;
+        epv->m_final_shade *= f;
+        epv->gl_s_sun *= f;
+        epv->gl_s_shade *= f;
+        const double g = epv->gl_s_sun + epv->gl_c;
+        epv->gl_t_wv_sun = g + epv->gl_bl > 0 ? epv->gl_bl * g / (epv->gl_bl + g) : 0.0;
+        const double gs = epv->gl_s_shade + epv->gl_c;
+        epv->gl_t_wv_shade = gs + epv->gl_bl > 0 ? epv->gl_bl * gs / (epv->gl_bl + gs) : 0.0;
+    }
+    if (!ext->shade_conductance || !(epv->shade_proj_sla > 0)) return 0;
+    // Shaded leaves hold the leaf nitrogen of a larger area (their specific
+    // leaf area is sla_ratio times the sunlit one), and maximum stomatal
+    // conductance follows photosynthetic capacity and leaf nitrogen per area
+    // (Wong et al. 1979; Schulze et al. 1994): their maximum conductance is
+    // the sunlit leaves' times the ratio of their nitrogen per area.
+    const double n_ratio = epv->sun_proj_sla / epv->shade_proj_sla;
+    epv->gl_s_shade *= n_ratio;
+    const double g = epv->gl_s_shade + epv->gl_c;
+    epv->gl_t_wv_shade = g + epv->gl_bl > 0 ? epv->gl_bl * g / (epv->gl_bl + g) : 0.0;
+    return 0;
 }
 
 double aerodynamic_conductance(int woody)

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <sys/stat.h>
@@ -19,6 +20,7 @@
 #include "base/message.h"
 #include "base/temp_file.h"
 #include "base/text_io.h"
+#include "canopy/canopy.h"
 #include "inputs/inputs.h"
 #include "metimport/bundled_epc.h"
 #include "metimport/import_messages.h"
@@ -224,8 +226,18 @@ IRRIGATION                          irrigation
 -1 -1 -1 -1 -1 -1 -1                irrigation days of the year
 0 0 0 0 0 0 0                       irrigation water [kg m-2 = mm]
 
-END_INIT
+{extensions}END_INIT
 )pvini";
+
+// The CANOPY_EXTENSIONS section's switch lines, in their order.
+constexpr const char* EXTENSION_LINES[] = {
+    "1: net longwave loss in the energy of evaporation, transpiration and sublimation",
+    "1: canopy-scale Penman-Monteith with an aerodynamic conductance",
+    "1: soil surface resistance on bare-soil evaporation",
+    "1: interception limited by a storage capacity of the canopy",
+    "1: shaded leaves' stomatal conductance in proportion to their nitrogen per area",
+    "1: stomatal closure with the logarithm of the vapour pressure deficit",
+};
 
 constexpr int MAX_TITLE = 99;  // the program reads at most 99 characters of the title line
 constexpr int MAX_NAME = 60;   // site names make file names of at most 127 and prefixes of at most 99 characters
@@ -422,6 +434,20 @@ int write_folder(const std::string& folder, const std::map<std::string, std::str
     return ok ? 0 : 1;
 }
 
+// The CANOPY_EXTENSIONS section of the switches (empty when all are off).
+std::string extension_section(const canopy_ext_struct& x)
+{
+    if (!canopy_ext_any(&x)) return "";
+    const int on[] = {x.longwave, x.canopy_pm, x.soil_resistance, x.interception_cap, x.shade_conductance, x.vpd_log};
+    std::string out = "CANOPY_EXTENSIONS                   opt-in canopy extensions\n";
+    for (std::size_t k = 0; k < std::size(on); ++k) {
+        char line[160];
+        std::snprintf(line, sizeof line, "%-35d %s\n", on[k], EXTENSION_LINES[k]);
+        out += line;
+    }
+    return out + "\n";
+}
+
 }  // namespace
 
 int site_ini_text(const site_ini_struct* s, const std::string& phase, std::string* text)
@@ -477,6 +503,7 @@ int site_ini_text(const site_ini_struct* s, const std::string& phase, std::strin
         // a stand history only in the transient phase of the spinup run
         {"thinning_flag", file_or(transient ? s->thinning_file : "", "0")},
         {"planting_flag", file_or(transient ? s->planting_file : "", "0")},
+        {"extensions", extension_section(s->extensions)},
     };
     return render(v, text);
 }
@@ -552,6 +579,7 @@ int new_site(const new_site_struct* ns, std::string* summary)
     s.tair_annavg = stats.tair_annavg;
     s.tair_annrange = stats.tair_annrange;
     s.history = history;
+    s.extensions = ns->extensions;
     std::map<std::string, std::string> files;
     files[met_name] = met_text;
     files[epc_name] = epc_text;
@@ -630,6 +658,23 @@ int new_site(const new_site_struct* ns, std::string* summary)
         *summary += text;
     }
     *summary += history.note;
+    const canopy_ext_struct& x = ns->extensions;
+    if (canopy_ext_any(&x)) {
+        std::string on;
+        const std::pair<int, const char*> names[] = {
+            {x.longwave, "net longwave"},
+            {x.canopy_pm, "canopy-scale Penman-Monteith"},
+            {x.soil_resistance, "soil surface resistance"},
+            {x.interception_cap, "interception storage cap"},
+            {x.shade_conductance, "shade-leaf conductance"},
+            {x.vpd_log, "logarithmic deficit response"},
+        };
+        for (const auto& [flag, what] : names)
+            if (flag) on += std::string(on.empty() ? "" : ", ") + what;
+        *summary += "canopy extensions on: " + on + "\n";
+    } else {
+        *summary += "the described canopy: no canopy extensions\n";
+    }
     std::snprintf(text, sizeof text, "next: cd %s && pointvesk %s_spinup.ini && pointvesk %s_normal.ini\n",
                   ns->folder.c_str(), name.c_str(), name.c_str());
     *summary += text;

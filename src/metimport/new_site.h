@@ -8,6 +8,11 @@
 #include "vesk_struct.h"
 
 // A new site's folder of run inputs.
+// The opt-in canopy extensions new-site switches on (docs/decisions.md):
+// the canopy-scale Penman-Monteith and the interception storage cap, the
+// pair that brought every tower of the benchmark suite closer.
+constexpr canopy_ext_struct DEFAULT_EXTENSIONS{0, 1, 0, 1, 0, 0};
+
 struct new_site_struct {
     std::string met_path;   // met file of the site
     std::string plant;      // a bundled plant type (deciduous_forest, ...) or the path of an EPC file
@@ -19,6 +24,7 @@ struct new_site_struct {
     double elev;            // elevation [m]; NaN: from the met file's site line
     bool force;             // write into a folder that holds files already
     site_history_options_struct history;  // the historical set-up of the spinup INI file
+    canopy_ext_struct extensions = DEFAULT_EXTENSIONS;  // switches of both INI files (all 0: no section)
 };
 
 // The spinup and normal INI files of a site, from the examples' template.
@@ -40,6 +46,7 @@ struct site_ini_struct {
     site_history_struct history;  // the historical set-up (its texts are not used here)
     std::string co2_transient_file, ndep_transient_file, co2_file;  // file names ("none": no file)
     std::string thinning_file, planting_file;  // stand history's event files of the spinup INI ("0": none)
+    canopy_ext_struct extensions;  // the CANOPY_EXTENSIONS section of both files (all 0: none)
 };
 // phase: "spinup" or "normal".
 int site_ini_text(const site_ini_struct* site, const std::string& phase, std::string* text);

@@ -126,15 +126,32 @@ int site_history(const site_history_options_struct* opt, int first_year, int met
     }
     h->start_year = history ? opt->start_year : first_year;
     h->transient_years = history ? std::max(0, first_year - opt->start_year) : 0;
-    if (opt->stand_age != 0) {
+    int stand_age = opt->stand_age;
+    if (stand_age != 0 && opt->stand_age_default) {
+        // The default stand history where it fits; otherwise none, and a
+        // woody stand says why.
+        if (!woody) {
+            stand_age = 0;
+        } else if (stand_age + FALLOW_YEARS > h->transient_years) {
+            char note[256];
+            std::snprintf(note, sizeof note,
+                          "no stand history: the default stand age of %d years needs a historical period of at "
+                          "least %d years; it has %d\n",
+                          stand_age, stand_age + FALLOW_YEARS, h->transient_years);
+            h->note += note;
+            stand_age = 0;
+        }
+    }
+    h->stand_age = stand_age;
+    if (stand_age != 0) {
         if (!woody) {
             msg_printf("Error: --stand-age applies to woody plant types; this plant type is not woody\n");
             return 1;
         }
-        if (opt->stand_age < 1 || opt->stand_age + FALLOW_YEARS > h->transient_years) {
+        if (stand_age < 1 || stand_age + FALLOW_YEARS > h->transient_years) {
             msg_printf("Error: a stand age of %d years needs a historical period of at least %d years (the "
                        "clear-cut lies %d years before the planting); it has %d (%d to %d)\n",
-                       opt->stand_age, opt->stand_age + FALLOW_YEARS, FALLOW_YEARS, h->transient_years,
+                       stand_age, stand_age + FALLOW_YEARS, FALLOW_YEARS, h->transient_years,
                        h->start_year, first_year - 1);
             return 1;
         }
@@ -158,11 +175,11 @@ int site_history(const site_history_options_struct* opt, int first_year, int met
                       "CO2 of %d-%d continued past the bundled record (to %d) at its mean growth of %.2f ppm a "
                       "year\n",
                       std::max(last_record + 1, h->start_year), last_year, last_record, trend);
-        h->note = note;
+        h->note += note;
     }
 
-    if (opt->stand_age != 0) {
-        const int plant_year = h->transient_years - opt->stand_age;
+    if (stand_age != 0) {
+        const int plant_year = h->transient_years - stand_age;
         const int cut_year = plant_year - FALLOW_YEARS;
         const bool south = lat < 0;
         h->thinning_events = event_block("thinning_days  thinning days of the year", h->transient_years, cut_year,

@@ -6,10 +6,18 @@
 #include <map>
 #include <string>
 
+// The stand age a woody plant type gets unless one is asked for [years]:
+// the towers' and managed forests' typical age (docs/decisions.md).
+constexpr int DEFAULT_STAND_AGE = 60;
+
 // The historical set-up asked for.
 struct site_history_options_struct {
     int start_year = 1850;  // first year of the transient phase (0: none; the spinup ends at the first weather year)
-    int stand_age = 0;      // years from the planting of the stand to the first weather year (0: no stand history)
+    int stand_age = DEFAULT_STAND_AGE;  // years from the planting of the stand to the first weather year (0: none)
+    // The stand age is the default one: it applies to woody plant types
+    // whose historical period holds it and is left out, with a note, where
+    // it does not; a stand age asked for is refused there.
+    bool stand_age_default = true;
     double ndep = 0.0008;   // present nitrogen deposition of the site [kgN m-2 yr-1]
 };
 
@@ -34,7 +42,8 @@ struct site_history_struct {
     std::string co2_normal;                     // yearly CO2 file of the weather years
     std::string thinning_events, planting_events;  // stand history (empty: none)
     int cut_year, plant_year;                   // calendar years of the clear-cut and the planting
-    std::string note;      // what the summary should add (CO2 continued past the record)
+    int stand_age;         // stand age of the history written (0: none)
+    std::string note;      // what the summary should add (CO2 continued past the record, a stand age left out)
 };
 // The CO2 of a year is the record's (continued past its last year at the
 // mean growth of its last ten years); the deposition of a year is the

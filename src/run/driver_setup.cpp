@@ -107,6 +107,8 @@ void write_run_header(const driver_struct* d, const veskout_struct* out)
         if (x.canopy_pm) on += ", canopy-scale Penman-Monteith";
         if (x.soil_resistance) on += ", soil surface resistance";
         if (x.interception_cap) on += ", interception storage cap";
+        if (x.shade_conductance) on += ", shade-leaf conductance";
+        if (x.vpd_log) on += ", logarithmic deficit response";
         const std::string line = "INFORMATION: canopy extensions on: " + on.substr(2) + "\n";
         if (log) std::fputs(line.c_str(), log);
         msg_printf("%s", line.c_str());

@@ -181,6 +181,7 @@ void simulate_day(driver_struct* d, veskout_struct* veskout)
         if (d->ws.snoww != 0) RUN(snowmelt_ext(&e, &m, &d->wf, d->ws.snoww), "Error in snowmelt_ext() from vesk()");
         RUN(baresoil_evap_ext(&x, &e, &m, &d->sitec, &v, &d->wf, &v.dsr), "Error in baresoil_evap_ext() from vesk()");
         RUN(conduct_calc(&c, &m, &d->epc, &d->sitec, &v, d->simyr, &d->air), "Error in conduct_calc() from vesk()");
+        RUN(conduct_ext(&x, &d->epc, &m, &v), "Error in conduct_ext() from vesk()");
         RUN(maint_resp(&d->cs, &d->ns, &d->epc, &m, &d->cf, &v), "Error in m_resp() from vesk()");
         if (d->cs.leafc != 0 && m.dayl != 0)
             RUN(canopy_et_ext(&x, &e, &d->epc, &m, &v, &d->wf), "Error in canopy_et_ext() from vesk()");

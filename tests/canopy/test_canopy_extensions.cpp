@@ -37,7 +37,7 @@ TEST(CanopyExtensions, NetLongwaveIsThatOfTheFao56Example)
 
 TEST(CanopyExtensions, LongwaveIsSharedAsTheShortwaveIsAbsorbed)
 {
-    canopy_ext_struct on{1, 0, 0, 0}, off{};
+    canopy_ext_struct on{1, 0, 0, 0, 0, 0}, off{};
     metvar_struct m{};
     m.tmax = 25.1, m.tmin = 19.1, m.tday = 22.0, m.vpd = 500.0, m.dayl = 40000.0, m.swavgfd = 300.0;
     m.swabs = 150.0, m.swtrans = 50.0;
@@ -79,7 +79,7 @@ TEST(CanopyExtensions, InterceptionIsCappedAtTheStorageOfTheLeafArea)
         {"freezing day: snow", 1, 10.0, -1.0, 8.0, 4.0, 0.0, 0.0, 10.0},
     };
     for (const c& k : cases) {
-        canopy_ext_struct x{0, 0, 0, k.cap};
+        canopy_ext_struct x{0, 0, 0, k.cap, 0, 0};
         metvar_struct m{};
         m.prcp = k.prcp;
         m.tavg = k.tavg;
@@ -143,7 +143,7 @@ struct Day {
 TEST(CanopyExtensions, SoilSurfaceResistanceLowersThePotentialOfTheDryingRule)
 {
     Day d;
-    canopy_ext_struct x{0, 0, 1, 0};
+    canopy_ext_struct x{0, 0, 1, 0, 0, 0};
     canopy_energy_struct e{0.0, 30.0};
     d.wf.prcp_to_soilw = 5.0;  // a wet day
     double dsr = 3.0;
@@ -174,9 +174,9 @@ TEST(CanopyExtensions, CanopyScalePenmanMonteithTranspiresAsOneBigLeaf)
         double trans;
     };
     const c cases[] = {
-        {"big leaf", {0, 1, 0, 0}, 0.0, 2.3169012},
-        {"big leaf, longwave", {1, 1, 0, 0}, 50.0, 2.0940607},
-        {"leaf-scale sum, longwave", {1, 0, 0, 0}, 50.0, 1.9088122},
+        {"big leaf", {0, 1, 0, 0, 0, 0}, 0.0, 2.3169012},
+        {"big leaf, longwave", {1, 1, 0, 0, 0, 0}, 50.0, 2.0940607},
+        {"leaf-scale sum, longwave", {1, 0, 0, 0, 0, 0}, 50.0, 1.9088122},
     };
     for (const c& k : cases) {
         Day d;
@@ -227,8 +227,91 @@ TEST(CanopyExtensions, SnowSublimatesTheRadiationLeftAfterTheLongwaveLoss)
     EXPECT_EQ(melt.snoww_to_soilw, melt_described.snoww_to_soilw);
 }
 
+// Shade-leaf conductance and the logarithmic deficit response, on the
+// conductances conduct_calc made. Sunlit leaves of 20 m2 kgC-1 and shaded
+// ones of 40 hold half the nitrogen per area: the shaded stomata open half
+// as wide, 0.002 -> 0.001 m s-1, and with the cuticle (0.00006) in series
+// with the boundary layer (0.01), 0.01 x 0.00106 / 0.01106 = 0.000958409.
+// Between the deficits of opening (1000 Pa) and closure (4000 Pa) the
+// logarithmic response at 2000 Pa is 1 - ln 2 / ln 4 = 0.5 where the linear
+// one gave 2/3: every stomatal conductance times 0.75.
+TEST(CanopyExtensions, ShadeConductanceAndLogarithmicDeficitResponse)
+{
+    auto day = [](epconst_struct* epc, metvar_struct* m, epvar_struct* v) {
+        *epc = epconst_struct{};
+        epc->vpd_open = 1000.0, epc->vpd_close = 4000.0;
+        *m = metvar_struct{};
+        m->vpd = 2000.0;
+        *v = epvar_struct{};
+        v->sun_proj_sla = 20.0, v->shade_proj_sla = 40.0;
+        v->gl_bl = 0.01, v->gl_c = 0.00006, v->m_vpd = 2.0 / 3.0;
+        v->m_final_sun = 0.6, v->m_final_shade = 0.4;
+        v->gl_s_sun = 0.003, v->gl_s_shade = 0.002;
+        v->gl_t_wv_sun = 0.01 * 0.00306 / 0.01306, v->gl_t_wv_shade = 0.01 * 0.00206 / 0.01206;
+    };
+    struct c {
+        const char* what;
+        canopy_ext_struct x;
+        double s_sun, s_shade, t_sun, t_shade, m_vpd;
+    };
+    const double t_sun0 = 0.01 * 0.00306 / 0.01306, t_shade0 = 0.01 * 0.00206 / 0.01206;
+    const c cases[] = {
+        {"off", {}, 0.003, 0.002, t_sun0, t_shade0, 2.0 / 3.0},
+        {"shade", {0, 0, 0, 0, 1, 0}, 0.003, 0.001, t_sun0, 0.000958409, 2.0 / 3.0},
+        {"deficit", {0, 0, 0, 0, 0, 1}, 0.00225, 0.0015, 0.01 * 0.00231 / 0.01231, 0.01 * 0.00156 / 0.01156, 0.5},
+        {"both", {0, 0, 0, 0, 1, 1}, 0.00225, 0.00075, 0.01 * 0.00231 / 0.01231, 0.01 * 0.00081 / 0.01081, 0.5},
+    };
+    for (const c& k : cases) {
+        epconst_struct epc;
+        metvar_struct m;
+        epvar_struct v;
+        day(&epc, &m, &v);
+        ASSERT_EQ(conduct_ext(&k.x, &epc, &m, &v), 0) << k.what;
+        EXPECT_NEAR(v.gl_s_sun, k.s_sun, 1e-12) << k.what;
+        EXPECT_NEAR(v.gl_s_shade, k.s_shade, 1e-12) << k.what;
+        EXPECT_NEAR(v.gl_t_wv_sun, k.t_sun, 1e-9) << k.what;
+        EXPECT_NEAR(v.gl_t_wv_shade, k.t_shade, 1e-9) << k.what;
+        EXPECT_NEAR(v.m_vpd, k.m_vpd, 1e-12) << k.what;
+    }
+    // Below the opening deficit both responses are 1; at and above closure
+    // both are 0; a step (equal deficits) keeps the described step.
+    for (double vpd : {500.0, 4000.0, 5000.0}) {
+        epconst_struct epc;
+        metvar_struct m;
+        epvar_struct v;
+        day(&epc, &m, &v);
+        m.vpd = vpd;
+        v.m_vpd = vpd < 1000.0 ? 1.0 : 0.0;
+        const double before = v.gl_s_sun;
+        canopy_ext_struct x{0, 0, 0, 0, 0, 1};
+        ASSERT_EQ(conduct_ext(&x, &epc, &m, &v), 0);
+        EXPECT_EQ(v.gl_s_sun, before) << vpd;
+    }
+    {
+        epconst_struct epc;
+        metvar_struct m;
+        epvar_struct v;
+        day(&epc, &m, &v);
+        epc.vpd_close = epc.vpd_open;
+        v.m_vpd = 1.0;
+        canopy_ext_struct x{0, 0, 0, 0, 0, 1};
+        ASSERT_EQ(conduct_ext(&x, &epc, &m, &v), 0);
+        EXPECT_EQ(v.gl_s_sun, 0.003);
+    }
+    // a canopy without leaves has no shaded leaves to scale
+    epconst_struct epc;
+    metvar_struct m;
+    epvar_struct v;
+    day(&epc, &m, &v);
+    v.shade_proj_sla = 0.0;
+    canopy_ext_struct x{0, 0, 0, 0, 1, 0};
+    ASSERT_EQ(conduct_ext(&x, &epc, &m, &v), 0);
+    EXPECT_EQ(v.gl_s_shade, 0.002);
+}
+
 // The section before END_INIT: read when present, the stream left alone
-// when not, and a value other than 0 or 1 refused with its line.
+// when not, the later switches optional, and a value other than 0 or 1
+// refused with its line.
 TEST(CanopyExtensions, SectionIsReadWhereEndInitIsExpected)
 {
     pvtest::TempDir dir;
@@ -240,9 +323,16 @@ TEST(CanopyExtensions, SectionIsReadWhereEndInitIsExpected)
         const char* message;
     };
     const c cases[] = {
-        {"absent", "END_INIT\n", 0, {0, 0, 0, 0}, ""},
-        {"all on", "CANOPY_EXTENSIONS   comment\n1  a\n1  b\n1  c\n1  d\n\nEND_INIT\n", 0, {1, 1, 1, 1}, ""},
-        {"some on", "CANOPY_EXTENSIONS\n0\n1\n0\n1\nEND_INIT\n", 0, {0, 1, 0, 1}, ""},
+        {"absent", "END_INIT\n", 0, {0, 0, 0, 0, 0, 0}, ""},
+        {"the first four", "CANOPY_EXTENSIONS   comment\n1  a\n1  b\n1  c\n1  d\n\nEND_INIT\n", 0,
+         {1, 1, 1, 1, 0, 0}, ""},
+        {"some on", "CANOPY_EXTENSIONS\n0\n1\n0\n1\nEND_INIT\n", 0, {0, 1, 0, 1, 0, 0}, ""},
+        {"five", "CANOPY_EXTENSIONS\n0\n0\n0\n0\n1  e\nEND_INIT\n", 0, {0, 0, 0, 0, 1, 0}, ""},
+        {"all six", "CANOPY_EXTENSIONS\n1\n1\n1\n1\n1\n1\nEND_INIT\n", 0, {1, 1, 1, 1, 1, 1}, ""},
+        {"a later 2", "CANOPY_EXTENSIONS\n0\n0\n0\n0\n0\n2\nEND_INIT\n", 1, {},
+         "line 7: the logarithmic deficit response switch of CANOPY_EXTENSIONS is 2; it must be 0 (off) or 1 (on)"},
+        {"a seventh", "CANOPY_EXTENSIONS\n0\n0\n0\n0\n0\n0\n1\nEND_INIT\n", 1, {},
+         "Expecting keyword --> END_INIT"},
         {"a 2", "CANOPY_EXTENSIONS\n1\n2  x\n0\n0\nEND_INIT\n", 1, {},
          "line 3: the canopy-scale Penman-Monteith switch of CANOPY_EXTENSIONS is 2; it must be 0 (off) or 1 (on)"},
         {"a word", "CANOPY_EXTENSIONS\n1\n1\nyes\n0\nEND_INIT\n", 1, {},
@@ -256,12 +346,14 @@ TEST(CanopyExtensions, SectionIsReadWhereEndInitIsExpected)
         file f{};
         std::snprintf(f.name, sizeof f.name, "%s", path.c_str());
         ASSERT_EQ(file_open(&f, 'i'), 0);
-        canopy_ext_struct x{9, 9, 9, 9};
+        canopy_ext_struct x{9, 9, 9, 9, 9, 9};
         std::string messages;
         int status;
         {
+            // the section and the closing keyword after it
             message_capture capture(&messages);
             status = canopy_ext_init(f, &x);
+            if (status == 0) status = end_init(f);
         }
         EXPECT_EQ(status, k.status) << k.what;
         EXPECT_NE(messages.find(k.message), std::string::npos) << k.what << ":\n" << messages;
@@ -270,7 +362,8 @@ TEST(CanopyExtensions, SectionIsReadWhereEndInitIsExpected)
             EXPECT_EQ(x.canopy_pm, k.want.canopy_pm) << k.what;
             EXPECT_EQ(x.soil_resistance, k.want.soil_resistance) << k.what;
             EXPECT_EQ(x.interception_cap, k.want.interception_cap) << k.what;
-            EXPECT_EQ(end_init(f), 0) << k.what;  // the closing keyword follows
+            EXPECT_EQ(x.shade_conductance, k.want.shade_conductance) << k.what;
+            EXPECT_EQ(x.vpd_log, k.want.vpd_log) << k.what;
         }
         file_close(&f);
     }

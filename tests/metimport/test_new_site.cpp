@@ -87,11 +87,14 @@ TEST(NewSite, FolderAgreesWithTheWeather)
     ASSERT_EQ(new_site(&ns, &summary), 0);
     EXPECT_EQ(summary, "wrote " + dir.file("runs/oak") +
                            ": oakridge_2000-2010.mtc, deciduous_forest.epc, oak_spinup.ini, oak_normal.ini, "
-                           "oak_co2.txt, oak_co2_historical.txt, oak_ndep_historical.txt\n"
+                           "oak_co2.txt, oak_co2_historical.txt, oak_ndep_historical.txt, oak_stand_planting.txt, "
+                           "oak_stand_thinning.txt\n"
                            "weather: 11 years from 2000, latitude 36.0133, elevation 279 m\n"
                            "mean annual air temperature 14.79 degC, annual range of air temperature 22.22 degC\n"
                            "spinup under 284.30 ppm CO2 and 0.000248 kgN m-2 yr-1 deposition of 1850, then a "
                            "transient phase of 150 historical years (1850-1999)\n"
+                           "stand history: clear-cut in 1938, planted in 1940\n"
+                           "canopy extensions on: canopy-scale Penman-Monteith, interception storage cap\n"
                            "next: cd " + dir.file("runs/oak") + " && pointvesk oak_spinup.ini && pointvesk oak_normal.ini\n");
     EXPECT_EQ(pvtest::read_text(dir.file("runs/oak/oakridge_2000-2010.mtc")), pvtest::read_text(ns.met_path));
     EXPECT_EQ(pvtest::read_text(dir.file("runs/oak/deciduous_forest.epc")),
@@ -157,11 +160,11 @@ TEST(NewSite, SpinupRunsThroughTheHistoricalYearsUnderTheBundledRecords)
     EXPECT_EQ(value_of(normal, co2_file), "oak_co2.txt");
     EXPECT_EQ(value_of(normal, ndep_flag), "0");
     EXPECT_EQ(value_of(normal, "constant nitrogen deposition [kgN m-2 yr-1]"), "0.0008");
-    // no stand history: no events in either run
-    for (const auto* ini : {&spinup, &normal}) {
-        EXPECT_EQ(value_of(*ini, "thinning flag: 0 none, 1 the events below every year, or an event file name"), "0");
-        EXPECT_EQ(value_of(*ini, "planting flag: 0 none, 1 the events below every year, or an event file name"), "0");
-    }
+    // the default stand history is in the spinup run's transient phase only
+    EXPECT_EQ(value_of(spinup, "thinning flag: 0 none, 1 the events below every year, or an event file name"),
+              "oak_stand_thinning.txt");
+    EXPECT_EQ(value_of(normal, "thinning flag: 0 none, 1 the events below every year, or an event file name"), "0");
+    EXPECT_EQ(value_of(normal, "planting flag: 0 none, 1 the events below every year, or an event file name"), "0");
     const auto co2h = pvtest::read_lines(dir.file("oak/oak_co2_historical.txt"));
     ASSERT_EQ(co2h.size(), 150u);
     EXPECT_EQ(co2h.front(), "1850 284.30");
@@ -219,14 +222,14 @@ TEST(NewSite, Co2PastTheRecordContinuesItsTrendAndSaysSo)
         << summary;
 }
 
-// A stand of 60 years at the first weather year (2000): planted in 1940
-// (transient year 90) on day 120, the clear-cut two years before (1938, year
-// 88) on day 15, every pool cut and 90 % of the stem wood taken away.
+// The default stand of 60 years at the first weather year (2000): planted
+// in 1940 (transient year 90) on day 120, the clear-cut two years before
+// (1938, year 88) on day 15, every pool cut and 90 % of the stem wood taken
+// away.
 TEST(NewSite, StandAgeClearsAndPlantsTheStandInTheTransientPhase)
 {
     pvtest::TempDir dir;
     new_site_struct ns = oakridge(dir.file("oak"));
-    ns.history.stand_age = 60;
     std::string summary;
     ASSERT_EQ(new_site(&ns, &summary), 0);
     EXPECT_NE(summary.find("stand history: clear-cut in 1938, planted in 1940\n"), std::string::npos) << summary;
@@ -263,12 +266,16 @@ TEST(NewSite, StandAgeRefusedWhereItHasNoMeaning)
         const char* message;
     };
     const bad cases[] = {
-        {"grass", [](new_site_struct* n) { n->plant = "grassland", n->history.stand_age = 20; },
+        {"grass", [](new_site_struct* n) { n->plant = "grassland", n->history.stand_age = 20, n->history.stand_age_default = false; },
          "Error: --stand-age applies to woody plant types; this plant type is not woody\n"},
-        {"older than the history", [](new_site_struct* n) { n->history.stand_age = 149; },
+        {"older than the history",
+         [](new_site_struct* n) { n->history.stand_age = 149, n->history.stand_age_default = false; },
          "Error: a stand age of 149 years needs a historical period of at least 151 years (the clear-cut lies 2 "
          "years before the planting); it has 150 (1850 to 1999)\n"},
-        {"no history", [](new_site_struct* n) { n->history.start_year = 0, n->history.stand_age = 10; },
+        {"no history",
+         [](new_site_struct* n) {
+             n->history.start_year = 0, n->history.stand_age = 10, n->history.stand_age_default = false;
+         },
          "Error: a stand age of 10 years needs a historical period of at least 12 years"},
         {"history before the record", [](new_site_struct* n) { n->history.start_year = 1700; },
          "Error: the historical period cannot start in 1700: the bundled CO2 record starts in 1850\n"},
@@ -286,6 +293,46 @@ TEST(NewSite, StandAgeRefusedWhereItHasNoMeaning)
         }
         EXPECT_NE(messages.find(c.message), std::string::npos) << c.what << ":\n" << messages;
         EXPECT_TRUE(fs::is_empty(dir.path())) << c.what;
+    }
+}
+
+// The default stand age applies where it can: a grassland has none, and a
+// forest whose historical period is shorter than 62 years (here 1990-1999)
+// gets none and says why; asked for no stand history, none.
+TEST(NewSite, DefaultStandAgeIsLeftOutWhereItDoesNotFit)
+{
+    struct c {
+        const char* what;
+        void (*change)(new_site_struct*);
+        const char* note;
+    };
+    const c cases[] = {
+        {"grass", [](new_site_struct* n) { n->plant = "grassland"; }, ""},
+        {"short history", [](new_site_struct* n) { n->history.start_year = 1990; },
+         "no stand history: the default stand age of 60 years needs a historical period of at least 62 years; it "
+         "has 10\n"},
+        {"no history", [](new_site_struct* n) { n->history.start_year = 0; },
+         "no stand history: the default stand age of 60 years needs a historical period of at least 62 years; it "
+         "has 0\n"},
+        {"none asked", [](new_site_struct* n) { n->history.stand_age = 0; }, ""},
+    };
+    for (const c& k : cases) {
+        pvtest::TempDir dir;
+        new_site_struct ns = oakridge(dir.file("s"));
+        k.change(&ns);
+        std::string summary;
+        ASSERT_EQ(new_site(&ns, &summary), 0) << k.what;
+        EXPECT_EQ(summary.find("stand history: clear-cut"), std::string::npos) << k.what << "\n" << summary;
+        if (*k.note) {
+            EXPECT_NE(summary.find(k.note), std::string::npos) << k.what << "\n" << summary;
+        } else {
+            EXPECT_EQ(summary.find("no stand history"), std::string::npos) << k.what << "\n" << summary;
+        }
+        const auto spinup = pvtest::read_lines(dir.file("s/s_spinup.ini"));
+        EXPECT_EQ(value_of(spinup, "thinning flag: 0 none, 1 the events below every year, or an event file name"),
+                  "0")
+            << k.what;
+        EXPECT_FALSE(fs::exists(dir.file("s/s_stand_thinning.txt"))) << k.what;
     }
 }
 

@@ -5,6 +5,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <string>
+#include <vector>
 #include <sys/wait.h>
 
 #include "test_util.h"
@@ -127,6 +129,83 @@ TEST(PointveskMet, FluxnetYearToMetAndObservationFiles)
     ASSERT_EQ(site.status, 0) << site.err;
     const result run = sh(dir.path() / "tst", "pointvesk tst_spinup.ini > /dev/null");
     EXPECT_EQ(run.status, 0) << run.err;
+}
+
+// A woody plant type gets new-site's default stand of 60 years; --stand-age
+// asks for another, --no-stand-history for none, and the two exclude each
+// other.
+TEST(PointveskMet, NewSiteStandHistoryOptions)
+{
+    pvtest::TempDir dir;
+    const std::string site = "pointvesk-met new-site " + std::string(PV_EXAMPLES) +
+                             "/data/oakridge_2000-2010.mtc --plant deciduous_forest --soil 20,55 --lat 36.0133 "
+                             "--elev 279 -o ";
+    struct c {
+        const char* folder;
+        const char* options;
+        int status;
+        const char* text;
+    };
+    const c cases[] = {
+        {"a", "", 0, "stand history: clear-cut in 1938, planted in 1940"},
+        {"b", " --stand-age 40", 0, "stand history: clear-cut in 1958, planted in 1960"},
+        {"c", " --no-stand-history", 0, ""},
+        {"d", " --stand-age 40 --no-stand-history", 1, "excludes"},
+    };
+    for (const c& k : cases) {
+        const result r = sh(dir.path(), site + k.folder + k.options);
+        EXPECT_EQ(r.status, k.status) << k.options << "\n" << r.out << r.err;
+        EXPECT_NE((r.out + r.err).find(k.text), std::string::npos) << k.options << "\n" << r.out << r.err;
+        const bool stand = fs::exists(dir.path() / k.folder / (std::string(k.folder) + "_stand_planting.txt"));
+        EXPECT_EQ(stand, k.status == 0 && *k.text != '\0') << k.options;
+    }
+}
+
+// new-site writes the canopy-scale Penman-Monteith and the interception cap
+// on by default; --extensions names the switches, 0 the described canopy
+// (no section: a file the described reader takes).
+TEST(PointveskMet, NewSiteCanopyExtensions)
+{
+    pvtest::TempDir dir;
+    const std::string site = "pointvesk-met new-site " + std::string(PV_EXAMPLES) +
+                             "/data/oakridge_2000-2010.mtc --plant grassland --soil 20,55 --lat 36.0133 --elev 279 "
+                             "-o ";
+    struct c {
+        const char* folder;
+        const char* options;
+        int status;
+        std::vector<std::string> switches;  // the section's values; none: no section
+        const char* text;
+    };
+    const c cases[] = {
+        {"a", "", 0, {"0", "1", "0", "1", "0", "0"}, "canopy extensions on: canopy-scale Penman-Monteith, interception"},
+        {"b", " --extensions 1", 0, {"1", "0", "0", "0", "0", "0"}, "canopy extensions on: net longwave\n"},
+        {"c", " --extensions 000011", 0, {"0", "0", "0", "0", "1", "1"},
+         "on: shade-leaf conductance, logarithmic deficit response"},
+        {"d", " --extensions 0", 0, {}, "the described canopy: no canopy extensions"},
+        {"e", " --extensions 0102", 1, {}, "'0102' is not one to six digits 0 or 1"},
+        {"f", " --extensions 0000000", 1, {}, "is not one to six digits"},
+    };
+    for (const c& k : cases) {
+        const result r = sh(dir.path(), site + k.folder + k.options);
+        EXPECT_EQ(r.status, k.status) << k.options << "\n" << r.out << r.err;
+        EXPECT_NE((r.out + r.err).find(k.text), std::string::npos) << k.options << "\n" << r.out << r.err;
+        if (k.status != 0) continue;
+        for (const char* phase : {"_spinup.ini", "_normal.ini"}) {
+            const auto lines = pvtest::read_lines((dir.path() / k.folder / (std::string(k.folder) + phase)).string());
+            std::vector<std::string> got;
+            for (std::size_t i = 0; i < lines.size(); ++i)
+                if (lines[i].rfind("CANOPY_EXTENSIONS", 0) == 0)
+                    for (std::size_t j = i + 1; j < lines.size() && !lines[j].empty(); ++j)
+                        got.push_back(lines[j].substr(0, 1));
+            EXPECT_EQ(got, k.switches) << k.options << phase;
+            EXPECT_EQ(lines.back(), "END_INIT") << k.options << phase;
+        }
+        if (std::string(k.folder) != "a") continue;
+        // the model reads the default section and says so
+        const result spin = sh(dir.path() / k.folder, std::string("pointvesk ") + k.folder + "_spinup.ini");
+        EXPECT_NE(spin.out.find("INFORMATION: canopy extensions on"), std::string::npos) << k.options;
+    }
 }
 
 TEST(PointveskMet, FailuresSayWhereAndLeaveNoFile)

@@ -43,6 +43,7 @@ double yearly_sum(const std::vector<float>& d, int code_index)
 TEST(CanopyExtensionsRun, EverySwitchOffIsTheDescribedCanopyToTheBit)
 {
     EXPECT_EQ(Case().days(), Case("0000").days());
+    EXPECT_EQ(Case().days(), Case("000000").days());
 }
 
 TEST(CanopyExtensionsRun, EachSwitchLowersEvaporationAndKeepsTheWaterBooks)
@@ -53,7 +54,8 @@ TEST(CanopyExtensionsRun, EachSwitchLowersEvaporationAndKeepsTheWaterBooks)
         const char* switches;
         int part;  // the part of ET the switch acts on
     };
-    for (const c& k : {c{"1000", 4}, c{"0100", 4}, c{"0010", 3}, c{"0001", 1}, c{"1111", 0}}) {
+    for (const c& k : {c{"1000", 4}, c{"0100", 4}, c{"0010", 3}, c{"0001", 1}, c{"1111", 0}, c{"00001", 4},
+                       c{"000001", 4}, c{"111111", 0}}) {
         Case run(k.switches);
         const std::vector<float> d = run.days();
         ASSERT_EQ(d.size(), base.size()) << k.switches;

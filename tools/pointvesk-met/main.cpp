@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
 #include <sstream>
 #include <string>
 
@@ -166,10 +167,28 @@ int main(int argc, char** argv)
     site->add_flag("--no-history", no_history,
                    "no historical period: the spinup ends at the first weather year, under its CO2")
         ->excludes("--history-start");
-    site->add_option("--stand-age", ns.history.stand_age,
-                     "woody plants: years from the planting of the stand to the first weather year; the transient "
-                     "phase clears the stand two years before (default: no stand history)")
-        ->check(CLI::PositiveNumber);
+    int stand_age = 0;
+    CLI::Option* stand_age_opt =
+        site->add_option("--stand-age", stand_age,
+                         "woody plants: years from the planting of the stand to the first weather year; the "
+                         "transient phase clears the stand two years before (default " +
+                             std::to_string(DEFAULT_STAND_AGE) +
+                             " for a woody plant type whose historical period holds it)")
+            ->check(CLI::PositiveNumber);
+    bool no_stand_history = false;
+    site->add_flag("--no-stand-history", no_stand_history,
+                   "no stand history: the stand is as old as the spinup")
+        ->excludes(stand_age_opt);
+    std::string extensions;
+    site->add_option("--extensions", extensions,
+                     "opt-in canopy extensions: up to six digits 0 or 1 in the order of the CANOPY_EXTENSIONS "
+                     "section (net longwave, canopy-scale Penman-Monteith, soil surface resistance, interception "
+                     "cap, shade-leaf conductance, logarithmic deficit response; missing digits 0); 0 for the "
+                     "described canopy (default 0101: the canopy-scale Penman-Monteith and the interception cap)")
+        ->check([](const std::string& v) {
+            const bool ok = !v.empty() && v.size() <= 6 && v.find_first_not_of("01") == std::string::npos;
+            return ok ? std::string() : "'" + v + "' is not one to six digits 0 or 1";
+        });
     site->add_option("--ndep", ns.history.ndep,
                      "present nitrogen deposition of the site [kgN m-2 yr-1] (default 0.0008)")
         ->check(CLI::NonNegativeNumber);
@@ -184,6 +203,18 @@ int main(int argc, char** argv)
     if (fluxnet->parsed()) return import_fluxnet(in, out, obs, fopt);
     if (!parse_soil(soil, &ns)) return 1;
     if (no_history) ns.history.start_year = 0;
+    if (stand_age_opt->count() > 0) {
+        ns.history.stand_age = stand_age;
+        ns.history.stand_age_default = false;
+    }
+    if (no_stand_history) ns.history.stand_age = 0;
+    if (!extensions.empty()) {
+        int* switches[] = {&ns.extensions.longwave,         &ns.extensions.canopy_pm,
+                           &ns.extensions.soil_resistance,  &ns.extensions.interception_cap,
+                           &ns.extensions.shade_conductance, &ns.extensions.vpd_log};
+        for (std::size_t k = 0; k < std::size(switches); ++k)
+            *switches[k] = k < extensions.size() && extensions[k] == '1' ? 1 : 0;
+    }
     std::string summary;
     const int status = messages_to_stderr([&] { return new_site(&ns, &summary); });
     if (status == 0) std::fputs(summary.c_str(), stdout);

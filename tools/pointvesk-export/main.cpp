@@ -15,6 +15,7 @@
 #include "export/export_run.h"
 #include "export/run_description.h"
 #include "export/run_locate.h"
+#include "tool_main.h"
 
 namespace fs = std::filesystem;
 
@@ -52,11 +53,7 @@ int main(int argc, char** argv)
     bool quiet = false;
     app.add_flag("-q,--quiet", quiet, "do not list the files written on standard output");
     app.set_version_flag("--version", std::string("pointvesk-export ") + export_version());
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::ParseError& e) {
-        return app.exit(e) == 0 ? 0 : 1;
-    }
+    if (const int end = parse_command_line(app, argc, argv); end >= 0) return end;
 
     // The run's file names are relative to the folder it was made in.
     std::error_code ec;

@@ -205,6 +205,14 @@ int csv_table_read(const std::string& path, const char* what, std::vector<csv_ro
     return 0;
 }
 
+bool csv_row_fits(const std::string& path, const csv_row& row, std::size_t fields)
+{
+    if (row.fields.size() == fields) return true;
+    msg_printf("Error in %s, line %d: %zu fields, but the header has %zu\n", path.c_str(), row.line, row.fields.size(),
+               fields);
+    return false;
+}
+
 std::string csv_field(const std::string& text)
 {
     if (text.find_first_of(",\"\n\r") == std::string::npos && text == trim(text)) return text;

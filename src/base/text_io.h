@@ -66,6 +66,9 @@ int csv_read(const std::string& path, std::vector<csv_row>* rows);
 // ("the WHAT PATH is empty"), a column name given twice.
 int csv_table_read(const std::string& path, const char* what, std::vector<csv_row>* rows,
                    std::map<std::string, std::size_t>* columns);
+// Whether a row of a table has as many fields as its header (`fields`);
+// else the message "Error in PATH, line N: K fields, but the header has M".
+bool csv_row_fits(const std::string& path, const csv_row& row, std::size_t fields);
 
 // A field as written to a CSV file: in quotes when it holds a comma, a
 // quote or a line end, or has blanks around it.

@@ -52,11 +52,7 @@ int obs_table_read(const std::string& path, obs_table* t)
     std::map<long, int> seen;  // year * 1000 + doy -> line
     for (std::size_t r = 1; r < rows.size(); ++r) {
         const csv_row& row = rows[r];
-        if (row.fields.size() != head.fields.size()) {
-            msg_printf("Error in %s, line %d: %zu fields, but the header has %zu\n", path.c_str(), row.line,
-                       row.fields.size(), head.fields.size());
-            return 1;
-        }
+        if (!csv_row_fits(path, row, head.fields.size())) return 1;
         int year = 0, doy = 0;
         if (!integer_parse(row.fields[iyear], &year)) {
             msg_printf("Error in %s, line %d: the year '%s' is not a whole number\n", path.c_str(), row.line,

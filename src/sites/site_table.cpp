@@ -90,11 +90,7 @@ int site_table_read(const std::string& path, site_table* t)
     std::set<std::string> names;
     for (std::size_t r = 1; r < rows.size(); ++r) {
         const csv_row& row = rows[r];
-        if (row.fields.size() != head.fields.size()) {
-            msg_printf("Error in %s, line %d: %zu fields, but the header has %zu\n", path.c_str(), row.line,
-                       row.fields.size(), head.fields.size());
-            return 1;
-        }
+        if (!csv_row_fits(path, row, head.fields.size())) return 1;
         const auto field = [&](const char* name) -> const std::string& { return row.fields[column[name]]; };
         for (const char* c : kRequired)
             if (field(c).empty()) {

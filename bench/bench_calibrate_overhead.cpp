@@ -17,19 +17,12 @@
 #include <vector>
 
 #include "base/message.h"
+#include "bench_timing.h"
 #include "calibrate/calibrate_job.h"
 #include "calibrate/likelihood.h"
 
-namespace {
-
-using clock_type = std::chrono::steady_clock;
-
-double since(clock_type::time_point t0)
-{
-    return std::chrono::duration<double>(clock_type::now() - t0).count();
-}
-
-}  // namespace
+using pvbench::clock_type;
+using pvbench::since;
 
 int main(int argc, char** argv)
 {

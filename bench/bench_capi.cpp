@@ -22,27 +22,13 @@
 #include <vector>
 
 #include "base/message.h"
+#include "bench_timing.h"
 #include "request/run_request.h"
 #include "run/entry.h"
-#include "run/run_driver.h"
 
-namespace {
-
-using clock_type = std::chrono::steady_clock;
-
-double since(clock_type::time_point t0)
-{
-    return std::chrono::duration<double>(clock_type::now() - t0).count();
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    const std::size_t n = v.size();
-    return n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
-}
-
-}  // namespace
+using pvbench::clock_type;
+using pvbench::median;
+using pvbench::since;
 
 int main(int argc, char** argv)
 {
@@ -72,15 +58,7 @@ int main(int argc, char** argv)
             return 1;
         }
     }
-    auto bare_run = [&]() {
-        auto r = std::make_unique<entry_records>();
-        const auto t0 = clock_type::now();
-        r->veskin = first->veskin;
-        control_struct& c = r->veskin.ctrl;
-        c.onscreen = c.dodaily = c.domonavg = c.doannavg = c.doannual = c.write_restart = 0;
-        const int rc = run_driver_setup(&r->driver, &r->veskin, &r->veskout) || run_driver_finish(&r->driver);
-        return rc ? -1.0 : since(t0);
-    };
+    auto bare_run = [&]() { return pvbench::bare_run_seconds(first->veskin); };
 
     pv_model* m = pv_open(ini);
     if (m == nullptr || pv_error(m)[0]) {

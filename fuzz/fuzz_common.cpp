@@ -89,6 +89,13 @@ unsigned take_byte(const std::uint8_t** data, std::size_t* size, unsigned fallba
     return b;
 }
 
+unsigned mode_and_file(const char* name, const std::uint8_t* data, std::size_t size)
+{
+    const unsigned mode = take_byte(&data, &size);
+    write_file(name, data, size);
+    return mode;
+}
+
 bool names_a_device(const std::uint8_t* data, std::size_t size)
 {
     for (const char* root : {"/dev", "/proc", "/sys"}) {

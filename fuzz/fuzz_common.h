@@ -28,6 +28,10 @@ file memory_file(const char* name, const std::string& text);
 // is empty; advances data and size.
 unsigned take_byte(const std::uint8_t** data, std::size_t* size, unsigned fallback = 0);
 
+// The input of a target reading one file: its first byte, the mode (0 for
+// an empty input), and the rest written to `name` in the scratch folder.
+unsigned mode_and_file(const char* name, const std::uint8_t* data, std::size_t size);
+
 // True when the bytes name a path outside the scratch folder that a reader
 // could block on or read without end (/dev/zero, /proc/self/...).
 bool names_a_device(const std::uint8_t* data, std::size_t size);

@@ -46,9 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     static const char* const keywords[] = {"PLANTING", "THINNING",  "MOWING",      "GRAZING",
                                            "HARVESTING", "PLOUGHING", "FERTILIZING", "IRRIGATION"};
-    const unsigned mode = pvfuzz::take_byte(&data, &size);
+    const unsigned mode = pvfuzz::mode_and_file("fuzz_events.txt", data, size);
     const unsigned kind = mode % 8;
-    pvfuzz::write_file("fuzz_events.txt", data, size);
 
     // The chosen kind's flag line (after its keyword) names the event file.
     std::vector<std::string> lines = management_part();

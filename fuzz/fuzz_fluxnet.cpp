@@ -19,8 +19,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const unsigned mode = pvfuzz::take_byte(&data, &size);
-    pvfuzz::write_file("fuzz.csv", data, size);
+    const unsigned mode = pvfuzz::mode_and_file("fuzz.csv", data, size);
     fluxnet_options_struct opt{61.85, 181.0, static_cast<double>(mode % 4)};
     std::string messages;
     message_capture capture(&messages);

@@ -16,10 +16,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const unsigned mode = pvfuzz::take_byte(&data, &size);
+    const unsigned mode = pvfuzz::mode_and_file("fuzz.txt", data, size);
     const int simyears = static_cast<int>(mode % 4);
     const bool co2 = (mode & 4) == 0;
-    pvfuzz::write_file("fuzz.txt", data, size);
     const std::string section = co2 ? "CO2_CONTROL\n1\n380\nfuzz.txt\n" : "NDEP_CONTROL\n1\n0.001\nfuzz.txt\n";
     file init = pvfuzz::memory_file("fuzz.ini", section);
     std::string messages;

@@ -8,13 +8,15 @@
 #include "pointvesk_struct.h"
 #include "vesk_struct.h"
 
-struct veskin_struct {
-    restart_data_struct restart_input;  // record read from the input restart file
+// The inputs of a run that each phase's driver takes a copy of, which its
+// modules may change: the run control, CO2 and N deposition, the initial
+// states, the site, the plant type, the management, the growing season
+// index and the canopy extensions.
+struct run_inputs {
     control_struct ctrl;
     ndep_control_struct ndep;
     co2control_struct co2;
-    metarr_struct metarr;
-    wstate_struct ws;    // initial water state; the spinup hands its end state over here
+    wstate_struct ws;    // initial water state
     cinit_struct cinit;
     cstate_struct cs;    // initial carbon state
     nstate_struct ns;    // initial nitrogen state
@@ -29,7 +31,14 @@ struct veskin_struct {
     fertilizing_struct FRZ;
     irrigation_struct IRG;
     GSI_struct GSI;
-    canopy_ext_struct canopy_ext;  // opt-in canopy extensions (all 0 without the INI section)
+    canopy_ext_struct canopy_ext;  // opt-in canopy extensions (all 0 without the INI section: the described canopy)
+};
+
+// Every input of a run; a spinup hands its end state over to its
+// transient phase in the initial states.
+struct veskin_struct : run_inputs {
+    restart_data_struct restart_input;  // record read from the input restart file
+    metarr_struct metarr;               // the whole run's weather
 };
 
 struct driver_struct;  // the records of one phase's driver (run/driver_setup.h)

@@ -184,6 +184,35 @@ int csv_read(const std::string& path, std::vector<csv_row>* rows)
     return csv_parse(text, path, rows);
 }
 
+int csv_table_read(const std::string& path, const char* what, std::vector<csv_row>* rows,
+                   std::map<std::string, std::size_t>* columns)
+{
+    columns->clear();
+    if (csv_read(path, rows)) return 1;
+    if (rows->empty()) {
+        msg_printf("Error: the %s %s is empty\n", what, path.c_str());
+        return 1;
+    }
+    const csv_row& head = (*rows)[0];
+    for (std::size_t i = 0; i < head.fields.size(); ++i) {
+        const std::string& name = head.fields[i];
+        if (const auto [at, fresh] = columns->emplace(name, i); !fresh) {
+            msg_printf("Error in %s, line %d: the column name '%s' is given twice (columns %zu and %zu)\n",
+                       path.c_str(), head.line, name.c_str(), at->second + 1, i + 1);
+            return 1;
+        }
+    }
+    return 0;
+}
+
+bool csv_row_fits(const std::string& path, const csv_row& row, std::size_t fields)
+{
+    if (row.fields.size() == fields) return true;
+    msg_printf("Error in %s, line %d: %zu fields, but the header has %zu\n", path.c_str(), row.line, row.fields.size(),
+               fields);
+    return false;
+}
+
 std::string csv_field(const std::string& text)
 {
     if (text.find_first_of(",\"\n\r") == std::string::npos && text == trim(text)) return text;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdio>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -60,6 +61,14 @@ struct csv_row {
 int csv_parse(const std::string& text, const std::string& name, std::vector<csv_row>* rows);
 // csv_parse of a whole file.
 int csv_read(const std::string& path, std::vector<csv_row>* rows);
+// A table of a tool: csv_read, then the columns of its header (rows[0]) by
+// name, at their positions from 0. Refused with a message: an empty file
+// ("the WHAT PATH is empty"), a column name given twice.
+int csv_table_read(const std::string& path, const char* what, std::vector<csv_row>* rows,
+                   std::map<std::string, std::size_t>* columns);
+// Whether a row of a table has as many fields as its header (`fields`);
+// else the message "Error in PATH, line N: K fields, but the header has M".
+bool csv_row_fits(const std::string& path, const csv_row& row, std::size_t fields);
 
 // A field as written to a CSV file: in quotes when it holds a comma, a
 // quote or a line end, or has blanks around it.

@@ -15,7 +15,6 @@
 #include "base/text_io.h"
 #include "ensemble/overrides.h"
 #include "run/entry.h"
-#include "run/file_roles.h"
 
 namespace {
 
@@ -93,9 +92,7 @@ int check_files(const calibrate_job& job, const calibrate_problem& p)
     add_input(&files, "priors file", job.priors);
     add_input(&files, "observation file", job.observations);
     add_input(&files, "targets file", job.targets);
-    if (p.base.run.records) add_run_files_as_inputs(p.base.run.records.get(), &files, " of the base case");
-    if (p.base.has_spinup && p.base.spinup.records)
-        add_run_files_as_inputs(p.base.spinup.records.get(), &files, " of the spinup case");
+    add_base_files_as_inputs(p.base, &files);
     add_output(&files, "posterior samples (--out)", job.out);
     add_output(&files, "summary (--summary)", job.summary);
     add_output(&files, "band (--band)", job.band);

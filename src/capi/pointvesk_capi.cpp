@@ -179,7 +179,10 @@ int fail(const std::string& message)
     return 1;
 }
 
-pv_model* open_model(const char* name, const char* text)
+// A new model, set up by init(m) as a call of its own; null when out of
+// memory.
+template <class F>
+pv_model* new_model(F init)
 {
     pv_model* m = nullptr;
     try {
@@ -187,7 +190,17 @@ pv_model* open_model(const char* name, const char* text)
     } catch (...) {
         return nullptr;
     }
-    guarded(m, [&] {
+    guarded(m, [&] { return init(m); });
+    if (!m->opened) {  // out of memory
+        delete m;
+        return nullptr;
+    }
+    return m;
+}
+
+pv_model* open_model(const char* name, const char* text)
+{
+    return new_model([&](pv_model* m) {
         auto opened = std::make_shared<opened_case>();
         m->opened = opened;
         if (name == nullptr || name[0] == '\0') {
@@ -208,11 +221,6 @@ pv_model* open_model(const char* name, const char* text)
         msg_printf("%s", opened->messages.c_str());
         return opened->status;
     });
-    if (!m->opened) {  // out of memory
-        delete m;
-        return nullptr;
-    }
-    return m;
 }
 
 // The session of a run in progress or ended, or null.
@@ -344,6 +352,54 @@ long collected_days(const pv_model* m)
     return s ? static_cast<long>(s->outcome.days.size()) : 0;
 }
 
+// Whether the caller's array (n long) has room for count values; else the
+// message "Error: COUNT WHAT collected, room for N".
+bool has_room(long count, long n, const void* array, const std::string& what)
+{
+    if (n >= count && (count == 0 || array != nullptr)) return true;
+    msg_printf("Error: %ld %s collected, room for %ld\n", count, what.c_str(), array ? n : 0L);
+    return false;
+}
+
+// A call filling the caller's arrays (n long, each may be null) with what
+// it takes of the collected days: fill(k, day) for every day k once there
+// is room for them all. Returns the count of days, or -1.
+template <class F>
+long fill_days(const pv_model* m, long n, F fill)
+{
+    if (!m) return -1;
+    return guarded_count(m, [&]() -> long {
+        const long count = collected_days(m);
+        if (n < count) {
+            msg_printf("Error: %ld days collected, room for %ld\n", count, n);
+            return -1;
+        }
+        for (long k = 0; k < count; ++k) fill(k, m->session->outcome.days[static_cast<std::size_t>(k)]);
+        return count;
+    });
+}
+
+// The driver of the last day simulated; null, after the message, before
+// the first day.
+const driver_struct* last_day(const pv_model* m)
+{
+    const run_session* s = session_of(m);
+    const driver_struct* d = s && s->records ? s->records->driver.last_day : nullptr;
+    if (d == nullptr) fail("Error: no day has been simulated");
+    return d;
+}
+
+// The weather column of that name; -1, after the message, for a name that
+// is none.
+int weather_named(const char* name)
+{
+    const int c = weather_column(name);
+    if (c < 0)
+        fail("Error: " + std::string(name ? name : "(null)") +
+             " is no weather value (tmax, tmin, tday, prcp, vpd, swavgfd, dayl)");
+    return c;
+}
+
 }  // namespace
 
 extern "C" {
@@ -462,13 +518,7 @@ pv_model* pv_open_text(const char* ini_name, const char* ini_text)
 pv_model* pv_clone(const pv_model* m)
 {
     if (!m) return nullptr;
-    pv_model* c = nullptr;
-    try {
-        c = new pv_model;
-    } catch (...) {
-        return nullptr;
-    }
-    guarded(c, [&] {
+    return new_model([&](pv_model* c) {
         c->opened = m->opened;
         c->epc = m->epc;
         c->ini_params = m->ini_params;
@@ -482,11 +532,6 @@ pv_model* pv_clone(const pv_model* m)
         if (c->opened->status == 1) msg_printf("%s", c->opened->messages.c_str());
         return c->opened->status;
     });
-    if (!c->opened) {
-        delete c;
-        return nullptr;
-    }
-    return c;
 }
 
 void pv_close(pv_model* m)
@@ -753,10 +798,8 @@ int pv_set_day_weather(pv_model* m, const char* name, double value)
 {
     if (!m) return 1;
     return guarded(m, [&] {
-        const int c = weather_column(name);
-        if (c < 0)
-            return fail("Error: " + std::string(name ? name : "(null)") +
-                        " is no weather value (tmax, tmin, tday, prcp, vpd, swavgfd, dayl)");
+        const int c = weather_named(name);
+        if (c < 0) return 1;
         if (!m->session) return fail("Error: no run to step: pv_start begins one");
         return run_session_set_day_weather(m->session.get(), c, value);
     });
@@ -766,10 +809,8 @@ int pv_day_weather(const pv_model* m, const char* name, double* value)
 {
     if (!m) return 1;
     return guarded(m, [&] {
-        const int c = weather_column(name);
-        if (c < 0)
-            return fail("Error: " + std::string(name ? name : "(null)") +
-                        " is no weather value (tmax, tmin, tday, prcp, vpd, swavgfd, dayl)");
+        const int c = weather_named(name);
+        if (c < 0) return 1;
         if (!m->session) return fail("Error: no run has been started");
         double v = 0;
         if (run_session_day_weather(m->session.get(), c, &v)) return 1;
@@ -814,10 +855,7 @@ long pv_series(const pv_model* m, const char* output, double* values, long n)
         }
         const std::vector<float>& v = m->session->outcome.series[static_cast<std::size_t>(i)];
         const long count = static_cast<long>(v.size());
-        if (n < count || (count > 0 && values == nullptr)) {
-            msg_printf("Error: %ld values of %s collected, room for %ld\n", count, output, values ? n : 0L);
-            return -1;
-        }
+        if (!has_room(count, n, values, "values of " + std::string(output))) return -1;
         for (long k = 0; k < count; ++k) values[k] = v[static_cast<std::size_t>(k)];
         return count;
     });
@@ -831,10 +869,7 @@ long pv_values(const pv_model* m, float* values, long n)
         if (s == nullptr) return 0;
         const long days = collected_days(m);
         const long count = days * static_cast<long>(s->outcome.series.size());
-        if (n < count || (count > 0 && values == nullptr)) {
-            msg_printf("Error: %ld values collected, room for %ld\n", count, values ? n : 0L);
-            return -1;
-        }
+        if (!has_room(count, n, values, "values")) return -1;
         for (const std::vector<float>& v : s->outcome.series) values = std::copy(v.begin(), v.end(), values);
         return count;
     });
@@ -842,83 +877,47 @@ long pv_values(const pv_model* m, float* values, long n)
 
 long pv_dates(const pv_model* m, int* year, int* month, int* day, long n)
 {
-    if (!m) return -1;
-    return guarded_count(m, [&]() -> long {
-        const long count = collected_days(m);
-        if (n < count) {
-            msg_printf("Error: %ld days collected, room for %ld\n", count, n);
-            return -1;
-        }
-        for (long k = 0; k < count; ++k) {
-            const day_stamp& d = m->session->outcome.days[static_cast<std::size_t>(k)];
-            int mon = 0, mday = 0;
-            model_month_day(d.yday, &mon, &mday);
-            if (year) year[k] = d.year;
-            if (month) month[k] = mon;
-            if (day) day[k] = mday;
-        }
-        return count;
+    return fill_days(m, n, [&](long k, const day_stamp& d) {
+        int mon = 0, mday = 0;
+        model_month_day(d.yday, &mon, &mday);
+        if (year) year[k] = d.year;
+        if (month) month[k] = mon;
+        if (day) day[k] = mday;
     });
 }
 
 long pv_ydays(const pv_model* m, int* yday, long n)
 {
-    if (!m) return -1;
-    return guarded_count(m, [&]() -> long {
-        const long count = collected_days(m);
-        if (n < count) {
-            msg_printf("Error: %ld days collected, room for %ld\n", count, n);
-            return -1;
-        }
-        for (long k = 0; k < count && yday; ++k) yday[k] = m->session->outcome.days[static_cast<std::size_t>(k)].yday;
-        return count;
+    return fill_days(m, n, [&](long k, const day_stamp& d) {
+        if (yday) yday[k] = d.yday;
     });
 }
 
 long pv_record_dates(const pv_model* m, int* year, int* month, int* day, long n)
 {
-    if (!m) return -1;
-    return guarded_count(m, [&]() -> long {
-        const long count = collected_days(m);
-        if (n < count) {
-            msg_printf("Error: %ld days collected, room for %ld\n", count, n);
-            return -1;
+    return fill_days(m, n, [&](long k, const day_stamp& d) {
+        int mon = 0, mday = 0, y = d.year;
+        if (d.phase == PHASE_SPINUP) {
+            model_month_day(d.yday, &mon, &mday);
+            ++y;
+        } else {
+            met_record_date(d.year, d.yday, m->opened->calendar, &mon, &mday);
         }
-        const met_calendar rule = m->opened->calendar;
-        for (long k = 0; k < count; ++k) {
-            const day_stamp& d = m->session->outcome.days[static_cast<std::size_t>(k)];
-            int mon = 0, mday = 0, y = d.year;
-            if (d.phase == PHASE_SPINUP) {
-                model_month_day(d.yday, &mon, &mday);
-                ++y;
-            } else {
-                met_record_date(d.year, d.yday, rule, &mon, &mday);
-            }
-            if (year) year[k] = y;
-            if (month) month[k] = mon;
-            if (day) day[k] = mday;
-        }
-        return count;
+        if (year) year[k] = y;
+        if (month) month[k] = mon;
+        if (day) day[k] = mday;
     });
 }
 
 long pv_phases(const pv_model* m, int* phase, long n)
 {
-    if (!m) return -1;
-    return guarded_count(m, [&]() -> long {
-        const long count = collected_days(m);
-        if (n < count) {
-            msg_printf("Error: %ld days collected, room for %ld\n", count, n);
-            return -1;
+    return fill_days(m, n, [&](long k, const day_stamp& d) {
+        if (!phase) return;
+        switch (d.phase) {
+        case PHASE_NORMAL: phase[k] = PV_PHASE_NORMAL; break;
+        case PHASE_SPINUP: phase[k] = PV_PHASE_SPINUP; break;
+        default: phase[k] = PV_PHASE_TRANSIENT; break;
         }
-        for (long k = 0; k < count && phase; ++k) {
-            switch (m->session->outcome.days[static_cast<std::size_t>(k)].phase) {
-            case PHASE_NORMAL: phase[k] = PV_PHASE_NORMAL; break;
-            case PHASE_SPINUP: phase[k] = PV_PHASE_SPINUP; break;
-            default: phase[k] = PV_PHASE_TRANSIENT; break;
-            }
-        }
-        return count;
     });
 }
 
@@ -930,8 +929,8 @@ int pv_value(const pv_model* m, const char* output, double* value)
             const output_alias* a = nullptr;
             const alias_recipe* w = nullptr;
             if (collected_alias(m, output, &a, &w)) return 1;
-            const driver_struct* d = m->session->records ? m->session->records->driver.last_day : nullptr;
-            if (d == nullptr) return fail("Error: no day has been simulated");
+            const driver_struct* d = last_day(m);
+            if (d == nullptr) return 1;
             double x[4];
             for (int k = 0; k < alias_terms(*w); ++k) x[k] = *d->output_map[static_cast<std::size_t>(w->codes[k])];
             if (value) *value = alias_value(*a, *w, x);
@@ -939,9 +938,8 @@ int pv_value(const pv_model* m, const char* output, double* value)
         }
         const int code = output ? output_code_named(code_table(), output) : -1;
         if (code < 0) return fail("Error: " + std::string(output ? output : "(null)") + " is no output code or name");
-        const run_session* s = session_of(m);
-        const driver_struct* d = s && s->records ? s->records->driver.last_day : nullptr;
-        if (d == nullptr) return fail("Error: no day has been simulated");
+        const driver_struct* d = last_day(m);
+        if (d == nullptr) return 1;
         if (value) *value = *d->output_map[static_cast<std::size_t>(code)];
         return 0;
     });
@@ -965,10 +963,7 @@ long pv_alias_series(const pv_model* m, const char* alias, double* values, long 
             names.push_back(c ? c->name : std::to_string(w->codes[k]));
         }
         const long count = collected_days(m);
-        if (n < count || (count > 0 && values == nullptr)) {
-            msg_printf("Error: %ld values of %s collected, room for %ld\n", count, alias, values ? n : 0L);
-            return -1;
-        }
+        if (!has_room(count, n, values, "values of " + std::string(alias))) return -1;
         double x[4];
         for (long i = 0; i < count; ++i) {
             for (int k = 0; k < terms; ++k) x[k] = (*src[static_cast<std::size_t>(k)])[static_cast<std::size_t>(i)];

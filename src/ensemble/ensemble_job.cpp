@@ -14,7 +14,6 @@
 #include "ensemble/sensitivity.h"
 #include "ensemble/summaries.h"
 #include "base/message.h"
-#include "run/file_roles.h"
 
 int ensemble_job_prepare(const ensemble_job& job, ensemble_prepared* p)
 {
@@ -60,10 +59,7 @@ int ensemble_job_check_files(const ensemble_job& job, const ensemble_base& base)
     add_input(&files, "parameter ranges", job.sample_file);
     add_input(&files, "targets file", job.targets);
     add_input(&files, "observation file", job.observations);
-    // The base case's outputs hold an earlier run: the ensemble must not destroy them either.
-    if (base.run.records) add_run_files_as_inputs(base.run.records.get(), &files, " of the base case");
-    if (base.has_spinup && base.spinup.records)
-        add_run_files_as_inputs(base.spinup.records.get(), &files, " of the spinup case");
+    add_base_files_as_inputs(base, &files);
     add_output(&files, "results table", job.out);
     add_output(&files, "sensitivity table", job.sensitivity);
     add_output(&files, "calibration table", job.calibration_out);

@@ -12,6 +12,7 @@
 #include "ensemble/overrides.h"
 #include "ensemble/summaries.h"
 #include "request/run_request.h"
+#include "run/file_roles.h"
 
 namespace {
 
@@ -22,14 +23,32 @@ double seconds_since(clock_type::time_point t0)
     return std::chrono::duration<double>(clock_type::now() - t0).count();
 }
 
-// The request of one case of a member: the member's overrides.
-run_request member_request(const ensemble_case& c, const member_overrides& o)
+// The request of one case of a member: the member's overrides and the
+// base's spinup method; no series kept whole (the member collects its own).
+run_request member_request(const ensemble_case& c, const member_overrides& o, int spinup_mode)
 {
     run_request q;
     q.base = &c;
     q.epc = o.epc;
     q.ini = o.ini;
+    q.spinup_mode = spinup_mode;
+    q.keep_series = false;
     return q;
+}
+
+// Reads the case of a request and runs it to its end, adding the seconds
+// of each to the member's. Returns 0, 1 when the case could not be read
+// (nothing ran), 2 when the run failed.
+int timed_session(const run_request& q, run_session* s, member_outcome* out)
+{
+    auto t0 = clock_type::now();
+    const int unread = run_session_start(q, s);
+    out->read_seconds += seconds_since(t0);
+    if (unread) return 1;
+    t0 = clock_type::now();
+    const int failed = run_session_finish(s);
+    out->run_seconds += seconds_since(t0);
+    return failed ? 2 : 0;
 }
 
 // Where the collected values of a day go.
@@ -89,6 +108,13 @@ int ensemble_base_read(const std::string& ini, const std::string& spinup_ini, en
     return 0;
 }
 
+void add_base_files_as_inputs(const ensemble_base& base, file_roles* files)
+{
+    if (base.run.records) add_run_files_as_inputs(base.run.records.get(), files, " of the base case");
+    if (base.has_spinup && base.spinup.records)
+        add_run_files_as_inputs(base.spinup.records.get(), files, " of the spinup case");
+}
+
 int member_run(const ensemble_base& base, const member_overrides& o, const member_plan& plan, member_outcome* out)
 {
     *out = member_outcome{};
@@ -99,20 +125,13 @@ int member_run(const ensemble_base& base, const member_overrides& o, const membe
     restart_data_struct record{};
     const restart_data_struct* handed = nullptr;
     if (base.has_spinup) {
-        run_request q = member_request(base.spinup, o);
-        q.spinup_mode = base.spinup_mode;
+        run_request q = member_request(base.spinup, o, base.spinup_mode);
         q.codes = std::vector<int>{};
-        q.keep_series = false;
         run_session s;
-        auto t0 = clock_type::now();
-        const int unread = run_session_start(q, &s);
-        out->read_seconds += seconds_since(t0);
-        if (unread) return 1;
-        t0 = clock_type::now();
-        const int failed = run_session_finish(&s);
-        out->run_seconds += seconds_since(t0);
+        const int end = timed_session(q, &s, out);
+        if (end == 1) return 1;
         out->spinup_years = s.outcome.spinup_years;
-        if (failed) {
+        if (end == 2) {
             msg_printf("Error in the spinup run %s of the member\n", base.spinup.ini_name.c_str());
             return 1;
         }
@@ -130,24 +149,17 @@ int member_run(const ensemble_base& base, const member_overrides& o, const membe
     out->series.assign(plan.series_codes.size(), {});
     ctx.series = &out->series;
 
-    run_request q = member_request(base.run, o);
-    q.spinup_mode = base.spinup_mode;  // a base case that is a spinup itself
+    run_request q = member_request(base.run, o, base.spinup_mode);  // the mode: a base case that is a spinup itself
     q.restart = handed;
     q.codes = codes;
-    q.keep_series = false;
     q.on_day = on_day;
     q.context = &ctx;
     run_session s;
-    auto t0 = clock_type::now();
-    const int unread = run_session_start(q, &s);
-    out->read_seconds += seconds_since(t0);
-    if (unread) return 1;
-    t0 = clock_type::now();
-    const int failed = run_session_finish(&s);
-    out->run_seconds += seconds_since(t0);
+    const int end = timed_session(q, &s, out);
+    if (end == 1) return 1;
     const bool spinup = s.records->veskin.ctrl.spinup != 0;
     if (spinup) out->spinup_years = s.outcome.spinup_years;  // a base case that is itself a spinup
-    if (failed) {
+    if (end == 2) {
         msg_printf("Error in the run %s of the member\n", base.run.ini_name.c_str());
         out->series.clear();
         return 1;

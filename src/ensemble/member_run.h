@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/file_guard.h"
 #include "ensemble/overrides.h"
 #include "ensemble/summaries.h"
 #include "request/run_request.h"
@@ -29,6 +30,11 @@ struct ensemble_base {
 };
 
 int ensemble_base_read(const std::string& ini, const std::string& spinup_ini, ensemble_base* base);
+
+// Every file of the base case and of its spinup case, inputs and outputs,
+// as inputs of a tool's file roles (their outputs hold an earlier run,
+// which the tool must not destroy either).
+void add_base_files_as_inputs(const ensemble_base& base, file_roles* files);
 
 // What every member collects: the summaries, and the codes whose daily
 // series are kept.

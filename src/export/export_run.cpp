@@ -80,8 +80,8 @@ int export_run(const run_layout& run, const export_options& opt, std::vector<std
     meta.title = run.title;
     meta.site = std::filesystem::path(run.prefix).filename().string();
     meta.ini_file = run.ini;
-    meta.epc_file = run.epc_file;
-    meta.met_file = run.met_file;
+    meta.epc_file = run.epc_name;
+    meta.met_file = run.met_name;
     // Each file is written a block of records at a time, read from the binary
     // output as it goes: the memory used does not grow with the run.
     for (std::size_t k = 0; k < tables.size(); ++k) {

@@ -56,7 +56,7 @@ std::string number(double x)
 void write_run_description(std::ostream& out, const run_layout& run, const std::vector<code_info>& codes)
 {
     out << "{\n";
-    out << "  \"ini\": " << quote(absolute(run.ini)) << ",\n";
+    out << "  \"ini\": " << quote(absolute(run.ini_path)) << ",\n";
     out << "  \"title\": " << quote(run.title) << ",\n";
     out << "  \"prefix\": " << quote(run.prefix) << ",\n";
     out << "  \"run_type\": " << quote(run.spinup ? "spinup" : "normal") << ",\n";

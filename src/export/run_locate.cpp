@@ -20,6 +20,15 @@ namespace {
 constexpr const char* STATUS_LINE = "SIMULATION STATUS [0 - failure; 1 - success]";
 constexpr const char* SPINYEARS_LABEL = "spinyears = ";
 
+// A file's name as the run gives it, from its path in the run's folder
+// (the reverse of file_path).
+std::string name_in_folder(const std::string& path, const std::string& folder)
+{
+    if (folder.empty()) return path;
+    const std::string prefix = folder.back() == '/' ? folder : folder + "/";
+    return path.compare(0, prefix.size(), prefix) == 0 ? path.substr(prefix.size()) : path;
+}
+
 }  // namespace
 
 int check_run_log(const std::string& log_file, int* spinyears)
@@ -72,6 +81,7 @@ int run_locate(const std::string& ini, run_layout* L, const std::string& folder)
     const output_struct& out = r->output;
 
     L->ini = ini;
+    L->ini_path = file_path(r->init);
     L->title = std::string(trim(r->point.header));
     L->prefix = out.outprefix;
     L->spinup = ctrl.spinup != 0;
@@ -79,6 +89,8 @@ int run_locate(const std::string& ini, run_layout* L, const std::string& folder)
     L->elev = r->veskin.sitec.elev;
     L->epc_file = r->veskin.epc.file_name;
     L->met_file = file_path(r->point.metf);
+    L->epc_name = name_in_folder(L->epc_file, folder);
+    L->met_name = r->point.metf.name;
     L->log_file = file_path(out.log_file);
     L->ann_text_file = file_path(out.anntext);
     add_run_files_as_inputs(r.get(), &L->run_files, " of the run");

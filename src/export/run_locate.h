@@ -23,7 +23,8 @@ struct output_file_info {
 
 // What the exporter needs to know of one run, taken from its INI file and log.
 struct run_layout {
-    std::string ini;            // the INI file, as named to run_locate
+    std::string ini;            // the INI file, as named to run_locate (in the run's folder)
+    std::string ini_path;       // the INI file's path from here
     std::string title;          // its header line
     std::string prefix;         // output prefix
     bool spinup = false;        // a spinup run (binary outputs of the spinup years)
@@ -32,8 +33,10 @@ struct run_layout {
     double lat = 0;             // latitude [degrees north]
     double elev = 0;            // elevation [m]
     double lon = NAN;           // longitude [degrees east] of the weather file's site line; NaN: not given
-    std::string epc_file;       // EPC file named by the INI file
-    std::string met_file;       // weather file named by the INI file
+    std::string epc_file;       // EPC file named by the INI file (its path from here)
+    std::string met_file;       // weather file named by the INI file (its path from here)
+    std::string epc_name;       // the EPC file as the INI file names it
+    std::string met_name;       // the weather file as the INI file names it
     met_calendar calendar = met_calendar::daymet;  // the weather file's leap-year rule (its header lines)
     std::string log_file;       // prefix.log
     std::string ann_text_file;  // prefix_ann.txt

@@ -125,12 +125,7 @@ int daymet_csv_read(const std::string& path, met_series_struct* met)
     while (ok && read_line(f, &line)) {
         ++lineno;
         if (line.find_first_not_of(" \t,") == std::string::npos) continue;  // a blank line
-        if (metimport::csv_line_fields(path, lineno, line, &fields)) {
-            ok = 0;
-            break;
-        }
-        if (fields.size() != nfields) {
-            line_error(path, lineno, "%zu fields, but the line of column names has %zu", fields.size(), nfields);
+        if (metimport::record_fields(path, lineno, line, ',', nfields, &fields)) {
             ok = 0;
             break;
         }

@@ -182,15 +182,6 @@ int find_separator(const std::string& path, long lineno, const std::string& head
     return 1;
 }
 
-int split_fields(const std::string& path, long lineno, const std::string& line, char sep,
-                 std::vector<std::string>* fields)
-{
-    if (sep == ',') return metimport::csv_line_fields(path, lineno, line, fields);
-    *fields = split_list(line, sep);
-    for (std::string& f : *fields) f = std::string(trim(f));
-    return 0;
-}
-
 // The bounds of a record's value in column v; empty when it has none.
 bool out_of_bounds(int v, double x, bool daily, std::string* why)
 {
@@ -264,7 +255,8 @@ int read_records(const std::string& path, file_records* out)
     }
     if (ok) {
         ++lineno;
-        ok = find_separator(path, lineno, line, &sep) == 0 && split_fields(path, lineno, line, sep, &fields) == 0;
+        ok = find_separator(path, lineno, line, &sep) == 0 &&
+             metimport::line_fields(path, lineno, line, sep, &fields) == 0;
     }
     if (ok) {
         nfields = fields.size();
@@ -307,12 +299,7 @@ int read_records(const std::string& path, file_records* out)
     while (ok && read_line(f, &line)) {
         ++lineno;
         if (line.find_first_not_of(std::string(" \t\r") + sep) == std::string::npos) continue;
-        if (split_fields(path, lineno, line, sep, &fields)) {
-            ok = 0;
-            break;
-        }
-        if (fields.size() != nfields) {
-            line_error(path, lineno, "%zu fields, but the line of column names has %zu", fields.size(), nfields);
+        if (metimport::record_fields(path, lineno, line, sep, nfields, &fields)) {
             ok = 0;
             break;
         }

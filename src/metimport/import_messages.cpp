@@ -24,6 +24,25 @@ int csv_line_fields(const std::string& path, long line, std::string_view text, s
     return rc == 0 ? 0 : 1;
 }
 
+int line_fields(const std::string& path, long line, std::string_view text, char sep, std::vector<std::string>* fields)
+{
+    if (sep == ',') return csv_line_fields(path, line, text, fields);
+    *fields = split_list(text, sep);
+    for (std::string& f : *fields) f = std::string(trim(f));
+    return 0;
+}
+
+int record_fields(const std::string& path, long line, std::string_view text, char sep, std::size_t nfields,
+                  std::vector<std::string>* fields)
+{
+    if (line_fields(path, line, text, sep, fields)) return 1;
+    if (fields->size() != nfields) {
+        line_error(path, line, "%zu fields, but the line of column names has %zu", fields->size(), nfields);
+        return 1;
+    }
+    return 0;
+}
+
 void line_error(const std::string& path, long line, const char* format, ...)
 {
     char text[1024];

@@ -17,6 +17,15 @@ std::FILE* open_input(const std::string& path);
 // refused with a line_error.
 int csv_line_fields(const std::string& path, long line, std::string_view text, std::vector<std::string>* fields);
 
+// The fields of a line separated by `sep`: csv_line_fields for a comma,
+// else split at every sep and trimmed.
+int line_fields(const std::string& path, long line, std::string_view text, char sep, std::vector<std::string>* fields);
+
+// The fields of a record line (line_fields), which must be as many as the
+// column names (nfields); else a line_error.
+int record_fields(const std::string& path, long line, std::string_view text, char sep, std::size_t nfields,
+                  std::vector<std::string>* fields);
+
 // Prints "path:line: " followed by the formatted text and a line end.
 void line_error(const std::string& path, long line, const char* format, ...) __attribute__((format(printf, 3, 4)));
 

@@ -194,27 +194,9 @@ void driver_setup(driver_struct* d, veskin_struct* veskin, veskout_struct* vesko
     d->ok = 1;
 
     // Copies of the inputs.
-    d->ws = veskin->ws;
-    d->cinit = veskin->cinit;
-    d->cs = veskin->cs;
-    d->ns = veskin->ns;
-    d->sitec = veskin->sitec;
-    d->epc = veskin->epc;
-    d->PLT = veskin->PLT;
-    d->THN = veskin->THN;
-    d->MOW = veskin->MOW;
-    d->GRZ = veskin->GRZ;
-    d->HRV = veskin->HRV;
-    d->PLG = veskin->PLG;
-    d->FRZ = veskin->FRZ;
-    d->IRG = veskin->IRG;
-    d->GSI = veskin->GSI;
-    d->canopy_ext = veskin->canopy_ext;
+    static_cast<run_inputs&>(*d) = *veskin;
     d->extended = canopy_ext_any(&d->canopy_ext);
-    d->ctrl = veskin->ctrl;
     d->metarr = &veskin->metarr;
-    d->co2 = veskin->co2;
-    d->ndep = veskin->ndep;
     d->simyr = d->yday = d->metyr = d->metday = 0;
     // The modules choose their data and log lines by the phase.
     if (d->phase == PHASE_TRANSIENT) d->ctrl.spinup = PHASE_TRANSIENT;

@@ -21,32 +21,12 @@ struct output_range {
     std::size_t n;
 };
 
-// Every record a driver owns for its whole call.
-struct driver_struct {
+// Every record a driver owns for its whole call; its copies of the inputs
+// (run_inputs) are its own, which modules may change.
+struct driver_struct : run_inputs {
     run_phase phase;
-
-    // Copies of the inputs (the driver's own; modules may change them).
-    control_struct ctrl;
     const metarr_struct* metarr;  // read-only whole-run weather of the entry
-    co2control_struct co2;
-    ndep_control_struct ndep;
-    wstate_struct ws;
-    cinit_struct cinit;
-    cstate_struct cs;
-    nstate_struct ns;
-    siteconst_struct sitec;
-    epconst_struct epc;
-    planting_struct PLT;
-    thinning_struct THN;
-    mowing_struct MOW;
-    grazing_struct GRZ;
-    harvesting_struct HRV;
-    ploughing_struct PLG;
-    fertilizing_struct FRZ;
-    irrigation_struct IRG;
-    GSI_struct GSI;
-    canopy_ext_struct canopy_ext;  // opt-in canopy extensions; all 0: the described canopy
-    bool extended;                 // a canopy extension is on
+    bool extended;                // a canopy extension is on
 
     // The driver's own records.
     metvar_struct metv;

@@ -17,24 +17,12 @@ int obs_table_read(const std::string& path, obs_table* t)
     *t = obs_table{};
     t->path = path;
     std::vector<csv_row> rows;
-    if (csv_read(path, &rows)) return 1;
-    if (rows.empty()) {
-        msg_printf("Error: the observation file %s is empty\n", path.c_str());
-        return 1;
-    }
+    std::map<std::string, std::size_t> column;
+    if (csv_table_read(path, "observation file", &rows, &column)) return 1;
     const csv_row& head = rows[0];
-    std::map<std::string, int> column;
-    for (std::size_t i = 0; i < head.fields.size(); ++i) {
-        const std::string& name = head.fields[i];
-        if (!column.emplace(name, static_cast<int>(i)).second) {
-            msg_printf("Error in %s, line %d: the column name '%s' is given twice (columns %d and %zu)\n",
-                       path.c_str(), head.line, name.c_str(), column[name] + 1, i + 1);
-            return 1;
-        }
-    }
     const auto find = [&](const std::string& name) {
         const auto it = column.find(name);
-        return it == column.end() ? -1 : it->second;
+        return it == column.end() ? -1 : static_cast<int>(it->second);
     };
     const int iyear = find("year");
     const int iday = find("doy") >= 0 ? find("doy") : find("yday");
@@ -64,11 +52,7 @@ int obs_table_read(const std::string& path, obs_table* t)
     std::map<long, int> seen;  // year * 1000 + doy -> line
     for (std::size_t r = 1; r < rows.size(); ++r) {
         const csv_row& row = rows[r];
-        if (row.fields.size() != head.fields.size()) {
-            msg_printf("Error in %s, line %d: %zu fields, but the header has %zu\n", path.c_str(), row.line,
-                       row.fields.size(), head.fields.size());
-            return 1;
-        }
+        if (!csv_row_fits(path, row, head.fields.size())) return 1;
         int year = 0, doy = 0;
         if (!integer_parse(row.fields[iyear], &year)) {
             msg_printf("Error in %s, line %d: the year '%s' is not a whole number\n", path.c_str(), row.line,

@@ -109,11 +109,7 @@ int pairs_read(const std::string& path, std::vector<paired_variable>* pairs)
     std::map<long, int> seen;  // year * 1000 + doy -> line
     for (std::size_t r = 1; r < rows.size(); ++r) {
         const csv_row& row = rows[r];
-        if (row.fields.size() != head.size()) {
-            msg_printf("Error in %s, line %d: %zu fields, but the header has %zu\n", path.c_str(), row.line,
-                       row.fields.size(), head.size());
-            return 1;
-        }
+        if (!csv_row_fits(path, row, head.size())) return 1;
         int y = 0, d = 0;
         if (!integer_parse(row.fields[0], &y) || !integer_parse(row.fields[1], &d) || d < 1 || d > 365) {
             msg_printf("Error in %s, line %d: year '%s' and day '%s' are no calendar day\n", path.c_str(), row.line,

@@ -53,22 +53,13 @@ int site_table_read(const std::string& path, site_table* t)
     *t = site_table{};
     t->path = path;
     std::vector<csv_row> rows;
-    if (csv_read(path, &rows)) return 1;
-    if (rows.empty()) {
-        msg_printf("Error: the site table %s is empty\n", path.c_str());
-        return 1;
-    }
+    std::map<std::string, std::size_t> column;
+    if (csv_table_read(path, "site table", &rows, &column)) return 1;
     const fs::path folder = fs::absolute(fs::path(path)).parent_path();
     const csv_row& head = rows[0];
-    std::map<std::string, std::size_t> column;
     std::vector<std::pair<std::size_t, param_spec>> override_columns;
     for (std::size_t i = 0; i < head.fields.size(); ++i) {
         const std::string& name = head.fields[i];
-        if (!column.emplace(name, i).second) {
-            msg_printf("Error in %s, line %d: the column name '%s' is given twice\n", path.c_str(), head.line,
-                       name.c_str());
-            return 1;
-        }
         bool required = false;
         for (const char* r : kRequired) required = required || name == r;
         if (required) continue;
@@ -99,11 +90,7 @@ int site_table_read(const std::string& path, site_table* t)
     std::set<std::string> names;
     for (std::size_t r = 1; r < rows.size(); ++r) {
         const csv_row& row = rows[r];
-        if (row.fields.size() != head.fields.size()) {
-            msg_printf("Error in %s, line %d: %zu fields, but the header has %zu\n", path.c_str(), row.line,
-                       row.fields.size(), head.fields.size());
-            return 1;
-        }
+        if (!csv_row_fits(path, row, head.fields.size())) return 1;
         const auto field = [&](const char* name) -> const std::string& { return row.fields[column[name]]; };
         for (const char* c : kRequired)
             if (field(c).empty()) {

@@ -335,6 +335,65 @@ TEST_F(ExportRun, CommandLineHelpVersionDescriptionAndOutputFolder)
     EXPECT_FALSE(fs::exists(file("deciduous_forest_normal_annual.nc")));
 }
 
+// The run's names are taken in its folder, never in the working directory:
+// exported from elsewhere, by the INI file's path or with the run's folder
+// named (-C, the INI file kept in another folder), the files are those of
+// an export from the run's folder, and their attributes name the run's
+// files as the run names them.
+TEST_F(ExportRun, FromElsewhereTheFilesOfTheRunsFolder)
+{
+    const auto global_text = [](const fs::path& nc, const char* name) {
+        int ncid = -1;
+        std::string s = "<none>";
+        if (nc_open(nc.c_str(), NC_NOWRITE, &ncid) != NC_NOERR) return s;
+        std::size_t len = 0;
+        if (nc_inq_attlen(ncid, NC_GLOBAL, name, &len) == NC_NOERR) {
+            s.assign(len, '\0');
+            nc_get_att_text(ncid, NC_GLOBAL, name, s.data());
+        }
+        nc_close(ncid);
+        return s;
+    };
+    const fs::path here = run_.folder();
+    const fs::path elsewhere = here / "elsewhere";
+    for (const char* d : {"elsewhere/by_path", "elsewhere/by_folder"}) fs::create_directories(here / d);
+    fs::copy_file(here / "deciduous_forest_normal.ini", elsewhere / "copy.ini");
+
+    ASSERT_EQ(run_export(here, "-q deciduous_forest_normal.ini").status, 0);
+    Result r = run_export(here.parent_path(), "-q -o " + (elsewhere / "by_path").string() + " " +
+                                                  (here.filename() / "deciduous_forest_normal.ini").string());
+    ASSERT_EQ(r.status, 0) << r.err;
+    r = run_export(elsewhere, "-q -o by_folder -C .. copy.ini");
+    ASSERT_EQ(r.status, 0) << r.err;
+
+    const fs::path by_folder = elsewhere / "by_folder" / "deciduous_forest_normal_daily.nc";
+    for (const fs::path& other : {elsewhere / "by_path", elsewhere / "by_folder"}) {
+        EXPECT_EQ(pvtest::read_text((other / "deciduous_forest_normal_daily.csv").string()),
+                  pvtest::read_text(file("deciduous_forest_normal_daily.csv")))
+            << other;
+        for (const char* att : {"epc_file", "met_file"})
+            EXPECT_EQ(global_text(other / "deciduous_forest_normal_daily.nc", att),
+                      global_text(file("deciduous_forest_normal_daily.nc"), att))
+                << other << " " << att;
+    }
+    EXPECT_EQ(global_text(file("deciduous_forest_normal_daily.nc"), "met_file"), "oakridge_2yr.mtc");
+    EXPECT_EQ(global_text(elsewhere / "by_path" / "deciduous_forest_normal_daily.nc", "ini_file"),
+              "deciduous_forest_normal.ini");
+    EXPECT_EQ(global_text(by_folder, "ini_file"), "elsewhere/copy.ini");
+
+    // The description names every file by its absolute path.
+    r = run_export(elsewhere, "--describe -C .. copy.ini");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string canon = fs::canonical(here).string();
+    for (const std::string& f : {canon + "/elsewhere/copy.ini", canon + "/oakridge_2yr.mtc",
+                                 canon + "/deciduous_forest_normal.log", canon + "/deciduous_forest_normal.dayout"})
+        EXPECT_NE(r.out.find("\"" + f + "\""), std::string::npos) << f << "\n" << r.out;
+
+    r = run_export(elsewhere, "-q -C nowhere copy.ini");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("cannot enter the run's folder nowhere"), std::string::npos) << r.err;
+}
+
 // A weather file written by pointvesk-met names its site's longitude.
 TEST_F(ExportRun, LongitudeOfTheWeatherFilesSiteLineWhenNoneIsGiven)
 {

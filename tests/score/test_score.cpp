@@ -233,7 +233,7 @@ TEST_F(ObservationFile, RefusesWhatCouldBeReadTwoWays)
         const char* text;
         const char* message;
     } cases[] = {
-        {"year,yday,GPP,GPP\n2010,1,1,2\n", "line 1: the column name 'GPP' is given twice"},
+        {"year,yday,GPP,GPP\n2010,1,1,2\n", "line 1: the column name 'GPP' is given twice (columns 3 and 4)"},
         {"year,yday,GPP\n2010,1,1,2\n", "line 2: 4 fields, but the header has 3"},
         {"year,yday,GPP\n2010,1\n", "line 2: 2 fields, but the header has 3"},
         {"year,yday,GPP\n2010,1,0x1A\n", "line 2: the GPP value '0x1A' is not a number"},

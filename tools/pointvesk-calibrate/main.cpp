@@ -7,7 +7,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <thread>
 #include <unistd.h>
 
 #include "base/message.h"
@@ -17,25 +16,7 @@
 #include "calibrate/predictive.h"
 #include "base/text_io.h"
 #include "ensemble/mpi_dispatch.h"
-
-namespace {
-
-// Runs f with the library's messages collected, then writes them to
-// standard error (diagnostics never go to standard output).
-template <class F>
-int to_stderr(F f)
-{
-    std::string text;
-    int rc;
-    {
-        message_capture capture(&text);
-        rc = f();
-    }
-    std::fputs(text.c_str(), stderr);
-    return rc;
-}
-
-}  // namespace
+#include "tool_main.h"
 
 int main(int argc, char** argv)
 {
@@ -71,11 +52,7 @@ int main(int argc, char** argv)
     app.add_option("--threads", threads,
                    "threads per process (default: every core, at most one per chain; 1 per rank under mpirun)");
     app.add_option("--seed", job.sampler.seed, "seed of the chains' random streams (default 1)");
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::ParseError& e) {
-        return app.exit(e) == 0 ? 0 : 1;  // --help and --version end with 0, every error with 1
-    }
+    if (const int end = parse_command_line(app, argc, argv); end >= 0) return end;
     job.sampler.burn_in = burn_in >= 0 ? burn_in : job.sampler.iterations / 2;
     if (!obs_columns.empty()) job.obs_columns = split_list(obs_columns);
     for (const std::string& y : holdout.empty() ? std::vector<std::string>{} : split_list(holdout)) {
@@ -89,13 +66,11 @@ int main(int argc, char** argv)
 
     int rank = 0, size = 1;
     const bool mpi = mpi_launched();
-    if (mpi && to_stderr([&] { return mpi_start(&argc, &argv, &rank, &size); })) return 1;
+    if (mpi && messages_to_stderr([&] { return mpi_start(&argc, &argv, &rank, &size); })) return 1;
     // A generation has as many runs as chains: more threads would wait.
     const bool threads_given = threads > 0;
     if (!threads_given)
-        threads = mpi ? 1
-                      : std::min(job.sampler.chains,
-                                 static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
+        threads = mpi ? 1 : std::min(job.sampler.chains, default_threads(false));
     if (rank == 0 && threads_given && threads * size > job.sampler.chains)
         std::fprintf(stderr, "Note: %d chains propose %d runs a generation; %d threads%s cannot all be busy\n",
                      job.sampler.chains, job.sampler.chains, threads * size, mpi ? " over the ranks" : "");
@@ -117,7 +92,7 @@ int main(int argc, char** argv)
 
     const bool ranks = mpi && size > 1;
     auto batch = [&](const std::vector<std::vector<double>>& points, bool keep, std::vector<point_outcome>* out) {
-        if (ranks) return to_stderr([&] { return mpi_calibrate_batch(p, threads, points, keep, out); });
+        if (ranks) return messages_to_stderr([&] { return mpi_calibrate_batch(p, threads, points, keep, out); });
         calibrate_batch(p, threads, points, keep, out);
         return 0;
     };
@@ -147,7 +122,8 @@ int main(int argc, char** argv)
         return evaluate(points, evals);
     };
     demczs_result result;
-    int rc = to_stderr([&] { return demczs_run(calibrate_sampler_problem(p), job.sampler, counted, &result); });
+    int rc =
+        messages_to_stderr([&] { return demczs_run(calibrate_sampler_problem(p), job.sampler, counted, &result); });
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (rc == 0 && rank == 0)
         std::fprintf(stderr, "Sampling: %zu runs in %.2f s, %.2f runs/s (%d threads%s)\n", runs_done, seconds,
@@ -158,7 +134,7 @@ int main(int argc, char** argv)
     if (rc == 0 && rank == 0) {
         const std::vector<named_summary> summaries = posterior_summaries(names, result);
         report = posterior_report(summaries, result);
-        rc = to_stderr([&] {
+        rc = messages_to_stderr([&] {
             if (calibrate_write(job.out, posterior_text(names, result))) return 1;
             if (!job.summary.empty() && calibrate_write(job.summary, summary_text(summaries))) return 1;
             return 0;
@@ -178,7 +154,7 @@ int main(int argc, char** argv)
             runs.erase(runs.begin());
             points.erase(points.begin());
             std::string text, band_report;
-            rc = to_stderr([&] {
+            rc = messages_to_stderr([&] {
                 if (band_text(p, points, runs, base, job.sampler.seed, &text, &band_report)) return 1;
                 return calibrate_write(job.band, text);
             });

@@ -7,7 +7,6 @@
 #include <chrono>
 #include <cstdio>
 #include <iostream>
-#include <thread>
 #include <unistd.h>
 
 #include "base/message.h"
@@ -22,6 +21,7 @@
 #include "ensemble/overrides.h"
 #include "ensemble/sampling.h"
 #include "ensemble/summaries.h"
+#include "tool_main.h"
 
 int main(int argc, char** argv)
 {
@@ -70,11 +70,7 @@ int main(int argc, char** argv)
                               "instead of running, write member K's INI and EPC files for the program into "
                               "--member-dir (its daily file holds the --outputs codes)");
     app.add_option("--member-dir", member_dir, "folder of the files of --write-member")->needs(wm);
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::ParseError& e) {
-        return app.exit(e) == 0 ? 0 : 1;  // --help and --version end with 0, every error with 1
-    }
+    if (const int end = parse_command_line(app, argc, argv); end >= 0) return end;
     if (write_member == 0 && job.out.empty()) {
         std::fprintf(stderr, "--out is required\n");
         return 1;
@@ -110,7 +106,7 @@ int main(int argc, char** argv)
 
     int rank = 0, size = 1;
     const bool mpi = mpi_launched();
-    if (threads <= 0) threads = mpi ? 1 : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    if (threads <= 0) threads = default_threads(mpi);
 
     // Every rank reads the job and the base case; all stop when one fails.
     // The other ranks' messages are shown only when they fail alone.

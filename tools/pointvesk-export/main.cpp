@@ -15,6 +15,7 @@
 #include "export/export_run.h"
 #include "export/run_description.h"
 #include "export/run_locate.h"
+#include "tool_main.h"
 
 namespace fs = std::filesystem;
 
@@ -52,16 +53,13 @@ int main(int argc, char** argv)
     bool quiet = false;
     app.add_flag("-q,--quiet", quiet, "do not list the files written on standard output");
     app.set_version_flag("--version", std::string("pointvesk-export ") + export_version());
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::ParseError& e) {
-        return app.exit(e) == 0 ? 0 : 1;
-    }
+    if (const int end = parse_command_line(app, argc, argv); end >= 0) return end;
 
-    // The run's file names are relative to the folder it was made in.
+    // The run's file names are taken in the folder it was made in (the
+    // working directory stays as it is).
     std::error_code ec;
     const fs::path ini_path(ini);
-    fs::path run_dir = rundir.empty() ? ini_path.parent_path() : fs::path(rundir);
+    const fs::path run_dir = rundir.empty() ? ini_path.parent_path() : fs::path(rundir);
     // The INI file as seen from the run's folder (its name must fit the
     // model's 127 characters, so a short relative name is best).
     std::string ini_name = ini_path.filename().string();
@@ -70,13 +68,10 @@ int main(int argc, char** argv)
         ini_name = (ec || rel.empty()) ? fs::absolute(ini_path, ec).string() : rel.string();
     }
     if (!outdir.empty()) outdir = fs::absolute(outdir, ec).string();
-    if (!run_dir.empty()) {
-        fs::current_path(run_dir, ec);
-        if (ec) {
-            std::cerr << "pointvesk-export: cannot enter the run's folder " << run_dir.string() << ": " << ec.message()
-                      << "\n";
-            return 1;
-        }
+    if (!run_dir.empty() && !fs::is_directory(fs::status(run_dir, ec))) {
+        std::cerr << "pointvesk-export: cannot enter the run's folder " << run_dir.string() << ": "
+                  << (ec ? ec.message() : std::string("not a folder")) << "\n";
+        return 1;
     }
 
     std::string messages;
@@ -85,7 +80,7 @@ int main(int argc, char** argv)
     std::vector<std::string> written;
     {
         message_capture capture(&messages);
-        rc = run_locate(ini_name, &run);
+        rc = run_locate(ini_name, &run, run_dir.string());
         if (rc == 0 && describe) {
             std::vector<code_info> codes;
             rc = output_code_table(&codes);

@@ -25,6 +25,7 @@
 #include "metimport/new_site.h"
 #include "metimport/obs_file.h"
 #include "metimport/site_stats.h"
+#include "tool_main.h"
 
 namespace {
 
@@ -193,11 +194,7 @@ int main(int argc, char** argv)
                      "present nitrogen deposition of the site [kgN m-2 yr-1] (default 0.0008)")
         ->check(CLI::NonNegativeNumber);
 
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::ParseError& e) {
-        return app.exit(e) == 0 ? 0 : 1;
-    }
+    if (const int end = parse_command_line(app, argc, argv); end >= 0) return end;
 
     if (daymet->parsed()) return import_daymet(in, out);
     if (fluxnet->parsed()) return import_fluxnet(in, out, obs, fopt);

@@ -10,6 +10,7 @@
 
 #include "base/message.h"
 #include "score/score_job.h"
+#include "tool_main.h"
 
 int main(int argc, char** argv)
 {
@@ -30,22 +31,12 @@ int main(int argc, char** argv)
                                              "and the benchmarks' weather of every day");
     app.add_option("--min-qc", job.min_qc, "compare only days whose share of measured records is at least Q (0-1)")
         ->check(CLI::Range(0.0, 1.0));
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::ParseError& e) {
-        return app.exit(e) == 0 ? 0 : 1;
-    }
+    if (const int end = parse_command_line(app, argc, argv); end >= 0) return end;
     if (const char* p = std::getenv("POINTVESK_PYTHON")) job.python = p;
     job.python_path = PV_PYTHON_DIR;
 
-    std::string messages, report;
-    int rc;
-    {
-        message_capture capture(&messages);
-        rc = score_job_run(job, &report);
-    }
-    std::fputs(messages.c_str(), stderr);
-    if (rc != 0) return 1;
+    std::string report;
+    if (messages_to_stderr([&] { return score_job_run(job, &report); })) return 1;
     std::printf("wrote %s%s%s%s%s\n", job.out.c_str(), job.pairs_out.empty() ? "" : ", ", job.pairs_out.c_str(),
                 job.plot.empty() ? "" : ", ", job.plot.c_str());
     std::fputs(report.c_str(), stdout);

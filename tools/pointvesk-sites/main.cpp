@@ -12,7 +12,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
-#include <thread>
 
 #include "base/file_guard.h"
 #include "base/message.h"
@@ -24,25 +23,11 @@
 #include "sites/sites_merge.h"
 #include "sites/sites_mpi.h"
 #include "sites/sites_run.h"
+#include "tool_main.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// Runs f with the library's messages collected, then writes them to
-// standard error.
-template <class F>
-int to_stderr(F f)
-{
-    std::string text;
-    int rc;
-    {
-        message_capture capture(&text);
-        rc = f();
-    }
-    std::fputs(text.c_str(), stderr);
-    return rc;
-}
 
 bool parse_chunk(const std::string& text, int* i, int* n)
 {
@@ -63,11 +48,12 @@ int write_scoreboard(const site_table& table, const sites_options& opt, bool plo
 {
     std::string csv, summary;
     const std::string path = opt.out_dir + "/scores.csv";
-    if (to_stderr([&] { return sites_merge(table, opt, &csv, &summary) || write_file_atomic(path, csv); })) return 1;
+    if (messages_to_stderr([&] { return sites_merge(table, opt, &csv, &summary) || write_file_atomic(path, csv); }))
+        return 1;
     std::printf("wrote %s: %s", path.c_str(), summary.c_str());
     if (plot) {
         const std::string png = opt.out_dir + "/scores.png";
-        const int failed = to_stderr([&] {
+        const int failed = messages_to_stderr([&] {
             return python_helper(opt.python, opt.python_path, "scoreplot",
                                  {"sites", path, png, "--title",
                                   "pointvesk-sites: " + base_name(table.path) + ", " + std::to_string(table.rows.size()) +
@@ -106,11 +92,7 @@ int main(int argc, char** argv)
         ->check(CLI::Range(0.0, 1.0));
     app.add_flag("--site-plots", opt.site_plots, "draw a report figure in every site's folder");
     app.add_flag("--no-plot", no_plot, "draw no summary figure DIR/scores.png");
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::ParseError& e) {
-        return app.exit(e) == 0 ? 0 : 1;
-    }
+    if (const int end = parse_command_line(app, argc, argv); end >= 0) return end;
     if (const char* p = std::getenv("POINTVESK_PYTHON")) opt.python = p;
     opt.python_path = PV_PYTHON_DIR;
     int ci = 1, cn = 1;
@@ -121,11 +103,11 @@ int main(int argc, char** argv)
 
     const bool mpi = mpi_launched();
     int rank = 0, size = 1;
-    if (mpi && to_stderr([&] { return mpi_start(&argc, &argv, &rank, &size); })) return 1;
-    if (threads <= 0) threads = mpi ? 1 : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    if (mpi && messages_to_stderr([&] { return mpi_start(&argc, &argv, &rank, &size); })) return 1;
+    if (threads <= 0) threads = default_threads(mpi);
 
     site_table table;
-    int rc = to_stderr([&] { return site_table_read(table_path, &table); });
+    int rc = messages_to_stderr([&] { return site_table_read(table_path, &table); });
     std::error_code ec;
     if (rc == 0) {
         opt.out_dir = fs::absolute(out).lexically_normal().string();
@@ -146,7 +128,7 @@ int main(int argc, char** argv)
         }
         add_output(&files, "scoreboard", opt.out_dir + "/scores.csv");
         if (!no_plot) add_output(&files, "summary figure", opt.out_dir + "/scores.png");
-        rc = to_stderr([&] { return file_roles_check(files); });
+        rc = messages_to_stderr([&] { return file_roles_check(files); });
     }
     if (mpi && !mpi_all_ok(rc == 0)) rc = 1;
     if (rc) {
@@ -171,10 +153,10 @@ int main(int argc, char** argv)
                              o.warnings == 1 ? "" : "s", opt.out_dir.c_str(), row.site.c_str(), row.site.c_str());
         };
         if (mpi) {
-            to_stderr([&] { return mpi_sites_run(table, begin, end, opt, threads, report); });
+            messages_to_stderr([&] { return mpi_sites_run(table, begin, end, opt, threads, report); });
         } else {
             std::vector<site_outcome> outcomes;
-            to_stderr([&] { return sites_run(table, begin, end, opt, threads, report, &outcomes); });
+            messages_to_stderr([&] { return sites_run(table, begin, end, opt, threads, report, &outcomes); });
         }
         if (!chunk.empty()) {
             if (rank == 0)

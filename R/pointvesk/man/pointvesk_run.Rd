@@ -20,8 +20,10 @@ pointvesk_run(ini, outputs, params = list())
     name. See \code{\link{pointvesk_outputs}}.}
   \item{params}{a named list of values changed for this run only: an EPC
     value by name (\code{gl_smax}) or by position (\code{"EPC:52"}), or a
-    value of the INI file (\code{"SECTION:LINE[:TOKEN]"}, the line counted
-    from 1 after the section's keyword). Each value is one finite number,
+    value of the INI file (\code{"SECTION:LINE[:TOKEN]"}: the value lines
+    of the section counted from 1 after its keyword line, the values of the
+    line from 1; \code{"SITE:1:3"} is the sand content of the third soil
+    layer). Each value is one finite number,
     or one text for a file name or a line of values. The case itself is
     not changed: the next run starts from the files again.}
 }

@@ -55,6 +55,8 @@ def read_pairs(path):
     # files), cftime dates past pandas' last year (2262); the months of the
     # scores are those of the model's year.
     year, doy = frame["year"].to_numpy(), frame["doy"].to_numpy()
+    if len(frame) == 0:
+        raise ValueError("no days")
     if not np.issubdtype(year.dtype, np.integer):
         raise ValueError("the column year holds a value that is not a whole number")
     bad = ~np.isin(doy, np.arange(1, 366))

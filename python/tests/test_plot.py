@@ -156,6 +156,7 @@ def test_score_figures_of_late_years_and_bad_pairs(tmp_path):
 
     for text, says in [("year,doy,GPP_obs,GPP_model\n2001,366,1,1\n", "line 2: doy 366"),
                        ("year,day,GPP_obs,GPP_model\n2001,1,1,1\n", "no column doy"),
+                       ("year,doy,GPP_obs,GPP_model\n", "no days"),
                        ("year,doy,GPP_obs,GPP_model\n2001.5,1,1,1\n", "year")]:
         bad = tmp_path / "bad.csv"
         bad.write_text(text)

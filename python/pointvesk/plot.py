@@ -21,7 +21,9 @@ import matplotlib
 
 matplotlib.use("Agg")
 import matplotlib.pyplot as plt  # noqa: E402
+import pandas as pd  # noqa: E402
 
+from .dates import axis_values  # noqa: E402
 from .exporter import ExportError  # noqa: E402
 from .run import read_run  # noqa: E402
 
@@ -72,17 +74,20 @@ def read_observations(path, run):
 def _normal_report(run, fig, observations=None):
     daily = run.daily
     axes = fig.subplots(len(DAILY) + 1, 1, sharex=False)
+    # Dates past pandas' range (2262) are cftime dates: drawn at decimal years.
+    x = axis_values(daily.index) if daily is not None else None
+    decimal_years = x is not None and not isinstance(x, pd.DatetimeIndex)
     for ax, (names, factor, unit, label) in zip(axes, DAILY):
         present = [n for n in names if daily is not None and n in daily]
         if not present:
             _missing(ax, label)
             continue
         for n in present:
-            line, = ax.plot(daily.index, daily[n] * factor, lw=0.6, label=LABELS.get(n, n))
+            line, = ax.plot(x, daily[n] * factor, lw=0.6, label=LABELS.get(n, n))
             column = OBSERVED.get(n)
             if observations is not None and column in observations:
                 seen = observations[column].dropna()
-                ax.plot(seen.index, seen, ".", ms=1.5, color=line.get_color(), alpha=0.6,
+                ax.plot(axis_values(seen.index), seen, ".", ms=1.5, color=line.get_color(), alpha=0.6,
                         label="{} (tower)".format(LABELS.get(n, column)))
         if len(present) > 1 or observations is not None:
             if len(present) > 1:
@@ -91,6 +96,8 @@ def _normal_report(run, fig, observations=None):
         ax.set_ylabel(unit)
         ax.set_title(label, fontsize=9, loc="left")
         ax.margins(x=0)
+        if decimal_years:
+            ax.set_xlabel("year", fontsize=8)
 
     ax = axes[-1]
     present = [(n, f, l) for n, f, l in YEARLY if daily is not None and n in daily]

@@ -25,7 +25,7 @@ import matplotlib.pyplot as plt  # noqa: E402
 import numpy as np  # noqa: E402
 import pandas as pd  # noqa: E402
 
-from .dates import DAYMET, met_record_date, model_month_day  # noqa: E402
+from .dates import DAYMET, axis_values, date_index, met_record_date, model_month_day  # noqa: E402
 
 UNITS = {"GPP": "gC m-2 d-1", "NEE": "gC m-2 d-1", "ET": "mm d-1", "RECO": "gC m-2 d-1"}
 
@@ -47,18 +47,32 @@ def _save(fig, path):
 def read_pairs(path):
     """The daily comparison file as a frame indexed by date, and its variables."""
     frame = pd.read_csv(path)
+    for column in ("year", "doy"):
+        if column not in frame.columns:
+            raise ValueError("no column {}".format(column))
     names = [c[:-4] for c in frame.columns if c.endswith("_obs")]
     # Real dates of the met file's days (the Daymet rule of pointvesk-met's
-    # files); the months of the scores are those of the model's year.
-    year, yday = frame["year"].to_numpy(), frame["doy"].to_numpy() - 1
+    # files), cftime dates past pandas' last year (2262); the months of the
+    # scores are those of the model's year.
+    year, doy = frame["year"].to_numpy(), frame["doy"].to_numpy()
+    if len(frame) == 0:
+        raise ValueError("no days")
+    if not np.issubdtype(year.dtype, np.integer):
+        raise ValueError("the column year holds a value that is not a whole number")
+    bad = ~np.isin(doy, np.arange(1, 366))
+    if bad.any():
+        row = int(np.argmax(bad))
+        raise ValueError("line {}: doy {!r} is not a day of the 365-day year (1-365)".format(row + 2, doy[row]))
+    yday = doy.astype(int) - 1
     month, day = met_record_date(year, yday, DAYMET)
-    frame.index = pd.DatetimeIndex(pd.to_datetime(dict(year=year, month=month, day=day)), name="date")
+    frame.index = date_index(year, month, day)
     frame["month"] = model_month_day(yday)[0]
     return frame, names
 
 
 def site_report(pairs_path, out, title=None):
     frame, names = read_pairs(pairs_path)
+    x = axis_values(frame.index)  # decimal years for cftime dates
     fig, axes = plt.subplots(len(names), 3, figsize=(14, 3.2 * len(names)), squeeze=False,
                              gridspec_kw={"width_ratios": [3, 1.3, 1.3]}, layout="constrained")
     for row, name in zip(axes, names):
@@ -66,15 +80,18 @@ def site_report(pairs_path, out, title=None):
         unit = UNITS.get(name, "")
         compared = obs.notna()
         ax = row[0]
-        ax.plot(frame.index, mod, lw=0.7, color="tab:blue", label="model")
-        ax.plot(frame.index[compared], obs[compared], ".", ms=2, color="k", label="tower")
+        ax.plot(x, mod, lw=0.7, color="tab:blue", label="model")
+        ax.plot(x[compared.to_numpy()], obs[compared], ".", ms=2, color="k", label="tower")
         ax.set_ylabel("{} ({})".format(name, unit))
         ax.set_title("{}: daily values".format(name), fontsize=9, loc="left")
         ax.legend(loc="upper left", fontsize=7, ncol=2)
         ax.margins(x=0)
-        locator = matplotlib.dates.AutoDateLocator(maxticks=8)
-        ax.xaxis.set_major_locator(locator)
-        ax.xaxis.set_major_formatter(matplotlib.dates.ConciseDateFormatter(locator))
+        if isinstance(x, pd.DatetimeIndex):
+            locator = matplotlib.dates.AutoDateLocator(maxticks=8)
+            ax.xaxis.set_major_locator(locator)
+            ax.xaxis.set_major_formatter(matplotlib.dates.ConciseDateFormatter(locator))
+        else:
+            ax.set_xlabel("year")
 
         ax = row[1]
         cycle = frame[compared].groupby("month")[[name + "_obs", name + "_model"]].mean()
@@ -152,10 +169,15 @@ def main(argv=None):
     p.add_argument("out")
     p.add_argument("--title")
     args = parser.parse_args(argv)
-    if args.what == "site":
-        site_report(args.pairs, args.out, args.title)
-    else:
-        sites_summary(args.scores, args.out, args.title)
+    source = args.pairs if args.what == "site" else args.scores
+    try:
+        if args.what == "site":
+            site_report(args.pairs, args.out, args.title)
+        else:
+            sites_summary(args.scores, args.out, args.title)
+    except (OSError, ValueError, KeyError, pd.errors.ParserError) as e:
+        print("{}: {}".format(source, e), file=sys.stderr)
+        return 1
     return 0
 
 

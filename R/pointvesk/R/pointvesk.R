@@ -11,7 +11,7 @@
   library.dynam("pointvesk", pkgname, libname)
 }
 
-#' Opens a case (an INI file) once, for many runs.
+# Opens a case (an INI file) once, for many runs.
 pointvesk_open <- function(ini) {
   if (!is.character(ini) || length(ini) != 1 || is.na(ini)) stop("ini must be the name of one INI file")
   model <- new.env(parent = emptyenv())
@@ -54,18 +54,18 @@ print.pointvesk_model <- function(x, ...) {
   params
 }
 
-#' One run in memory: a data.frame of the daily values.
-#'
-#' ini: an INI file name (opened for this run) or a model of pointvesk_open
-#' (opened once for many runs). outputs: names or codes (a code stays its
-#' digits as the column's name). params: values changed for this run, by EPC
-#' value name ("gl_smax"), position ("EPC:52") or INI value
-#' ("SECTION:LINE[:TOKEN]"). Returns year, yday (from 1), date (the date of
-#' the day's weather record, as the exporter dates it; NA in a spinup) and
-#' one column per output, with their units in attr(, "units").
-#'
-#'   d <- pointvesk_run("deciduous_forest_normal.ini", c("daily_gpp", "evapotransp"),
-#'                      params = list(gl_smax = 0.005))
+# One run in memory: a data.frame of the daily values.
+#
+# ini: an INI file name (opened for this run) or a model of pointvesk_open
+# (opened once for many runs). outputs: names or codes (a code stays its
+# digits as the column's name). params: values changed for this run, by EPC
+# value name ("gl_smax"), position ("EPC:52") or INI value
+# ("SECTION:LINE[:TOKEN]"). Returns year, yday (from 1), date (the date of
+# the day's weather record, as the exporter dates it; NA in a spinup) and
+# one column per output, with their units in attr(, "units").
+#
+#   d <- pointvesk_run("deciduous_forest_normal.ini", c("daily_gpp", "evapotransp"),
+#                      params = list(gl_smax = 0.005))
 pointvesk_run <- function(ini, outputs, params = list()) {
   model <- if (inherits(ini, "pointvesk_model")) ini else pointvesk_open(ini)
   labels <- .labels(outputs)
@@ -107,10 +107,10 @@ pointvesk_run <- function(ini, outputs, params = list()) {
   .cache$outputs
 }
 
-#' The output code table: code, name, unit (UDUNITS syntax), description.
+# The output code table: code, name, unit (UDUNITS syntax), description.
 pointvesk_outputs <- function() .outputs()
 
-#' The library's version and the file it was loaded from.
+# The library's version and the file it was loaded from.
 pointvesk_library <- function() {
   v <- .Call("pvr_library", PACKAGE = "pointvesk")
   list(version = v[1], path = v[2])

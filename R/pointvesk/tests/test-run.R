@@ -2,8 +2,17 @@
 # finished run of the deciduous example (spinup, normal run, exported CSV):
 # every daily output equal to the binary file, the exporter's dates, params
 # as the same edit on disk, and the model's errors as R errors.
-# Environment: POINTVESK_BIN (the program).
+# Environment: POINTVESK_BIN (the program); POINTVESK_CASE, the folder of
+# the finished run when the working directory is not (R CMD check runs
+# this file from a folder of its own: without both it skips).
 library(pointvesk)
+
+case <- Sys.getenv("POINTVESK_CASE")
+if (nzchar(case)) setwd(case)
+if (!nzchar(Sys.getenv("POINTVESK_BIN")) || !file.exists("deciduous_forest_normal.dayout")) {
+  cat("skipped: POINTVESK_BIN and a finished run of the deciduous example (POINTVESK_CASE) are needed\n")
+  quit(status = 0)
+}
 
 failures <- 0
 passed <- 0

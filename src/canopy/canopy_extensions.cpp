@@ -13,7 +13,8 @@
 //   limit. Here the canopy is one big leaf (Monteith 1965): the leaves'
 //   conductances summed over the leaf area, in series with the aerodynamic
 //   conductance between the canopy and the air above it (FAO-56 eq. 4), and
-//   the energy the canopy absorbs;
+//   the energy the canopy absorbs; the canopy conducts at most three times
+//   as much as one sunlit leaf (Kelliher et al. 1995);
 // - soil surface resistance: the described bare-soil evaporation has a
 //   fixed boundary-layer resistance; a drying top soil adds a surface
 //   resistance (Sellers et al. 1992) to the potential evaporation on which
@@ -55,6 +56,13 @@ constexpr double WIND = 2.0;                   // [m s-1]
 constexpr double VON_KARMAN = 0.41;
 constexpr double HEIGHT_WOODY = 20.0;          // a forest canopy [m]
 constexpr double HEIGHT_HERBACEOUS = 0.5;      // a grass or crop canopy [m]
+
+// Kelliher et al. (1995): over vegetation types, the largest canopy
+// conductance is about three times the largest leaf stomatal conductance,
+// and no longer grows with leaf area beyond a projected LAI of about 3
+// (Schulze et al. 1994): the lower leaves see less light and the smaller
+// vapour pressure deficit of the canopy's own air.
+constexpr double CANOPY_TO_LEAF_MAX = 3.0;  // [-]
 
 // Sellers et al. (1992): soil surface resistance exp(8.206 - 4.255 W) s m-1,
 // W the top layer's water content as a share of saturation.
@@ -273,8 +281,10 @@ int canopy_et_ext(const canopy_ext_struct* ext, const canopy_energy_struct* e, c
         double t = 0.0;
         if (ext->canopy_pm) {
             // one big leaf: the sunlit and shaded leaf conductances summed
-            // over their areas, the aerodynamic resistance in series
-            const double gc = epv->plaisun * epv->gl_t_wv_sun + epv->plaishade * epv->gl_t_wv_shade;
+            // over their areas, at most three sunlit leaves' (the day's
+            // multipliers included), the aerodynamic resistance in series
+            const double gc = std::min(epv->plaisun * epv->gl_t_wv_sun + epv->plaishade * epv->gl_t_wv_shade,
+                                       CANOPY_TO_LEAF_MAX * epv->gl_t_wv_sun);
             pmet.rv = resistance(gc) + ra;
             pmet.rh = resistance(epv->gc_sh) + ra;
             pmet.irad = std::max(0.0, metv->swabs - e->lw_canopy);

@@ -108,7 +108,10 @@ TEST(CanopyExtensions, InterceptionIsCappedAtTheStorageOfTheLeafArea)
 //   forest's 13.342 s m-1, 300 W m-2: 2.3169012 kg m-2, and 2.0940607 with
 //   50 W m-2 of longwave;
 // - the described leaf-scale sum with 50 W m-2 of longwave spread over a
-//   projected LAI of 2: 1.9088122 kg m-2.
+//   projected LAI of 2: 1.9088122 kg m-2;
+// - a dense canopy (6 shaded leaves: 0.0032 + 0.012 = 0.0152 m s-1) held
+//   at three sunlit leaves, 3 x 0.004 = 0.012 m s-1: 3.5400052 kg m-2, not
+//   the 3.9213383 of the full sum.
 struct Day {
     epconst_struct epc{};
     metvar_struct metv{};
@@ -183,6 +186,15 @@ TEST(CanopyExtensions, CanopyScalePenmanMonteithTranspiresAsOneBigLeaf)
         canopy_energy_struct e{k.lw, 0.0};
         ASSERT_EQ(canopy_et_ext(&k.x, &e, &d.epc, &d.metv, &d.epv, &d.wf), 0) << k.what;
         EXPECT_NEAR(d.wf.soilw_trans_SUM, k.trans, 1e-6) << k.what;
+    }
+    {
+        Day d;
+        d.epv.plaishade = 6.0;
+        d.epv.proj_lai = 6.8;
+        canopy_ext_struct x{0, 1, 0, 0, 0, 0};
+        canopy_energy_struct e{};
+        ASSERT_EQ(canopy_et_ext(&x, &e, &d.epc, &d.metv, &d.epv, &d.wf), 0);
+        EXPECT_NEAR(d.wf.soilw_trans_SUM, 3.5400052, 1e-6);
     }
     // every switch off: the described canopy, wet and dry
     for (double intercepted : {0.0, 0.5, 50.0}) {

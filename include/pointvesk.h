@@ -137,7 +137,7 @@ PV_API pv_model* pv_open_text(const char* ini_name, const char* ini_text);
 /* A new model of the same case, which is not read again but shared,
  * read-only, by the two (and by every further clone): each has its own
  * changes, runs and messages, and the clone starts with a copy of m's
- * changes (values set, weather, restart record, folder, selection, phases,
+ * changes (values set, weather, restart record, folder, selection, phases, spinup method,
  * verbosity), not with its runs. A model and its clones may run in
  * different threads at the same time; this is the cheap way to run one case
  * in many threads. m must not be changed by another thread during the
@@ -205,7 +205,7 @@ PV_API int pv_set_text(pv_model* m, const char* name, const char* text);
 PV_API int pv_get(const pv_model* m, const char* name, double* value);
 
 /* Drops every change: values set, weather, restart record, folder,
- * selection and phases; the results of the last run stay. */
+ * selection, phases and spinup method; the results of the last run stay. */
 PV_API int pv_reset(pv_model* m);
 
 /* Daily weather for later runs in place of the met file (whose name then
@@ -241,6 +241,21 @@ PV_API int pv_select(pv_model* m, const char* outputs);
  * default): the days the program's daily binary file holds, that is every
  * day of a normal run and the spinup days of a spinup run. */
 PV_API int pv_set_phases(pv_model* m, int phases);
+
+/* The spinup method of later spinup runs (for pv_set_spinup_mode). */
+#define PV_SPINUP_STANDARD 0
+#define PV_SPINUP_ACCELERATED 1
+
+/* The method of the spinup of later runs of a spinup INI file:
+ * PV_SPINUP_STANDARD (the default, the program's spinup: blocks of the met
+ * years until the soil carbon is steady) or PV_SPINUP_ACCELERATED (the
+ * quicker method of the ensemble tool's --spinup-mode accelerated: about a
+ * third of the years, the slow pools put near their steady state
+ * semi-analytically; docs/ensembles.md). A normal run is not affected.
+ * Fails for any other value. pv_get_spinup_mode gives the method in effect
+ * (-1 for NULL). */
+PV_API int pv_set_spinup_mode(pv_model* m, int mode);
+PV_API int pv_get_spinup_mode(const pv_model* m);
 
 /* ---------------------------------------------------------------- running */
 

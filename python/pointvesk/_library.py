@@ -111,6 +111,8 @@ def _declare(lib: ctypes.CDLL) -> None:
         "pv_set_restart": (c_int, [model, POINTER(c_ubyte)]),
         "pv_select": (c_int, [model, c_char_p]),
         "pv_set_phases": (c_int, [model, c_int]),
+        "pv_set_spinup_mode": (c_int, [model, c_int]),
+        "pv_get_spinup_mode": (c_int, [model]),
         "pv_run": (c_int, [model]),
         "pv_start": (c_int, [model]),
         "pv_step": (c_int, [model, c_long]),

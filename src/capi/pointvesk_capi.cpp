@@ -25,6 +25,7 @@
 #include "run/output_aliases.h"
 #include "run/output_code_table.h"
 #include "run/restart_io.h"
+#include "run/spinup_accelerated.h"
 
 #ifndef PV_VERSION
 #define PV_VERSION "0.0"
@@ -53,6 +54,7 @@ struct pv_model {
     std::string folder;
     std::optional<std::vector<int>> codes;
     unsigned phases = 0;
+    int spinup_mode = PV_SPINUP_STANDARD;
 
     // The last run: its request (which the session reads while it runs) and
     // the copies of the names the request points to.
@@ -307,6 +309,7 @@ int start_run(pv_model* m)
     q.yearly_folder = m->folder;
     q.codes = m->codes;
     q.phases = m->phases;
+    q.spinup_mode = m->spinup_mode == PV_SPINUP_ACCELERATED ? SPINUP_ACCELERATED : SPINUP_STANDARD;
     m->request = std::move(q);
     m->session = std::make_unique<run_session>();
     return run_session_start(m->request, m->session.get());
@@ -528,6 +531,7 @@ pv_model* pv_clone(const pv_model* m)
         c->folder = m->folder;
         c->codes = m->codes;
         c->phases = m->phases;
+        c->spinup_mode = m->spinup_mode;
         c->verbose = m->verbose;
         if (c->opened->status == 1) msg_printf("%s", c->opened->messages.c_str());
         return c->opened->status;
@@ -683,6 +687,7 @@ int pv_reset(pv_model* m)
         m->folder.clear();
         m->codes.reset();
         m->phases = 0;
+        m->spinup_mode = PV_SPINUP_STANDARD;
         return 0;
     });
 }
@@ -762,6 +767,24 @@ int pv_set_phases(pv_model* m, int phases)
         m->phases = static_cast<unsigned>(phases);
         return 0;
     });
+}
+
+int pv_set_spinup_mode(pv_model* m, int mode)
+{
+    if (!m) return 1;
+    return guarded(m, [&] {
+        if (mode != PV_SPINUP_STANDARD && mode != PV_SPINUP_ACCELERATED) {
+            msg_printf("Error: %d is no spinup method (0: standard, 1: accelerated)\n", mode);
+            return 1;
+        }
+        m->spinup_mode = mode;
+        return 0;
+    });
+}
+
+int pv_get_spinup_mode(const pv_model* m)
+{
+    return m ? m->spinup_mode : -1;
 }
 
 int pv_run(pv_model* m)

@@ -615,11 +615,13 @@ int pointvesk_run(int argc, char** argv, const day_observer* observer)
     return run_whole(argc, argv, r.get());
 }
 
-int pointvesk_run_in(const std::string& folder, const std::string& ini, const day_observer* observer)
+int pointvesk_run_in(const std::string& folder, const std::string& ini, const day_observer* observer,
+                     int spinup_mode)
 {
     auto r = std::make_unique<entry_records>();
     r->veskout.observer = observer;
     r->folder = folder;
+    r->spinup_mode = spinup_mode;
     std::string prog = "pointvesk", arg = ini;
     char* argv[] = {prog.data(), arg.data(), nullptr};
     return run_whole(2, argv, r.get());

@@ -11,6 +11,8 @@
 #include <thread>
 #include <unistd.h>
 
+#include "run/entry.h"
+#include "run/spinup_accelerated.h"
 #include "test_util.h"
 
 namespace fs = std::filesystem;
@@ -165,6 +167,39 @@ TEST_F(SitesProgram, AKilledJobResumesAndARerunSkipsWhatIsDone)
     EXPECT_NE(again.err.find("Nowhere: "), std::string::npos) << again.err;
     EXPECT_EQ(fs::last_write_time(dir_.file("out/DK-Sor/DK-Sor_status.txt")), before);
     EXPECT_EQ(scores("out"), ref);
+}
+
+// The accelerated spinup: the restart record the library's accelerated
+// spinup makes in the site's folder, recorded in the status file, so that a
+// rerun by the same method keeps the site and one by the other runs it again.
+TEST_F(SitesProgram, TheSpinupMethodIsRecordedAndARerunByAnotherRunsAgain)
+{
+    ASSERT_EQ(sites("--out out --threads 2 --spinup-mode accelerated").status, 0);
+    const fs::path site = dir_.path() / "out/DK-Sor", copy = dir_.path() / "by-hand";
+    EXPECT_NE(pvtest::read_text((site / "DK-Sor_status.txt").string()).find("\nspinup: accelerated\n"),
+              std::string::npos);
+    fs::create_directories(copy);
+    pvtest::copy_folder(site, copy);
+    fs::remove(copy / "DK-Sor.restart");
+    {
+        pvtest::Stdout quiet;
+        ASSERT_EQ(pointvesk_run_in(copy.string(), "DK-Sor_spinup.ini", nullptr, SPINUP_ACCELERATED), 0);
+    }
+    EXPECT_TRUE(pvtest::read_text((copy / "DK-Sor.restart").string()) ==
+                pvtest::read_text((site / "DK-Sor.restart").string()));
+    const std::string fast = scores("out");
+
+    const pvtest::ShellResult same = sites("--out out --threads 2 --spinup-mode accelerated");
+    EXPECT_NE(same.err.find("DK-Sor: done before, kept"), std::string::npos) << same.err;
+    const pvtest::ShellResult standard = sites("--out out --threads 2");
+    ASSERT_EQ(standard.status, 0) << standard.err;
+    EXPECT_EQ(standard.err.find("DK-Sor: done before"), std::string::npos) << standard.err;
+    EXPECT_EQ(pvtest::read_text((site / "DK-Sor_status.txt").string()).find("spinup:"), std::string::npos);
+    EXPECT_NE(scores("out"), fast);
+
+    const pvtest::ShellResult bad = sites("--out bad --spinup-mode quick");
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_NE(bad.err.find("quick"), std::string::npos) << bad.err;
 }
 
 // A site made again replaces its folder only when the folder holds nothing

@@ -73,6 +73,17 @@ typedef struct pv_model pv_model;
 /* The library's version, "MAJOR.MINOR". */
 PV_API const char* pv_version(void);
 
+/* The description of the finished run of an INI file as JSON, as
+ * `pointvesk-export --describe` prints it: its type, years, site, files
+ * (absolute names, taken in the INI file's folder) and every binary
+ * output's variables in record order with names and units. Copies at most
+ * size - 1 bytes and a terminating NUL into text (nothing when text is
+ * NULL or size 0). Returns the length of the whole description, or, when
+ * the run cannot be described (no such INI file, a failed run, outputs of
+ * the wrong size), -1 - the length of the messages saying why, which text
+ * then holds. Needs no model; safe in any thread. */
+PV_API long pv_describe_run(const char* ini, char* text, long size);
+
 /* The outputs that can be collected: pv_output_count() of them, in code
  * order. pv_output_info fills, for the index-th one (from 0), any of its
  * output code, its name (an identifier, as in exported files: "daily_gpp"),
@@ -242,7 +253,7 @@ PV_API int pv_select(pv_model* m, const char* outputs);
  * day of a normal run and the spinup days of a spinup run. */
 PV_API int pv_set_phases(pv_model* m, int phases);
 
-/* The spinup method of later spinup runs (for pv_set_spinup_mode). */
+/* The spinup methods of pv_set_spinup_mode. */
 #define PV_SPINUP_STANDARD 0
 #define PV_SPINUP_ACCELERATED 1
 

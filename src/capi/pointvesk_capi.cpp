@@ -9,10 +9,12 @@
 #include <cstdio>
 #include <cstring>
 #include <deque>
+#include <filesystem>
 #include <exception>
 #include <memory>
 #include <new>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,8 @@
 #include "metimport/met_file.h"
 #include "base/message.h"
 #include "base/text_io.h"
+#include "export/run_description.h"
+#include "export/run_locate.h"
 #include "request/case_overrides.h"
 #include "request/run_request.h"
 #include "run/output_aliases.h"
@@ -410,6 +414,42 @@ extern "C" {
 const char* pv_version(void)
 {
     return PV_VERSION;
+}
+
+long pv_describe_run(const char* ini, char* text, long size)
+{
+    std::string out;
+    int rc = 1;
+    try {
+        std::string messages;
+        if (ini && *ini) {
+            // The run's files by their names in its INI file's folder, as
+            // pointvesk-export takes them.
+            const std::filesystem::path path(ini);
+            message_capture capture(&messages);
+            run_layout run;
+            std::vector<code_info> codes;
+            rc = run_locate(path.filename().string(), &run, path.parent_path().string());
+            rc = rc || output_code_table(&codes);
+            if (rc == 0) {
+                std::ostringstream json;
+                write_run_description(json, run, codes);
+                out = json.str();
+            }
+        } else {
+            messages = "Error: no INI file named\n";
+        }
+        if (rc) out = messages;
+    } catch (...) {
+        rc = 1;
+        out = "Error: out of memory\n";
+    }
+    if (text && size > 0) {
+        const std::size_t n = std::min(out.size(), static_cast<std::size_t>(size - 1));
+        std::memcpy(text, out.data(), n);
+        text[n] = '\0';
+    }
+    return rc ? -static_cast<long>(out.size()) - 1 : static_cast<long>(out.size());
 }
 
 int pv_output_count(void)

@@ -386,7 +386,9 @@ int entry_read_inputs(const char* ini_name, entry_records* rec)
     file_close(&r.init);
 
     // 10. The whole meteorological series, or the same series read before.
-    if (r.weather != nullptr) {
+    if (r.read_only && r.skip_weather) {
+        // nothing: the caller needs the INI file's values only
+    } else if (r.weather != nullptr) {
         if (metarr_from_columns(*r.weather, r.point.metf.name, &in.metarr, &r.scc, &in.sitec, in.ctrl.metyears))
             return fail_logged(r, "Error in call to metarr_init() from pointvesk.c... Exiting",
                                "ERROR in reading meteorological file");

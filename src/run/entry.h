@@ -50,6 +50,9 @@ struct entry_records {
     // Read the inputs only: nothing is checked for writing or opened for
     // writing (a tool reading a finished run's INI file).
     bool read_only = false;
+    // With read_only: the weather records are not read either (a reader of
+    // a finished run's layout, which needs none of them; 1 ms a year).
+    bool skip_weather = false;
     // Set when reading fails once the log's name is known: the reason line
     // the log gets before the failure status.
     const char* log_reason = nullptr;

@@ -68,7 +68,10 @@ int main(int argc, char** argv)
         double rd = 0;
         if (only != "bare") member.push_back(member_once(&rd));
         reading.push_back(rd);
-        if ((!bare.empty() && bare.back() < 0) || (!member.empty() && member.back() < 0)) return 1;
+        if ((!bare.empty() && bare.back() < 0) || (!member.empty() && member.back() < 0)) {
+            std::fprintf(stderr, "%s", messages.c_str());
+            return 1;
+        }
     }
     if (!only.empty()) return 0;
     const double b = median(bare), m = median(member), rd = median(reading);

@@ -106,6 +106,7 @@ int main(int argc, char** argv)
 
     int rank = 0, size = 1;
     const bool mpi = mpi_launched();
+    if (mpi) mpi_prefer_shared_memory();  // before the early members' threads
     if (threads <= 0) threads = default_threads(mpi);
 
     // Every rank reads the job and the base case; all stop when one fails.

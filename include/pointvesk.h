@@ -148,8 +148,8 @@ PV_API pv_model* pv_open_text(const char* ini_name, const char* ini_text);
 /* A new model of the same case, which is not read again but shared,
  * read-only, by the two (and by every further clone): each has its own
  * changes, runs and messages, and the clone starts with a copy of m's
- * changes (values set, weather, restart record, folder, selection, phases, spinup method,
- * verbosity), not with its runs. A model and its clones may run in
+ * changes (values set, weather, restart record, folder, selection, phases,
+ * spinup method, verbosity), not with its runs. A model and its clones may run in
  * different threads at the same time; this is the cheap way to run one case
  * in many threads. m must not be changed by another thread during the
  * call. pv_error of the clone is that of pv_open of the case. Returns NULL
@@ -261,8 +261,9 @@ PV_API int pv_set_phases(pv_model* m, int phases);
  * PV_SPINUP_STANDARD (the default, the program's spinup: blocks of the met
  * years until the soil carbon is steady) or PV_SPINUP_ACCELERATED (the
  * quicker method of the ensemble tool's --spinup-mode accelerated: about a
- * third of the years, the slow pools put near their steady state
- * semi-analytically; docs/ensembles.md). A normal run is not affected.
+ * third of the years, the slow pools moved towards their steady state
+ * semi-analytically; its end state is not the standard one's, see
+ * docs/ensembles.md). A normal run is not affected.
  * Fails for any other value. pv_get_spinup_mode gives the method in effect
  * (-1 for NULL). */
 PV_API int pv_set_spinup_mode(pv_model* m, int mode);

@@ -9,9 +9,12 @@
 #include <cstdlib>
 #include <sys/wait.h>
 #include <thread>
+#include <tuple>
 #include <unistd.h>
 
+#include "base/ini.h"
 #include "run/entry.h"
+#include "run/restart_io.h"
 #include "run/spinup_accelerated.h"
 #include "test_util.h"
 
@@ -196,6 +199,26 @@ TEST_F(SitesProgram, TheSpinupMethodIsRecordedAndARerunByAnotherRunsAgain)
     EXPECT_EQ(standard.err.find("DK-Sor: done before"), std::string::npos) << standard.err;
     EXPECT_EQ(pvtest::read_text((site / "DK-Sor_status.txt").string()).find("spinup:"), std::string::npos);
     EXPECT_NE(scores("out"), fast);
+    // At this tower the standard spinup's 1200 years end near the steady
+    // state (0.1 % a century), which the accelerated one reaches in a third
+    // of the years once the ecosystem's nitrogen is solved for too (without
+    // it: 31 % below).
+    auto record = [](const fs::path& path) {
+        restart_data_struct rec{};
+        file f{};
+        std::snprintf(f.name, sizeof f.name, "%s", path.c_str());
+        EXPECT_EQ(file_open(&f, 'r'), 0) << path;
+        EXPECT_EQ(restart_read_record(&f, &rec), 0) << path;
+        if (f.ptr) std::fclose(f.ptr);
+        return rec;
+    };
+    const restart_data_struct by_standard = record(site / "DK-Sor.restart"), by_fast = record(copy / "DK-Sor.restart");
+    for (const auto& [name, standard_pool, fast_pool] :
+         std::vector<std::tuple<const char*, double, double>>{{"soil3c", by_standard.soil3c, by_fast.soil3c},
+                                                              {"soil4c", by_standard.soil4c, by_fast.soil4c},
+                                                              {"cwdc", by_standard.cwdc, by_fast.cwdc},
+                                                              {"deadstemc", by_standard.deadstemc, by_fast.deadstemc}})
+        EXPECT_NEAR(fast_pool / standard_pool, 1, 0.02) << name;
 
     const pvtest::ShellResult bad = sites("--out bad --spinup-mode quick");
     EXPECT_EQ(bad.status, 1);

@@ -261,9 +261,10 @@ PV_API int pv_set_phases(pv_model* m, int phases);
  * PV_SPINUP_STANDARD (the default, the program's spinup: blocks of the met
  * years until the soil carbon is steady) or PV_SPINUP_ACCELERATED (the
  * quicker method of the ensemble tool's --spinup-mode accelerated: about a
- * third of the years, the slow pools moved towards their steady state
- * semi-analytically; its end state is not the standard one's, see
- * docs/ensembles.md). A normal run is not affected.
+ * third of the years or fewer, the slow pools and the ecosystem's
+ * nitrogen moved towards their steady state semi-analytically; its end
+ * state is near the model's steady state, which the standard spinup's
+ * need not be: docs/ensembles.md). A normal run is not affected.
  * Fails for any other value. pv_get_spinup_mode gives the method in effect
  * (-1 for NULL). */
 PV_API int pv_set_spinup_mode(pv_model* m, int mode);

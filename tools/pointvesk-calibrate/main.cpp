@@ -35,7 +35,8 @@ int main(int argc, char** argv)
     std::string spinup_mode = "standard";
     app.add_option("--spinup-mode", spinup_mode,
                    "spinup method of --spinup: standard (default), or accelerated (steady states of the slow pools "
-                   "worked out semi-analytically, about a third of the years; docs/ensembles.md)")
+                   "and the ecosystem's nitrogen worked out semi-analytically, about a third of the years; "
+                   "docs/ensembles.md)")
         ->check(CLI::IsMember({"standard", "accelerated"}));
     app.add_option("--priors", job.priors,
                    "priors: name,distribution,a,b[,lower,upper] with uniform, normal, lognormal or fixed")

@@ -37,8 +37,9 @@ int main(int argc, char** argv)
                    "spinup INI file run first by every member; its end state starts the base case");
     std::string spinup_mode = "standard";
     app.add_option("--spinup-mode", spinup_mode,
-                   "spinup method: standard (default), or accelerated (steady states of the slow pools worked out "
-                   "semi-analytically, about a third of the years; docs/ensembles.md)")
+                   "spinup method: standard (default), or accelerated (steady states of the slow pools and the "
+                   "ecosystem's nitrogen worked out semi-analytically, about a third of the years; "
+                   "docs/ensembles.md)")
         ->check(CLI::IsMember({"standard", "accelerated"}));
     auto* members = app.add_option("--members", job.members_file,
                                    "members table: a header of parameter names (EPC names, EPC:N, SECTION:LINE), "

@@ -96,7 +96,8 @@ int main(int argc, char** argv)
     std::string spinup_mode = "standard";
     app.add_option("--spinup-mode", spinup_mode,
                    "the sites' spinup: standard (default, the program's), or accelerated (steady states of the slow "
-                   "pools worked out semi-analytically, about a third of the years; docs/ensembles.md)")
+                   "pools and the ecosystem's nitrogen worked out semi-analytically, about a third of the years; "
+                   "docs/ensembles.md)")
         ->check(CLI::IsMember({"standard", "accelerated"}));
     if (const int end = parse_command_line(app, argc, argv); end >= 0) return end;
     if (const char* p = std::getenv("POINTVESK_PYTHON")) opt.python = p;

@@ -17,11 +17,13 @@
 #include <memory>
 #include <vector>
 
+#include "base/ini.h"
 #include "base/message.h"
 #include "bench_timing.h"
 #include "ensemble/member_run.h"
 #include "ensemble/overrides.h"
 #include "ensemble/summaries.h"
+#include "run/restart_io.h"
 
 using pvbench::clock_type;
 using pvbench::median;
@@ -48,9 +50,22 @@ int main(int argc, char** argv)
     member_overrides o;
     o.epc = {{52, 0.006}};  // gl_smax at its example value
 
-    // The bare run: the inputs of the base case, copied, driven without outputs.
+    // The bare run: the inputs of the base case, copied, driven without
+    // outputs, from the restart record a run of the case reads (the base
+    // case itself holds none: each member's run reads it).
     const entry_records& in = *base.run.records;
-    auto bare_run = [&]() { return pvbench::bare_run_seconds(in.veskin); };
+    veskin_struct inputs = in.veskin;
+    if (in.restart.read_restart) {
+        file f{};
+        std::snprintf(f.name, sizeof f.name, "%s", in.restart.in_restart.name);
+        const int bad = file_open(&f, 'r') || restart_read_record(&f, &inputs.restart_input);
+        if (f.ptr) std::fclose(f.ptr);
+        if (bad) {
+            std::fprintf(stderr, "%s", messages.c_str());
+            return 1;
+        }
+    }
+    auto bare_run = [&]() { return pvbench::bare_run_seconds(inputs); };
     auto member_once = [&](double* reading) {
         member_outcome out;
         const auto t0 = clock_type::now();
@@ -68,7 +83,10 @@ int main(int argc, char** argv)
         double rd = 0;
         if (only != "bare") member.push_back(member_once(&rd));
         reading.push_back(rd);
-        if ((!bare.empty() && bare.back() < 0) || (!member.empty() && member.back() < 0)) return 1;
+        if ((!bare.empty() && bare.back() < 0) || (!member.empty() && member.back() < 0)) {
+            std::fprintf(stderr, "%s", messages.c_str());
+            return 1;
+        }
     }
     if (!only.empty()) return 0;
     const double b = median(bare), m = median(member), rd = median(reading);

@@ -73,6 +73,17 @@ typedef struct pv_model pv_model;
 /* The library's version, "MAJOR.MINOR". */
 PV_API const char* pv_version(void);
 
+/* The description of the finished run of an INI file as JSON, as
+ * `pointvesk-export --describe` prints it: its type, years, site, files
+ * (absolute names, taken in the INI file's folder) and every binary
+ * output's variables in record order with names and units. Copies at most
+ * size - 1 bytes and a terminating NUL into text (nothing when text is
+ * NULL or size 0). Returns the length of the whole description, or, when
+ * the run cannot be described (no such INI file, a failed run, outputs of
+ * the wrong size), -1 - the length of the messages saying why, which text
+ * then holds. Needs no model; safe in any thread. */
+PV_API long pv_describe_run(const char* ini, char* text, long size);
+
 /* The outputs that can be collected: pv_output_count() of them, in code
  * order. pv_output_info fills, for the index-th one (from 0), any of its
  * output code, its name (an identifier, as in exported files: "daily_gpp"),
@@ -138,7 +149,7 @@ PV_API pv_model* pv_open_text(const char* ini_name, const char* ini_text);
  * read-only, by the two (and by every further clone): each has its own
  * changes, runs and messages, and the clone starts with a copy of m's
  * changes (values set, weather, restart record, folder, selection, phases,
- * verbosity), not with its runs. A model and its clones may run in
+ * spinup method, verbosity), not with its runs. A model and its clones may run in
  * different threads at the same time; this is the cheap way to run one case
  * in many threads. m must not be changed by another thread during the
  * call. pv_error of the clone is that of pv_open of the case. Returns NULL
@@ -205,7 +216,7 @@ PV_API int pv_set_text(pv_model* m, const char* name, const char* text);
 PV_API int pv_get(const pv_model* m, const char* name, double* value);
 
 /* Drops every change: values set, weather, restart record, folder,
- * selection and phases; the results of the last run stay. */
+ * selection, phases and spinup method; the results of the last run stay. */
 PV_API int pv_reset(pv_model* m);
 
 /* Daily weather for later runs in place of the met file (whose name then
@@ -241,6 +252,23 @@ PV_API int pv_select(pv_model* m, const char* outputs);
  * default): the days the program's daily binary file holds, that is every
  * day of a normal run and the spinup days of a spinup run. */
 PV_API int pv_set_phases(pv_model* m, int phases);
+
+/* The spinup methods of pv_set_spinup_mode. */
+#define PV_SPINUP_STANDARD 0
+#define PV_SPINUP_ACCELERATED 1
+
+/* The method of the spinup of later runs of a spinup INI file:
+ * PV_SPINUP_STANDARD (the default, the program's spinup: blocks of the met
+ * years until the soil carbon is steady) or PV_SPINUP_ACCELERATED (the
+ * quicker method of the ensemble tool's --spinup-mode accelerated: about a
+ * third of the years or fewer, the slow pools and the ecosystem's
+ * nitrogen moved towards their steady state semi-analytically; its end
+ * state is near the model's steady state, which the standard spinup's
+ * need not be: docs/ensembles.md). A normal run is not affected.
+ * Fails for any other value. pv_get_spinup_mode gives the method in effect
+ * (-1 for NULL). */
+PV_API int pv_set_spinup_mode(pv_model* m, int mode);
+PV_API int pv_get_spinup_mode(const pv_model* m);
 
 /* ---------------------------------------------------------------- running */
 

@@ -14,10 +14,11 @@ see pointvesk.model). Finished runs on disk are read as follows.
     >>> run.units("daily_gpp")
     'kg m-2 d-1'
 
-The run's outputs are located by ``pointvesk-export --describe``, which
-reads the INI file with the model's own readers (nothing of the run is
-opened for writing); names, units and descriptions come from the model's
-table of output codes through it.
+The run's outputs are located by the shared library's description of the
+run (``pv_describe_run``; ``pointvesk-export --describe`` when the library
+is not found), which reads the INI file with the model's own readers
+(nothing of the run is opened for writing); names, units and descriptions
+come from the model's table of output codes through it.
 """
 
 from ._library import LibraryNotFound, load_library

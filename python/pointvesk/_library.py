@@ -111,6 +111,8 @@ def _declare(lib: ctypes.CDLL) -> None:
         "pv_set_restart": (c_int, [model, POINTER(c_ubyte)]),
         "pv_select": (c_int, [model, c_char_p]),
         "pv_set_phases": (c_int, [model, c_int]),
+        "pv_set_spinup_mode": (c_int, [model, c_int]),
+        "pv_get_spinup_mode": (c_int, [model]),
         "pv_run": (c_int, [model]),
         "pv_start": (c_int, [model]),
         "pv_step": (c_int, [model, c_long]),
@@ -129,8 +131,12 @@ def _declare(lib: ctypes.CDLL) -> None:
         "pv_alias_series": (c_long, [model, c_char_p, POINTER(c_double), c_long, POINTER(c_char_p)]),
         "pv_get_restart": (c_int, [model, POINTER(c_ubyte)]),
         "pv_spinup_years": (c_int, [model]),
+        "pv_describe_run": (c_long, [c_char_p, c_char_p, c_long]),
     }
+    optional = {"pv_describe_run"}  # an older library goes without: the exporter's process describes
     for name, (restype, argtypes) in sig.items():
+        if name in optional and not hasattr(lib, name):
+            continue
         f = getattr(lib, name)
         f.restype = restype
         f.argtypes = argtypes

@@ -68,14 +68,29 @@ def date_index(year, month, day, noleap=False, name="date"):
         # An array of the dates (not a list) spares the index a check of each.
         dates = np.frompyfunc(make, 3, 1)(year.tolist(), month.tolist(), day.tolist())
         return xr.CFTimeIndex(np.asarray(dates, dtype=object).reshape(-1), name=name)
-    # Days since 1970-01-01 from the civil date (Hinnant 2013, days_from_civil),
-    # much faster than pandas' conversion of year, month and day columns.
+    return _day_index(_civil_days(year, month, day), name)
+
+
+def _civil_days(year, month, day):
+    """Days since 1970-01-01 of proleptic Gregorian dates (Hinnant 2013,
+    days_from_civil), much faster than pandas' conversion of year, month and
+    day columns."""
     y = year - (month <= 2)
     era = np.floor_divide(y, 400)
     yoe = y - era * 400
     doy = (153 * (month + np.where(month > 2, -3, 9)) + 2) // 5 + day - 1
     doe = yoe * 365 + yoe // 4 - yoe // 100 + doy
-    days = era * 146097 + doe - 719468
+    return era * 146097 + doe - 719468
+
+
+def _january_first(year):
+    """Days since 1970-01-01 of 1 January of proleptic Gregorian years: 365
+    a year plus the leap days before it."""
+    y = year - 1
+    return 365 * (year - 1970) + (y // 4 - y // 100 + y // 400) - (1969 // 4 - 1969 // 100 + 1969 // 400)
+
+
+def _day_index(days, name):
     return pd.DatetimeIndex(days.astype("datetime64[D]").astype("datetime64[ns]"), name=name)
 
 
@@ -85,6 +100,16 @@ def daily_index(year, yday, spinup=False, rule=DAYMET, name="date"):
     date of its weather record under the met file's leap-year rule (the
     Daymet rule keeps 29 February in a leap year and drops 31 December); the
     days of a spinup, its years numbered from 1, keep the model's table."""
+    year, yday = (np.asarray(a, dtype=int) for a in np.broadcast_arrays(year, yday))
+    if not spinup and rule in (DAYMET, NOLEAP) and (
+            year.size == 0 or (year.min() >= PANDAS_FIRST_YEAR and year.max() <= PANDAS_LAST_YEAR)):
+        # Record yday of a year is 1 January plus yday days under the Daymet
+        # rule (29 February kept, 31 December dropped); under the no-leap
+        # rule a leap year's records from 1 March on are a day later.
+        days = _january_first(year) + yday
+        if rule == NOLEAP:
+            days += leap_year(year) & (yday >= 59)
+        return _day_index(days, name)
     if spinup:
         month, day = model_month_day(yday)
     else:

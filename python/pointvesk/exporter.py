@@ -1,6 +1,7 @@
 """Calling the pointvesk-export program: where it is, the description of a
 run, and the CSV and NetCDF export."""
 
+import ctypes
 import json
 import os
 import shutil
@@ -44,12 +45,42 @@ def _run(args, exporter):
 def describe_run(ini_path, exporter=None):
     """The run of `ini_path` as a dict: its type, first year and number of
     years, site, file names (absolute) and, for every binary output, its
-    variables in record order with names, units and descriptions.
+    variables in record order with names, units and descriptions. Taken
+    from the shared library unless `exporter` is given or the library is
+    not found; then from `pointvesk-export --describe`.
 
     >>> describe_run("deciduous_forest_normal.ini")["outputs"][0]["kind"]
     'daily'
     """
+    if exporter is None:
+        text = _describe_in_library(os.fspath(ini_path))
+        if text is not None:
+            return json.loads(text)
     return json.loads(_run(["--describe", os.fspath(ini_path)], exporter))
+
+
+def _describe_in_library(ini):
+    """The description by the shared library (no process: some 17 ms less a
+    run); None when the library is not found or too old to describe."""
+    from ._library import LibraryNotFound, encode, load_library
+    try:
+        lib = load_library()
+    except LibraryNotFound:
+        return None
+    if not hasattr(lib, "pv_describe_run"):
+        return None
+    size = 1 << 16
+    while True:
+        buf = ctypes.create_string_buffer(size)
+        n = lib.pv_describe_run(encode(ini), buf, size)
+        length = n if n >= 0 else -1 - n
+        if length < size:
+            break
+        size = length + 1
+    text = buf.value.decode("utf-8", "replace")
+    if n < 0:
+        raise ExportError(text.strip() + "\npointvesk-export: export of {} failed".format(ini))
+    return text
 
 
 def export_run(ini_path, output_dir=None, fmt="all", lon=None, exporter=None):

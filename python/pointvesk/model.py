@@ -127,6 +127,10 @@ class _Run(NamedTuple):
     index: pd.Index  # the date of each day
 
 
+# The spinup methods by name, as the C interface numbers them.
+SPINUP_MODES = {"standard": 0, "accelerated": 1}
+
+
 class Model:
     """A case read once (the INI file, its EPC file and every input), run in
     memory as often as asked.
@@ -139,11 +143,18 @@ class Model:
     pool, so the runs share nothing else, and the model runs without the
     GIL. Relative file names of the INI file are taken from the working
     directory, as the program takes them.
+
+    `spinup_mode` chooses the spinup of a spinup INI file: "standard" (the
+    program's) or "accelerated" (about a third of the years; see
+    docs/ensembles.md, "An accelerated spinup").
     """
 
-    def __init__(self, ini: Union[str, os.PathLike], verbose: bool = False):
+    def __init__(self, ini: Union[str, os.PathLike], verbose: bool = False, spinup_mode: str = "standard"):
+        if spinup_mode not in SPINUP_MODES:
+            raise ValueError("spinup_mode is standard or accelerated, not {!r}".format(spinup_mode))
         self._lib = load_library()
         self.ini = os.fspath(ini)
+        self.spinup_mode = spinup_mode
         handle = self._lib.pv_open(encode(self.ini))
         if not handle:
             raise MemoryError("pv_open: out of memory")
@@ -233,6 +244,8 @@ class Model:
     def _prepare(self, h: int, labels: Sequence[str], params: Params) -> None:
         lib = self._lib
         lib.pv_reset(h)
+        if lib.pv_set_spinup_mode(h, SPINUP_MODES[self.spinup_mode]):
+            raise ValueError(self._error(h))
         if lib.pv_select(h, encode(",".join(labels))):
             raise ValueError(self._error(h))
         for name, value in (params or {}).items():

@@ -20,6 +20,10 @@ def _dates(kind, first_year, records, spinup, rule=DAYMET):
     if kind in ("annual_avg", "annual"):
         return pd.Index(first_year + i, name="year")
     if kind == "daily":
+        if records % YEAR_DAYS == 0:  # whole years: no division a day
+            years = records // YEAR_DAYS
+            return daily_index(np.repeat(first_year + np.arange(years), YEAR_DAYS),
+                               np.tile(np.arange(YEAR_DAYS), years), spinup, rule)
         return daily_index(first_year + i // YEAR_DAYS, i % YEAR_DAYS, spinup, rule)
     return date_index(first_year + i // 12, i % 12 + 1, np.ones_like(i), noleap=spinup)
 

@@ -65,3 +65,16 @@ def test_date_indexes_within_and_beyond_pandas_range():
     assert axis_values(beyond).tolist() == [2261.0, 3004 + 59 / 366]
     assert axis_values(spinup).tolist() == [1 + 59 / 365, 1 + 364 / 365]
     assert axis_values(inside) is inside
+
+
+def test_daily_index_dates_records_as_pandas_parses_their_met_dates():
+    # Every record of leap, century and common years near pandas' limits,
+    # against pandas' parsing of the records' met dates.
+    from pointvesk.dates import daily_index
+
+    years = np.array([1678, 1699, 1700, 1900, 1969, 1970, 2000, 2003, 2004, 2261])
+    year, yday = np.repeat(years, 365), np.tile(np.arange(365), len(years))
+    for rule in (DAYMET, NOLEAP):
+        month, day = met_record_date(year, yday, rule)
+        expected = pd.to_datetime(dict(year=year, month=month, day=day))
+        assert (daily_index(year, yday, rule=rule) == pd.DatetimeIndex(expected)).all(), rule

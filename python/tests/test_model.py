@@ -145,3 +145,19 @@ def test_a_spinup_case_gives_its_spinup_days_by_spinup_year(in_example):
     assert isinstance(df.index, xr.CFTimeIndex) and df.index[0].year == 1 and df.index[-1].year == spin.years
     # The end-of-year soil carbon of the program's annual file.
     np.testing.assert_array_equal(df["soilc"].to_numpy()[364::365], spin.annual["soilc"].to_numpy())
+
+
+def test_the_accelerated_spinup_is_chosen_by_name(in_example):
+    spinup = "deciduous_forest_spinup.ini"
+    standard = pointvesk.Model(spinup).run(["soilc"])["soilc"].to_numpy()
+    m = pointvesk.Model(spinup, spinup_mode="accelerated")
+    fast = m.run(["soilc"])["soilc"].to_numpy()
+    # It begins as the standard spinup does (its first block of years) and
+    # stops at a third of the years or before.
+    assert 3 * len(fast) <= len(standard)
+    block = 365 * 99  # nine cycles of the 11 weather years
+    np.testing.assert_array_equal(fast[:block], standard[:block])
+    assert not np.array_equal(fast, standard[:len(fast)])
+    np.testing.assert_array_equal(m.run(["soilc"])["soilc"].to_numpy(), fast)  # the method stays chosen
+    with pytest.raises(ValueError, match="quick"):
+        pointvesk.Model(spinup, spinup_mode="quick")

@@ -109,6 +109,17 @@ def test_a_failed_or_missing_run_raises_with_the_exporters_message(example, tmp_
     os.remove(other)
 
 
+def test_the_library_describes_the_run_as_the_exporter_does(example, exporter, tmp_path):
+    from pointvesk.exporter import _describe_in_library
+    for ini in ("deciduous_forest_normal.ini", "deciduous_forest_spinup.ini"):
+        path = os.path.join(example, ini)
+        by_process = pointvesk.describe_run(path, exporter=exporter)
+        assert _describe_in_library(path) is not None
+        assert pointvesk.describe_run(path) == by_process
+    with pytest.raises(pointvesk.ExportError, match="none.ini"):
+        _describe_in_library(str(tmp_path / "none.ini"))
+
+
 def _copy_of(example, tmp_path):
     """A copy of the finished example beside a copy of its weather folder."""
     import shutil

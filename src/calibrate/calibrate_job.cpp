@@ -145,6 +145,7 @@ int calibrate_prepare(const calibrate_job& job, calibrate_problem* p)
 
     // The base case, read once.
     if (ensemble_base_read(job.ini, job.spinup_ini, &p->base)) return 1;
+    p->base.spinup_mode = job.spinup_mode;
     const control_struct& ctrl = p->base.run.records->veskin.ctrl;
     if (ctrl.spinup != 0) {
         msg_printf("Error: the base case %s is a spinup run; calibrate a normal run and give its spinup with "

@@ -19,6 +19,7 @@
 struct calibrate_job {
     std::string ini;         // base case (a normal run)
     std::string spinup_ini;  // optional spinup run first by every proposal
+    int spinup_mode = 0;     // its method: SPINUP_STANDARD or SPINUP_ACCELERATED
     std::string priors;      // PRIORS.csv
     std::string observations;  // daily observations, or empty
     std::vector<std::string> obs_columns;  // empty: GPP, NEE and ET where the file gives them

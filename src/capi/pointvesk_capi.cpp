@@ -9,10 +9,12 @@
 #include <cstdio>
 #include <cstring>
 #include <deque>
+#include <filesystem>
 #include <exception>
 #include <memory>
 #include <new>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,11 +22,14 @@
 #include "metimport/met_file.h"
 #include "base/message.h"
 #include "base/text_io.h"
+#include "export/run_description.h"
+#include "export/run_locate.h"
 #include "request/case_overrides.h"
 #include "request/run_request.h"
 #include "run/output_aliases.h"
 #include "run/output_code_table.h"
 #include "run/restart_io.h"
+#include "run/spinup_accelerated.h"
 
 #ifndef PV_VERSION
 #define PV_VERSION "0.0"
@@ -53,6 +58,7 @@ struct pv_model {
     std::string folder;
     std::optional<std::vector<int>> codes;
     unsigned phases = 0;
+    int spinup_mode = PV_SPINUP_STANDARD;
 
     // The last run: its request (which the session reads while it runs) and
     // the copies of the names the request points to.
@@ -307,6 +313,7 @@ int start_run(pv_model* m)
     q.yearly_folder = m->folder;
     q.codes = m->codes;
     q.phases = m->phases;
+    q.spinup_mode = m->spinup_mode == PV_SPINUP_ACCELERATED ? SPINUP_ACCELERATED : SPINUP_STANDARD;
     m->request = std::move(q);
     m->session = std::make_unique<run_session>();
     return run_session_start(m->request, m->session.get());
@@ -407,6 +414,42 @@ extern "C" {
 const char* pv_version(void)
 {
     return PV_VERSION;
+}
+
+long pv_describe_run(const char* ini, char* text, long size)
+{
+    std::string out;
+    int rc = 1;
+    try {
+        std::string messages;
+        if (ini && *ini) {
+            // The run's files by their names in its INI file's folder, as
+            // pointvesk-export takes them.
+            const std::filesystem::path path(ini);
+            message_capture capture(&messages);
+            run_layout run;
+            std::vector<code_info> codes;
+            rc = run_locate(path.filename().string(), &run, path.parent_path().string());
+            rc = rc || output_code_table(&codes);
+            if (rc == 0) {
+                std::ostringstream json;
+                write_run_description(json, run, codes);
+                out = json.str();
+            }
+        } else {
+            messages = "Error: no INI file named\n";
+        }
+        if (rc) out = messages;
+    } catch (...) {
+        rc = 1;
+        out = "Error: out of memory\n";
+    }
+    if (text && size > 0) {
+        const std::size_t n = std::min(out.size(), static_cast<std::size_t>(size - 1));
+        std::memcpy(text, out.data(), n);
+        text[n] = '\0';
+    }
+    return rc ? -static_cast<long>(out.size()) - 1 : static_cast<long>(out.size());
 }
 
 int pv_output_count(void)
@@ -528,6 +571,7 @@ pv_model* pv_clone(const pv_model* m)
         c->folder = m->folder;
         c->codes = m->codes;
         c->phases = m->phases;
+        c->spinup_mode = m->spinup_mode;
         c->verbose = m->verbose;
         if (c->opened->status == 1) msg_printf("%s", c->opened->messages.c_str());
         return c->opened->status;
@@ -683,6 +727,7 @@ int pv_reset(pv_model* m)
         m->folder.clear();
         m->codes.reset();
         m->phases = 0;
+        m->spinup_mode = PV_SPINUP_STANDARD;
         return 0;
     });
 }
@@ -762,6 +807,24 @@ int pv_set_phases(pv_model* m, int phases)
         m->phases = static_cast<unsigned>(phases);
         return 0;
     });
+}
+
+int pv_set_spinup_mode(pv_model* m, int mode)
+{
+    if (!m) return 1;
+    return guarded(m, [&] {
+        if (mode != PV_SPINUP_STANDARD && mode != PV_SPINUP_ACCELERATED) {
+            msg_printf("Error: %d is no spinup method (0: standard, 1: accelerated)\n", mode);
+            return 1;
+        }
+        m->spinup_mode = mode;
+        return 0;
+    });
+}
+
+int pv_get_spinup_mode(const pv_model* m)
+{
+    return m ? m->spinup_mode : -1;
 }
 
 int pv_run(pv_model* m)

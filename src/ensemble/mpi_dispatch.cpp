@@ -398,8 +398,26 @@ launch_place mpi_launch_place()
     return {};
 }
 
+void mpi_prefer_shared_memory()
+{
+    // Open MPI's launcher puts the job's size and the ranks on this node in
+    // the environment; all on one node: shared memory is the only transport
+    // needed, and choosing it spares MPI_Init the probing of the network
+    // layers (0.2 s of 0.45 s at 8 ranks on the development machine). A
+    // choice of the user's (or the job's) is kept.
+    const char* size = std::getenv("OMPI_COMM_WORLD_SIZE");
+    const char* local = std::getenv("OMPI_COMM_WORLD_LOCAL_SIZE");
+    if (size == nullptr || local == nullptr || std::strcmp(size, local) != 0) return;
+    if (std::getenv("OMPI_MCA_pml") == nullptr && std::getenv("OMPI_MCA_btl") == nullptr &&
+        std::getenv("OMPI_MCA_mtl") == nullptr) {
+        setenv("OMPI_MCA_pml", "ob1", 0);
+        setenv("OMPI_MCA_btl", "self,vader", 0);
+    }
+}
+
 int mpi_start(int* argc, char*** argv, int* rank, int* size)
 {
+    mpi_prefer_shared_memory();
     int provided = 0;
     if (MPI_Init_thread(argc, argv, MPI_THREAD_FUNNELED, &provided) != MPI_SUCCESS) {
         msg_printf("Error: MPI cannot start\n");

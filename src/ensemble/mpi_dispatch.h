@@ -34,6 +34,13 @@ struct launch_place {
 };
 launch_place mpi_launch_place();
 
+// Under Open MPI with every rank on one node, and no transport chosen in
+// the environment: the shared-memory transport (OMPI_MCA_pml=ob1,
+// OMPI_MCA_btl=self,vader), which starts faster than the probing of the
+// network layers. Changes the environment: call it before any thread
+// starts (mpi_start calls it too).
+void mpi_prefer_shared_memory();
+
 // Initialises MPI for a main thread that alone calls it; rank and size of
 // the job. Returns 1 when MPI cannot start.
 int mpi_start(int* argc, char*** argv, int* rank, int* size);

@@ -115,7 +115,3 @@ int export_run(const run_layout& run, const export_options& opt, std::vector<std
     return 0;
 }
 
-const char* export_version()
-{
-    return PV_VERSION;
-}

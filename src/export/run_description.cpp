@@ -53,6 +53,13 @@ std::string number(double x)
 
 }  // namespace
 
+// Here rather than beside the export itself: the shared library describes
+// runs too, without the NetCDF writer.
+const char* export_version()
+{
+    return PV_VERSION;
+}
+
 void write_run_description(std::ostream& out, const run_layout& run, const std::vector<code_info>& codes)
 {
     out << "{\n";

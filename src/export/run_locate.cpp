@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <fstream>
 #include <memory>
+#include <sstream>
 
 #include "base/message.h"
 #include "base/text_io.h"
@@ -72,6 +73,7 @@ int run_locate(const std::string& ini, run_layout* L, const std::string& folder)
     *L = run_layout{};
     auto r = std::make_unique<entry_records>();
     r->read_only = true;
+    r->skip_weather = true;
     r->folder = folder;
     if (entry_read_inputs(ini.c_str(), r.get())) {
         msg_printf("Error: the INI file %s cannot be read (messages above)\n", ini.c_str());
@@ -95,7 +97,9 @@ int run_locate(const std::string& ini, run_layout* L, const std::string& folder)
     L->ann_text_file = file_path(out.anntext);
     add_run_files_as_inputs(r.get(), &L->run_files, " of the run");
 
-    // The leap-year rule of the weather file, from its header lines.
+    // The leap-year rule of the weather file and the site line "site lat ..
+    // lon .. elev .." when it has one, from its header lines alone (the run
+    // read the records; reading them again costs some 1 ms a year).
     {
         std::vector<std::string> head;
         if (std::FILE* f = std::fopen(L->met_file.c_str(), "r")) {
@@ -104,15 +108,18 @@ int run_locate(const std::string& ini, run_layout* L, const std::string& folder)
             std::fclose(f);
         }
         L->calendar = met_calendar_of_header(head);
-    }
-    // The site line of the weather file, when it has one; any other weather
-    // file is no error here (the run read it).
-    {
-        std::string ignored;
-        message_capture quiet(&ignored);
-        met_series_struct met;
-        int nhead = 0;
-        if (met_file_read(L->met_file, &met, &nhead) == 0 && std::isfinite(met.lon)) L->lon = met.lon;
+        for (const std::string& line : head) {
+            std::istringstream in(line);
+            std::vector<std::string> t;
+            for (std::string w; in >> w;) t.push_back(w);
+            if (t.empty() || t[0] != "site") continue;
+            for (std::size_t i = 1; i + 1 < t.size(); i += 2) {
+                double v;
+                if (!number_parse(t[i + 1], &v)) break;
+                if (t[i] == "lon") L->lon = v;
+                else if (t[i] != "lat" && t[i] != "elev") break;
+            }
+        }
     }
 
     int spinyears = -1;

@@ -386,7 +386,9 @@ int entry_read_inputs(const char* ini_name, entry_records* rec)
     file_close(&r.init);
 
     // 10. The whole meteorological series, or the same series read before.
-    if (r.weather != nullptr) {
+    if (r.read_only && r.skip_weather) {
+        // nothing: the caller needs the INI file's values only
+    } else if (r.weather != nullptr) {
         if (metarr_from_columns(*r.weather, r.point.metf.name, &in.metarr, &r.scc, &in.sitec, in.ctrl.metyears))
             return fail_logged(r, "Error in call to metarr_init() from pointvesk.c... Exiting",
                                "ERROR in reading meteorological file");
@@ -615,11 +617,13 @@ int pointvesk_run(int argc, char** argv, const day_observer* observer)
     return run_whole(argc, argv, r.get());
 }
 
-int pointvesk_run_in(const std::string& folder, const std::string& ini, const day_observer* observer)
+int pointvesk_run_in(const std::string& folder, const std::string& ini, const day_observer* observer,
+                     int spinup_mode)
 {
     auto r = std::make_unique<entry_records>();
     r->veskout.observer = observer;
     r->folder = folder;
+    r->spinup_mode = spinup_mode;
     std::string prog = "pointvesk", arg = ini;
     char* argv[] = {prog.data(), arg.data(), nullptr};
     return run_whole(2, argv, r.get());

@@ -23,8 +23,11 @@ int pointvesk_run(int argc, char** argv, const day_observer* observer);
 // yearly files of fixed name) is taken in that folder, and the messages
 // name the files as the INI file does. The working directory is neither
 // used nor changed, so that runs in several threads may each have a folder
-// of their own. Returns the exit status.
-int pointvesk_run_in(const std::string& folder, const std::string& ini, const day_observer* observer = nullptr);
+// of their own. `spinup_mode` (SPINUP_STANDARD or SPINUP_ACCELERATED of
+// run/spinup_accelerated.h) chooses the spinup of a spinup INI file; the
+// program's is the standard one. Returns the exit status.
+int pointvesk_run_in(const std::string& folder, const std::string& ini, const day_observer* observer = nullptr,
+                     int spinup_mode = 0);
 
 // Every record the entry owns for the run. Hold it on the heap: the
 // simulation records are large.
@@ -47,6 +50,9 @@ struct entry_records {
     // Read the inputs only: nothing is checked for writing or opened for
     // writing (a tool reading a finished run's INI file).
     bool read_only = false;
+    // With read_only: the weather records are not read either (a reader of
+    // a finished run's layout, which needs none of them; 1 ms a year).
+    bool skip_weather = false;
     // Set when reading fails once the log's name is known: the reason line
     // the log gets before the failure status.
     const char* log_reason = nullptr;

@@ -19,6 +19,21 @@ constexpr double RELAX = 0.7;
 constexpr double JUMP_CONVERGED = 0.005;  // largest relative change of a slow pool that ends the solutions [-]
 constexpr int MAX_TAIL_CYCLES = 20;    // met cycles of the tail at most
 constexpr double STEADY_TOLERANCE = 0.005;  // trend of the mean soil carbon [kgC m-2 yr-1], as the standard spinup's
+// Largest factor of the ecosystem's nitrogen in one solution: its losses
+// over a window just after a solution answer the pools moved, so a larger
+// step swings (tried: 2 moved two cases further from the state of
+// thousands of years).
+constexpr double N_STEP_LIMIT = 1.5;
+
+// The ecosystem's cumulative nitrogen inputs and losses [kgN m-2].
+double n_inputs(const nstate_struct& n)
+{
+    return n.nfix_src + n.ndep_src;
+}
+double n_losses(const nstate_struct& n)
+{
+    return n.nleached_snk + n.nvol_snk + n.fire_snk + n.ndiffused_snk;
+}
 
 
 
@@ -26,6 +41,12 @@ void add_day(const driver_struct* d, cycle_sums* s)
 {
     const cstate_struct& c = d->cs;
     const cflux_struct& f = d->cf;
+    if (s->days == s->days_total / 2) {
+        // The second half of the window: the first answers the pools the
+        // last solution moved (their nitrogen mineralised and lost at once).
+        s->n_input_start = n_inputs(d->ns);
+        s->n_loss_start = n_losses(d->ns);
+    }
     ++s->days;
     s->deadstem.content += c.deadstemc;
     s->deadstem.input += f.livestemc_to_deadstemc + f.cpool_to_deadstemc + f.deadstemc_transfer_to_deadstemc;
@@ -71,7 +92,7 @@ double set_pool(double* c, double* n, double target)
 // the wood, the debris with the wood's mortality at the new wood, the slow
 // soil pool, the recalcitrant one with the slow pool's outflow at its new
 // content. Returns the largest relative change.
-double jump(driver_struct* d, const cycle_sums& s)
+double jump(driver_struct* d, const cycle_sums& s, accelerated_search* st)
 {
     cstate_struct& c = d->cs;
     nstate_struct& n = d->ns;
@@ -85,12 +106,27 @@ double jump(driver_struct* d, const cycle_sums& s)
     const double soil3_f = s.soil3.content > 0 ? soil3 / s.soil3.content : 1;
     const double soil4 = steady_content(s.soil4, s.soil4.input + s.soil3_to_soil4 * (soil3_f - 1));
     const double days = s.days;
+    // The ecosystem's nitrogen at the steady state of its inputs and
+    // losses, as a factor of what it holds; the slow pools hold most of it.
+    const double input = n_inputs(n) - s.n_input_start, loss = n_losses(n) - s.n_loss_start;
+    const double wanted = input > 0 && loss > 0 ? 1 + RELAX * (input / loss - 1) : 1;
+    // A trust region for the step (on the logarithmic scale): halved by a
+    // step against the last one (the losses answered the last step rather
+    // than the content), doubled again, up to the limit, by a second step
+    // in a row that it holds back in the same direction.
+    const bool flip = (wanted - 1) * (st->n_last - 1) < 0;
+    const bool held = wanted > st->n_limit || wanted < 1 / st->n_limit;
+    if (flip) st->n_limit = std::sqrt(st->n_limit);
+    else if (held && st->n_held) st->n_limit = std::min(st->n_limit * st->n_limit, N_STEP_LIMIT);
+    const double n_factor = std::clamp(wanted, 1 / st->n_limit, st->n_limit);
+    st->n_held = held && !flip;
+    st->n_last = n_factor;
     double moved = 0;
-    moved = std::max(moved, set_pool(&c.deadstemc, &n.deadstemn, stem / days));
-    moved = std::max(moved, set_pool(&c.deadcrootc, &n.deadcrootn, croot / days));
-    moved = std::max(moved, set_pool(&c.cwdc, &n.cwdn, cwd / days));
-    moved = std::max(moved, set_pool(&c.soil3c, &n.soil3n, soil3 / days));
-    moved = std::max(moved, set_pool(&c.soil4c, &n.soil4n, soil4 / days));
+    moved = std::max(moved, set_pool(&c.deadstemc, &n.deadstemn, n_factor * stem / days));
+    moved = std::max(moved, set_pool(&c.deadcrootc, &n.deadcrootn, n_factor * croot / days));
+    moved = std::max(moved, set_pool(&c.cwdc, &n.cwdn, n_factor * cwd / days));
+    moved = std::max(moved, set_pool(&c.soil3c, &n.soil3n, n_factor * soil3 / days));
+    moved = std::max(moved, set_pool(&c.soil4c, &n.soil4n, n_factor * soil4 / days));
     // The balance checks follow the stores from here on (the pools were set,
     // not moved by a flux).
     d->first_balance = 1;
@@ -119,6 +155,7 @@ void accelerated_begin(driver_struct* d, accelerated_search* s)
     s->window = metyears * ((10 + metyears - 1) / metyears);
     s->budget = 2 * s->block - 2 * s->window;
     s->previous = NAN;
+    s->n_limit = N_STEP_LIMIT;
     d->spinyears = 0;
 }
 
@@ -133,7 +170,7 @@ bool accelerated_year_follows(driver_struct* d, accelerated_search* s)
     if (s->stage == WARMUP) {
         s->stage = SOLVING;
     } else if (s->stage == SOLVING) {
-        s->report.last_jump = jump(d, sums);
+        s->report.last_jump = jump(d, sums, s);
         ++s->report.jumps;
         if (s->report.last_jump < JUMP_CONVERGED || d->spinyears + s->window > s->budget) s->stage = TAIL;
     } else if (s->stage == TAIL && sums.days > 0) {
@@ -175,5 +212,6 @@ void accelerated_year_start(driver_struct* d, accelerated_search* s)
 
 void accelerated_day(const driver_struct* d, accelerated_search* s)
 {
+    s->sums.days_total = window_years(s) * NDAYS_OF_YEAR;
     if (s->stage != WARMUP) add_day(d, &s->sums);
 }

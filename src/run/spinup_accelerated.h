@@ -1,6 +1,6 @@
-// An opt-in accelerated spinup: the slow pools put at their steady state
-// semi-analytically, in place of the years the standard spinup needs to
-// fill them. Chosen by `spinup_mode` of the run-control record (never by an
+// An opt-in accelerated spinup: the slow pools and the ecosystem's
+// nitrogen put at their steady state semi-analytically, in place of the
+// years the standard spinup needs to fill them. Chosen by `spinup_mode` of the run-control record (never by an
 // INI file); `pointvesk` always runs the standard spinup. Stepped year by
 // year by the spinup phase (run/spinup_vesk.h) in place of its blocks.
 #pragma once
@@ -30,11 +30,18 @@ struct pool_sums {
 
 struct cycle_sums {
     int days = 0;
+    int days_total = 0;  // of the whole window
     pool_sums deadstem, deadcroot, cwd, soil3, soil4;
     double wood_to_cwd_stem = 0;   // mortality of dead stem wood into the debris
     double wood_to_cwd_croot = 0;  // of dead coarse root wood
     double soil3_to_soil4 = 0;
     double soilc = 0;              // soil carbon of the daily summaries, summed
+    // The ecosystem's nitrogen: its inputs (deposition, fixation) and
+    // losses (leaching, volatilisation, fire, diffusion out of the profile)
+    // as the cumulative sources and sinks stood after the window's first
+    // day [kgN m-2].
+    double n_input_start = 0;
+    double n_loss_start = 0;
 };
 
 // The method's state as its years go:
@@ -50,7 +57,15 @@ struct cycle_sums {
 //    is k times its mean content holds I / k at steady state; the pools are
 //    solved down the chain (wood, then the debris it feeds; the slow soil
 //    pool, then the recalcitrant one it feeds), each nitrogen pool keeping
-//    its C:N ratio; until no pool moves by more than 0.5 %, or two blocks of
+//    its C:N ratio. What they can hold is set by the ecosystem's nitrogen,
+//    which the same relation, taken for the ecosystem as one nitrogen pool
+//    (its inputs deposition and fixation, its losses leaching,
+//    volatilisation, fire and diffusion, in proportion to its content),
+//    puts at inputs / losses times its content, both over the window's
+//    second half (the first answers the last solution): the slow pools'
+//    steady states are scaled by 70 % of that factor's step, within a
+//    trust region of at most 1.5 (or 1 / 1.5) that a step against the last
+//    one narrows. Until no pool moves by more than 0.5 %, or two blocks of
 //    years in all with the tail;
 // 3. a tail of the day step until the mean soil carbon of two successive
 //    windows changes by less than the standard spinup's tolerance
@@ -65,6 +80,9 @@ struct accelerated_search {
     int tail_windows = 0;
     double previous = 0;  // mean soil carbon of the tail's last window (NaN: none)
     cycle_sums sums;      // of the current window
+    double n_limit = 1;   // largest factor of the ecosystem's nitrogen in a solution
+    double n_last = 1;    // the factor of the last solution
+    bool n_held = false;  // the last one was held back by the limit
     accelerated_spinup_report report;
 };
 

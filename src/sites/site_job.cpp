@@ -27,6 +27,7 @@
 #include "metimport/new_site.h"
 #include "metimport/obs_file.h"
 #include "run/entry.h"
+#include "run/spinup_accelerated.h"
 #include "score/pairing.h"
 #include "score/python_helper.h"
 #include "score/score_files.h"
@@ -166,7 +167,8 @@ int run_and_score(const site_row& row, const sites_options& opt, const std::stri
 {
     const std::string& s = row.site;
     const std::string in = dir + "/" + s;  // the site's files, by their names in the folder
-    if (!step(log, "the spinup run", [&] { return pointvesk_run_in(dir, s + "_spinup.ini"); })) return 1;
+    if (!step(log, "the spinup run", [&] { return pointvesk_run_in(dir, s + "_spinup.ini", nullptr, opt.spinup_mode); }))
+        return 1;
     if (!step(log, "the normal run", [&] { return pointvesk_run_in(dir, s + "_normal.ini"); })) return 1;
     return step(log, "the scores", [&] {
                obs_table obs;
@@ -332,10 +334,12 @@ std::string site_pairs_file(const sites_options& opt, const site_row& row)
     return site_folder(opt, row) + "/" + row.site + "_pairs.csv";
 }
 
-int site_status_read(const std::string& status_file, std::string* status, std::string* fingerprint)
+int site_status_read(const std::string& status_file, std::string* status, std::string* fingerprint,
+                     int* spinup_mode)
 {
     status->clear();
     fingerprint->clear();
+    if (spinup_mode) *spinup_mode = SPINUP_STANDARD;
     std::ifstream in(status_file);
     if (!in) return 1;
     std::string line;
@@ -347,6 +351,8 @@ int site_status_read(const std::string& status_file, std::string* status, std::s
         } else if (line.rfind("row: ", 0) == 0) {
             *fingerprint = line.substr(5);
             have_row = true;
+        } else if (line == "spinup: accelerated" && spinup_mode) {
+            *spinup_mode = SPINUP_ACCELERATED;
         }
     }
     return have_status && have_row ? 0 : 1;
@@ -368,9 +374,11 @@ int site_run(const site_row& row, const sites_options& opt, site_outcome* outcom
     }
     for (const fs::path& p : left) fs::remove_all(p, ec);
     {
+        // Done before by the same row and the same spinup method.
         std::string status, fingerprint;
-        if (site_status_read(site_status_file(opt, row), &status, &fingerprint) == 0 && status == "ok" &&
-            fingerprint == row.fingerprint) {
+        int mode = SPINUP_STANDARD;
+        if (site_status_read(site_status_file(opt, row), &status, &fingerprint, &mode) == 0 && status == "ok" &&
+            fingerprint == row.fingerprint && mode == opt.spinup_mode) {
             outcome->status = status;
             outcome->skipped = true;
             return 0;
@@ -403,6 +411,9 @@ int site_run(const site_row& row, const sites_options& opt, site_outcome* outcom
     int rc = write_file_atomic(site_dir + "/" + row.site + "_messages.txt", log.all);
     rc = rc || write_file_atomic(site_dir + "/" + status_name, "status: " + outcome->status + "\nrow: " +
                                                                     row.fingerprint + "\n" +
+                                                                    (opt.spinup_mode == SPINUP_ACCELERATED
+                                                                         ? "spinup: accelerated\n"
+                                                                         : "") +
                                                                     folder_manifest(site_dir, status_name));
     // A file put into the earlier folder while the site was made.
     std::string refused;

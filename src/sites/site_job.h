@@ -12,6 +12,7 @@ struct sites_options {
     bool site_plots = false; // a report figure in every site's folder
     std::string python = "/usr/bin/python3";
     std::string python_path; // folder of the pointvesk Python package
+    int spinup_mode = 0;     // the sites' spinup: SPINUP_STANDARD or SPINUP_ACCELERATED
 };
 
 struct site_outcome {
@@ -32,6 +33,8 @@ std::string site_pairs_file(const sites_options& opt, const site_row& row);
 // outcome->status; 1 is returned only when not even that could be recorded.
 int site_run(const site_row& row, const sites_options& opt, site_outcome* outcome);
 
-// The status a finished site recorded and the row it was made from; 1 when
-// the site has no complete folder.
-int site_status_read(const std::string& status_file, std::string* status, std::string* fingerprint);
+// The status a finished site recorded, the row it was made from and (when
+// spinup_mode is not null) the method of its spinup, from its "spinup:"
+// line (none: the standard one); 1 when the site has no complete folder.
+int site_status_read(const std::string& status_file, std::string* status, std::string* fingerprint,
+                     int* spinup_mode = nullptr);

@@ -5,6 +5,7 @@
 // reported.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -12,6 +13,8 @@
 
 #include "calibrate/normal_dist.h"
 #include "base/text_io.h"
+#include "run/entry.h"
+#include "run/spinup_accelerated.h"
 #include "test_util.h"
 #include "whole_run/run_case.h"
 
@@ -189,6 +192,51 @@ TEST(CalibrateProgram, ProposalsTheModelRefusesAreRejectedAndReported)
         if (row.rfind("chain", 0) == 0) continue;
         EXPECT_LE(std::stod(fields(row)[2]), 55);
     }
+}
+
+// --spinup-mode: every proposal's spinup by the method chosen. With no model
+// parameter free the band's model is the base case, which here is the
+// normal run after the library's accelerated spinup of the same case.
+TEST(CalibrateProgram, TheProposalsSpinUpByTheMethodChosen)
+{
+    RunCase c("deciduous_forest", "spinup");
+    c.write();
+    {
+        pvtest::Stdout quiet;
+        ASSERT_EQ(pointvesk_run_in(c.folder().string(), c.ini(), nullptr, SPINUP_ACCELERATED), 0);
+    }
+    c.load("deciduous_forest_normal.ini");
+    c.set_codes("DAILY_OUTPUT", {623});
+    ASSERT_EQ(c.run(), 0);
+    const std::vector<float> gpp = pvtest::read_floats(c.path(c.prefix() + ".dayout"));
+    ASSERT_EQ(gpp.size(), 730u);
+    std::ostringstream obs;
+    obs << "year,yday,GPP,GPP_unc\n";
+    for (int d = 0; d < 730; ++d) obs << 2000 + d / 365 << "," << d % 365 + 1 << "," << gpp[d] * 1000.0 << ",1\n";
+    pvtest::write_text(c.path("obs.csv"), obs.str());
+    pvtest::write_text(c.path("priors.csv"), "name,distribution,a,b\nmodel_sd:GPP,uniform,0.5,2\n");
+    const std::string args = kBin + " " + c.ini() + " --spinup deciduous_forest_spinup.ini --priors priors.csv "
+                             "--observations obs.csv --chains 3 --iterations 6 --burn-in 2 --band-draws 2 --out p.csv ";
+    // Largest difference of the band's base case and middle model from the observations.
+    auto apart = [&](const std::string& band) {
+        double worst = 0;
+        for (const std::string& row : pvtest::read_lines(c.path(band))) {
+            const std::vector<std::string> f = fields(row);
+            if (f[0] != "GPP") continue;
+            worst = std::max({worst, std::fabs(std::stod(f[6]) - std::stod(f[3])),
+                              std::fabs(std::stod(f[8]) - std::stod(f[3]))});
+        }
+        return worst;
+    };
+    const pvtest::ShellResult fast = pvtest::shell(c.folder(), args + "--spinup-mode accelerated --band fast.csv");
+    ASSERT_EQ(fast.status, 0) << fast.err;
+    EXPECT_LT(apart("fast.csv"), 1e-4);  // gC m-2 d-1: the observations' printed digits
+    const pvtest::ShellResult standard = pvtest::shell(c.folder(), args + "--band standard.csv");
+    ASSERT_EQ(standard.status, 0) << standard.err;
+    EXPECT_GT(apart("standard.csv"), 0.01);
+    const pvtest::ShellResult bad = pvtest::shell(c.folder(), args + "--spinup-mode fast");
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_NE(bad.err.find("fast"), std::string::npos) << bad.err;
 }
 
 struct BadRequest {

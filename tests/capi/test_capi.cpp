@@ -17,6 +17,8 @@
 #include <thread>
 #include <vector>
 
+#include "run/entry.h"
+#include "run/spinup_accelerated.h"
 #include "test_util.h"
 #include "whole_run/run_case.h"
 
@@ -143,6 +145,54 @@ TEST(CApi, ASpinupRecordHandedOverStartsTheRunAsTheRestartFileDoes)
     std::memset(record, 0xff, 8);
     EXPECT_NE(pv_set_restart(run.get(), record), 0);
     EXPECT_NE(std::strstr(pv_error(run.get()), "non-finite"), nullptr) << pv_error(run.get());
+}
+
+// The spinup method of a model: the standard one by default (the program's
+// restart file), the accelerated one when chosen (the restart file the
+// library's accelerated spinup writes), kept by a clone, dropped by a reset;
+// any other method refused.
+TEST(CApi, TheSpinupMethodIsTheProgramsUnlessTheAcceleratedOneIsChosen)
+{
+    pvtest::RunCase rc("deciduous_forest", "spinup");
+    rc.set("maximum number of spinup years", "6000");
+    std::string out;
+    ASSERT_EQ(rc.run(&out), 0) << out;
+    const std::string standard = pvtest::read_text(rc.path("deciduous_forest.restart"));
+    {
+        pvtest::Stdout quiet;
+        ASSERT_EQ(pointvesk_run_in(rc.folder().string(), "deciduous_forest_spinup.ini", nullptr, SPINUP_ACCELERATED), 0);
+    }
+    const std::string accelerated = pvtest::read_text(rc.path("deciduous_forest.restart"));
+    ASSERT_NE(accelerated, standard);
+
+    pvtest::InFolder here(rc.folder());
+    Model m = open("deciduous_forest_spinup.ini");
+    auto record = [](const Model& x) {
+        unsigned char rec[PV_RESTART_SIZE];
+        EXPECT_EQ(pv_get_restart(x.get(), rec), 0);
+        return std::string(reinterpret_cast<char*>(rec), PV_RESTART_SIZE);
+    };
+    EXPECT_EQ(pv_get_spinup_mode(m.get()), PV_SPINUP_STANDARD);
+    ASSERT_EQ(pv_run(m.get()), 0) << pv_error(m.get());
+    EXPECT_EQ(record(m), standard);
+    const int standard_years = pv_spinup_years(m.get());
+
+    ASSERT_EQ(pv_set_spinup_mode(m.get(), PV_SPINUP_ACCELERATED), 0);
+    ASSERT_EQ(pv_run(m.get()), 0) << pv_error(m.get());
+    EXPECT_EQ(record(m), accelerated);
+    EXPECT_LE(3 * pv_spinup_years(m.get()), standard_years);
+    Model clone(pv_clone(m.get()));
+    EXPECT_EQ(pv_get_spinup_mode(clone.get()), PV_SPINUP_ACCELERATED);
+    ASSERT_EQ(pv_run(clone.get()), 0) << pv_error(clone.get());
+    EXPECT_EQ(record(clone), accelerated);
+
+    EXPECT_EQ(pv_reset(m.get()), 0);
+    EXPECT_EQ(pv_get_spinup_mode(m.get()), PV_SPINUP_STANDARD);
+    EXPECT_NE(pv_set_spinup_mode(m.get(), 2), 0);
+    EXPECT_NE(std::string(pv_error(m.get())).find("2 is no spinup method"), std::string::npos) << pv_error(m.get());
+    EXPECT_EQ(pv_get_spinup_mode(m.get()), PV_SPINUP_STANDARD);
+    EXPECT_EQ(pv_get_spinup_mode(nullptr), -1);
+    EXPECT_NE(pv_set_spinup_mode(nullptr, 0), 0);
 }
 
 // The seven weather columns of a met file with `header` header lines.

@@ -64,6 +64,11 @@ TEST(EnsembleProgram, ThreadsAndMpiRanksGiveTheSameResults)
     result chunks = sh(c.folder(), kMpirun + "env -u OMPI_COMM_WORLD_RANK -u PMI_RANK " + kBin + args +
                                        " --out chunks.csv --threads 2");
     ASSERT_EQ(chunks.status, 0) << chunks.err << chunks.out;
+    // On one node the tool picks the shared-memory transport, but never over
+    // one the environment chose: a transport that does not exist stops MPI.
+    result chosen = sh(c.folder(), "OMPI_MCA_pml=no_such_transport " + kMpirun + kBin + args + " --out chosen.csv");
+    EXPECT_NE(chosen.status, 0);
+    EXPECT_NE((chosen.err + chosen.out).find("no_such_transport"), std::string::npos) << chosen.err << chosen.out;
 
     const std::string table = pvtest::read_text(c.path("one.csv"));
     EXPECT_EQ(pvtest::read_text(c.path("four.csv")), table);

@@ -9,8 +9,13 @@
 #include <cstdlib>
 #include <sys/wait.h>
 #include <thread>
+#include <tuple>
 #include <unistd.h>
 
+#include "base/ini.h"
+#include "run/entry.h"
+#include "run/restart_io.h"
+#include "run/spinup_accelerated.h"
 #include "test_util.h"
 
 namespace fs = std::filesystem;
@@ -165,6 +170,59 @@ TEST_F(SitesProgram, AKilledJobResumesAndARerunSkipsWhatIsDone)
     EXPECT_NE(again.err.find("Nowhere: "), std::string::npos) << again.err;
     EXPECT_EQ(fs::last_write_time(dir_.file("out/DK-Sor/DK-Sor_status.txt")), before);
     EXPECT_EQ(scores("out"), ref);
+}
+
+// The accelerated spinup: the restart record the library's accelerated
+// spinup makes in the site's folder, recorded in the status file, so that a
+// rerun by the same method keeps the site and one by the other runs it again.
+TEST_F(SitesProgram, TheSpinupMethodIsRecordedAndARerunByAnotherRunsAgain)
+{
+    ASSERT_EQ(sites("--out out --threads 2 --spinup-mode accelerated").status, 0);
+    const fs::path site = dir_.path() / "out/DK-Sor", copy = dir_.path() / "by-hand";
+    EXPECT_NE(pvtest::read_text((site / "DK-Sor_status.txt").string()).find("\nspinup: accelerated\n"),
+              std::string::npos);
+    fs::create_directories(copy);
+    pvtest::copy_folder(site, copy);
+    fs::remove(copy / "DK-Sor.restart");
+    {
+        pvtest::Stdout quiet;
+        ASSERT_EQ(pointvesk_run_in(copy.string(), "DK-Sor_spinup.ini", nullptr, SPINUP_ACCELERATED), 0);
+    }
+    EXPECT_TRUE(pvtest::read_text((copy / "DK-Sor.restart").string()) ==
+                pvtest::read_text((site / "DK-Sor.restart").string()));
+    const std::string fast = scores("out");
+
+    const pvtest::ShellResult same = sites("--out out --threads 2 --spinup-mode accelerated");
+    EXPECT_NE(same.err.find("DK-Sor: done before, kept"), std::string::npos) << same.err;
+    const pvtest::ShellResult standard = sites("--out out --threads 2");
+    ASSERT_EQ(standard.status, 0) << standard.err;
+    EXPECT_EQ(standard.err.find("DK-Sor: done before"), std::string::npos) << standard.err;
+    EXPECT_EQ(pvtest::read_text((site / "DK-Sor_status.txt").string()).find("spinup:"), std::string::npos);
+    EXPECT_NE(scores("out"), fast);
+    // At this tower the standard spinup's 1200 years end near the steady
+    // state (0.1 % a century), which the accelerated one reaches in a third
+    // of the years once the ecosystem's nitrogen is solved for too (without
+    // it: 31 % below).
+    auto record = [](const fs::path& path) {
+        restart_data_struct rec{};
+        file f{};
+        std::snprintf(f.name, sizeof f.name, "%s", path.c_str());
+        EXPECT_EQ(file_open(&f, 'r'), 0) << path;
+        EXPECT_EQ(restart_read_record(&f, &rec), 0) << path;
+        if (f.ptr) std::fclose(f.ptr);
+        return rec;
+    };
+    const restart_data_struct by_standard = record(site / "DK-Sor.restart"), by_fast = record(copy / "DK-Sor.restart");
+    for (const auto& [name, standard_pool, fast_pool] :
+         std::vector<std::tuple<const char*, double, double>>{{"soil3c", by_standard.soil3c, by_fast.soil3c},
+                                                              {"soil4c", by_standard.soil4c, by_fast.soil4c},
+                                                              {"cwdc", by_standard.cwdc, by_fast.cwdc},
+                                                              {"deadstemc", by_standard.deadstemc, by_fast.deadstemc}})
+        EXPECT_NEAR(fast_pool / standard_pool, 1, 0.02) << name;
+
+    const pvtest::ShellResult bad = sites("--out bad --spinup-mode quick");
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_NE(bad.err.find("quick"), std::string::npos) << bad.err;
 }
 
 // A site made again replaces its folder only when the folder holds nothing

@@ -37,8 +37,9 @@ int main(int argc, char** argv)
                    "spinup INI file run first by every member; its end state starts the base case");
     std::string spinup_mode = "standard";
     app.add_option("--spinup-mode", spinup_mode,
-                   "spinup method: standard (default), or accelerated (steady states of the slow pools worked out "
-                   "semi-analytically, about a third of the years; docs/ensembles.md)")
+                   "spinup method: standard (default), or accelerated (steady states of the slow pools and the "
+                   "ecosystem's nitrogen worked out semi-analytically, about a third of the years; "
+                   "docs/ensembles.md)")
         ->check(CLI::IsMember({"standard", "accelerated"}));
     auto* members = app.add_option("--members", job.members_file,
                                    "members table: a header of parameter names (EPC names, EPC:N, SECTION:LINE), "
@@ -106,6 +107,7 @@ int main(int argc, char** argv)
 
     int rank = 0, size = 1;
     const bool mpi = mpi_launched();
+    if (mpi) mpi_prefer_shared_memory();  // before the early members' threads
     if (threads <= 0) threads = default_threads(mpi);
 
     // Every rank reads the job and the base case; all stop when one fails.

@@ -34,8 +34,16 @@ identity identify(const std::string& name)
         id.ino = st.st_ino;
         return id;
     }
+    // A link to a file not yet made names the file at its end: writing
+    // either name makes that file.
     std::error_code ec;
-    const fs::path p = fs::weakly_canonical(fs::absolute(name, ec), ec);
+    fs::path at = fs::absolute(name, ec);
+    for (int hop = 0; hop < 40 && fs::is_symlink(at, ec); ++hop) {
+        const fs::path to = fs::read_symlink(at, ec);
+        if (ec) break;
+        at = to.is_absolute() ? to : at.parent_path() / to;
+    }
+    const fs::path p = fs::weakly_canonical(at, ec);
     id.path = ec ? fs::path(name).lexically_normal().string() : p.string();
     return id;
 }

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 #include "base/ini.h"
 #include "base/message.h"
@@ -30,9 +31,10 @@ int text_file_read(const std::string& path, std::string* text, bool quiet)
     std::size_t n;
     while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) s.append(buf, n);
     const bool failed = std::ferror(f) != 0;
+    const int err = errno;
     std::fclose(f);
     if (failed) {
-        if (!quiet) msg_printf("Error reading %s\n", path.c_str());
+        if (!quiet) msg_printf("Error reading %s (%s)\n", path.c_str(), std::strerror(err));
         return 1;
     }
     *text = std::move(s);
@@ -194,6 +196,16 @@ int csv_table_read(const std::string& path, const char* what, std::vector<csv_ro
         return 1;
     }
     const csv_row& head = (*rows)[0];
+    // A table written with another separator reads as one column.
+    if (head.fields.size() == 1) {
+        for (const auto& [sep, name] : {std::pair<char, const char*>{';', "semicolons"}, {'\t', "tabs"}}) {
+            if (head.fields[0].find(sep) == std::string::npos) continue;
+            msg_printf("Error in %s, line %d: the line of column names is one field: the names are separated by %s, "
+                       "but the %s must be comma-separated\n",
+                       path.c_str(), head.line, name, what);
+            return 1;
+        }
+    }
     for (std::size_t i = 0; i < head.fields.size(); ++i) {
         const std::string& name = head.fields[i];
         if (const auto [at, fresh] = columns->emplace(name, i); !fresh) {

@@ -182,8 +182,19 @@ int csv_parse(const std::string& text, const std::string& name, std::vector<csv_
 int csv_read(const std::string& path, std::vector<csv_row>* rows)
 {
     std::string text;
-    if (text_file_read(path, &text)) return 1;
-    return csv_parse(text, path, rows);
+    if (text_file_read(path, &text) || csv_parse(text, path, rows)) return 1;
+    // A table written with another separator reads as one column.
+    if (!rows->empty() && (*rows)[0].fields.size() == 1) {
+        const csv_row& head = (*rows)[0];
+        for (const auto& [sep, name] : {std::pair<char, const char*>{';', "semicolons"}, {'\t', "tabs"}}) {
+            if (head.fields[0].find(sep) == std::string::npos) continue;
+            msg_printf("Error in %s, line %d: the line of column names is one field: the names are separated by %s, "
+                       "but the table must be comma-separated\n",
+                       path.c_str(), head.line, name);
+            return 1;
+        }
+    }
+    return 0;
 }
 
 int csv_table_read(const std::string& path, const char* what, std::vector<csv_row>* rows,
@@ -196,16 +207,6 @@ int csv_table_read(const std::string& path, const char* what, std::vector<csv_ro
         return 1;
     }
     const csv_row& head = (*rows)[0];
-    // A table written with another separator reads as one column.
-    if (head.fields.size() == 1) {
-        for (const auto& [sep, name] : {std::pair<char, const char*>{';', "semicolons"}, {'\t', "tabs"}}) {
-            if (head.fields[0].find(sep) == std::string::npos) continue;
-            msg_printf("Error in %s, line %d: the line of column names is one field: the names are separated by %s, "
-                       "but the %s must be comma-separated\n",
-                       path.c_str(), head.line, name, what);
-            return 1;
-        }
-    }
     for (std::size_t i = 0; i < head.fields.size(); ++i) {
         const std::string& name = head.fields[i];
         if (const auto [at, fresh] = columns->emplace(name, i); !fresh) {

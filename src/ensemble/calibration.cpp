@@ -169,6 +169,8 @@ int observations_read(const std::string& path, const std::vector<std::string>& c
     const int iyear = column_index(head, "year");
     const int iday = column_index(head, "doy") >= 0 ? column_index(head, "doy") : column_index(head, "yday");
     const char* day_name = column_index(head, "doy") >= 0 ? "doy" : "yday";
+    // Beside a doy, yday is the tools' 0-based day (the exported tables).
+    const int iyday0 = column_index(head, "doy") >= 0 ? column_index(head, "yday") : -1;
     if (iyear < 0 || iday < 0) {
         msg_printf("Error: %s has no year and doy columns\n", path.c_str());
         return 1;
@@ -188,6 +190,13 @@ int observations_read(const std::string& path, const std::vector<std::string>& c
             days[r] < 1 || days[r] > 365) {
             msg_printf("Error in %s, line %d: year %s and %s %s must be whole decimal numbers, the day 1 to 365\n",
                        path.c_str(), row.line, row.fields[iyear].c_str(), day_name, row.fields[iday].c_str());
+            return 1;
+        }
+        int yday0 = 0;
+        if (iyday0 >= 0 && !(integer_parse(row.fields[iyday0], &yday0) && yday0 == days[r] - 1)) {
+            msg_printf("Error in %s, line %d: yday %s is not doy %d less 1 (yday counts the days from 0 beside doy "
+                       "from 1)\n",
+                       path.c_str(), row.line, row.fields[iyday0].c_str(), days[r]);
             return 1;
         }
         const auto [at, fresh] = seen.emplace(static_cast<long>(years[r]) * 1000 + days[r], row.line);

@@ -119,6 +119,10 @@ TEST(Calibration, DailyObservationsByQualityWithTheirUncertainty)
         {"year,doy,ET\n2000,1,1,7\n", "line 2: 4 fields, the header has 3"},
         {"year,doy,ET\n2000,1,1e308\n", "line 2: ET value 1e308 must be a decimal number of at most"},
         {"year,doy,ET,ET_unc\n2000,1,1,1e-300\n", "line 2: ET_unc value 1e-300 must be a number from"},
+        // Beside a doy, yday is the exported tables' 0-based day.
+        {"year,yday,doy,ET\n2000,4,5,1\n2000,5,5,1\n", "line 3: yday 5 is not doy 5 less 1"},
+        {"year;doy;ET\n2000;1;1\n", "line 1: the line of column names is one field: the names are separated by "
+                                      "semicolons"},
     };
     for (const auto& c : bad) {
         pvtest::write_text(dir.file("bad.csv"), c.csv);

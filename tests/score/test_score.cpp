@@ -255,7 +255,7 @@ TEST_F(ObservationFile, RefusesWhatCouldBeReadTwoWays)
         // Beside a doy, yday is the exported tables' 0-based day.
         {"year,yday,doy,GPP\n2010,3,3,1\n", "line 2: the yday '3' is not doy 3 less 1"},
         {"year;doy;GPP\n2010;3;1\n", "line 1: the line of column names is one field: the names are separated by "
-                                      "semicolons, but the observation file must be comma-separated"},
+                                      "semicolons, but the table must be comma-separated"},
         {"year\tdoy\tGPP\n2010\t3\t1\n", "separated by tabs"},
     };
     for (const auto& c : cases) {

@@ -116,9 +116,11 @@ int file_roles_check(const file_roles& roles, const std::string& where, std::vec
             rc = 1;
             continue;
         }
+        bool told = false;  // one file named in two input roles is told once
         for (std::size_t i = 0; i < in.size(); ++i) {
             if (may_share(output.role, roles.inputs[i].role) || !same(out[o], in[i])) continue;
-            refuse(o, roles.inputs[i]);
+            if (!told) refuse(o, roles.inputs[i]);
+            told = true;
             if (clashes) clashes->push_back({o, false, i});
         }
         for (std::size_t p = 0; p < o; ++p) {

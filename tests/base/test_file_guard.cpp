@@ -55,6 +55,8 @@ TEST(FileGuard, OneFileByAnyNameIsOneRole)
         {"distinct files", {{"met file", "met.mtc"}}, {{"results table", "out.csv"}, {"report", "sub/r.txt"}}, ""},
         {"a hard link", {{"met file", "met.mtc"}}, {{"results table", "sub/hard.mtc"}},
          "Error: the results table sub/hard.mtc is the same file as the met file met.mtc"},
+        {"two input roles of one file, told once", {{"base INI file", "met.mtc"}, {"INI file", "./met.mtc"}},
+         {{"band", "sub/soft.mtc"}}, "Error: the band sub/soft.mtc is the same file as the base INI file met.mtc"},
         {"a symbolic link", {{"observation file", "obs.csv"}, {"met file", "met.mtc"}},
          {{"met file output", "sub/soft.mtc"}},
          "Error: the met file output sub/soft.mtc is the same file as the met file met.mtc"},

@@ -1,18 +1,45 @@
-// What the tools' mains share: the exit status of the command line and the
-// threads of a process. (The library's messages go to standard error with
-// messages_to_stderr of base/message.h.)
+// What the tools' mains share: the exit status of the command line, its
+// numbers in plain decimal, and the threads of a process. (The library's
+// messages go to standard error with messages_to_stderr of
+// base/message.h.)
 #pragma once
 
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <string>
 #include <thread>
+
+#include "base/text_io.h"
+
+// Numbers on the command line in plain decimal only, as the tools' tables
+// take them: the command-line parser reads an integer with a leading zero
+// as octal (-n 010 made 8 members) and 0x... as hexadecimal.
+inline void plain_decimal_numbers(CLI::App& app)
+{
+    const CLI::Validator decimal(
+        [](std::string& text) -> std::string {
+            double x = 0;
+            if (decimal_parse(text, &x)) return "";
+            return text + " is no plain decimal number (no leading zero, which could be meant as octal, nor "
+                          "hexadecimal, infinity or not-a-number)";
+        },
+        "");
+    for (CLI::Option* o : app.get_options()) {
+        const std::string type = o->get_type_name();
+        if (o->get_type_size() != 0 &&
+            (type.rfind("INT", 0) == 0 || type.rfind("UINT", 0) == 0 || type.rfind("FLOAT", 0) == 0))
+            o->check(decimal);
+    }
+    for (CLI::App* sub : app.get_subcommands({})) plain_decimal_numbers(*sub);
+}
 
 // Parses the command line into the app's options. Returns -1 to go on;
 // else the exit status: 0 after --help and --version, 1 after an error
 // (CLI11 has printed what it has to say).
 inline int parse_command_line(CLI::App& app, int argc, char** argv)
 {
+    plain_decimal_numbers(app);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

@@ -52,6 +52,7 @@
 #include "base/message.h"
 #include "base/text_io.h"
 #include "canopy/canopy.h"
+#include "inputs/inputs.h"
 #include "metimport/import_messages.h"
 #include "metimport/met_file.h"
 #include "metimport/obs_file.h"
@@ -595,9 +596,12 @@ int fluxnet_read(const std::string& path, const fluxnet_options_struct* opt, met
     met->lon = opt->lon;
     met->elev = opt->elev;
     if (obs) obs->clear();
-    if (!(opt->lat >= -90 && opt->lat <= 90) || !std::isfinite(opt->elev)) {
-        msg_printf("Error: latitude %g must lie within -90 to 90 degrees and elevation %g m must be a number\n",
-                   opt->lat, opt->elev);
+    if (!(opt->lat >= -90 && opt->lat <= 90)) {
+        msg_printf("Error: latitude %g must lie within -90 to 90 degrees\n", opt->lat);
+        return 1;
+    }
+    if (!(opt->elev >= SITE_ELEV_MIN && opt->elev <= SITE_ELEV_MAX)) {
+        msg_printf("Error: elevation %g m must lie within %g to %g m\n", opt->elev, SITE_ELEV_MIN, SITE_ELEV_MAX);
         return 1;
     }
     if (!std::isnan(opt->lon) && !(opt->lon >= -180 && opt->lon <= 180)) {

@@ -11,6 +11,7 @@
 #include "base/message.h"
 #include "base/temp_file.h"
 #include "base/text_io.h"
+#include "inputs/inputs.h"
 #include "metimport/import_messages.h"
 
 namespace {
@@ -101,6 +102,15 @@ int met_whole_years(const met_series_struct* met, const std::string& name)
 int met_file_text(const met_series_struct* met, std::string* text)
 {
     if (met_whole_years(met, met->source)) return 1;
+    // The site line as the model's site section takes it (its elevation
+    // bounds, docs/decisions.md).
+    if (!(met->lat >= -90 && met->lat <= 90) || !(met->elev >= SITE_ELEV_MIN && met->elev <= SITE_ELEV_MAX) ||
+        !(std::isnan(met->lon) || (met->lon >= -180 && met->lon <= 180))) {
+        msg_printf("Error: %s: the site at latitude %g, longitude %g, elevation %g m is outside -90 to 90 degrees, "
+                   "-180 to 180 degrees, %g to %g m; nothing is written\n",
+                   met->source.c_str(), met->lat, met->lon, met->elev, SITE_ELEV_MIN, SITE_ELEV_MAX);
+        return 1;
+    }
     std::string s = met->source + "\n";
     s += "site lat " + metimport::short_number(met->lat);
     if (!std::isnan(met->lon)) s += " lon " + metimport::short_number(met->lon);

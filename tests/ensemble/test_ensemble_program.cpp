@@ -174,6 +174,10 @@ TEST(EnsembleProgram, BadRequestsFailWithAMessageAndWriteNothing)
         {" --members m.csv --outputs 34 --out r.csv", "m.csv, line 2: value \"abc\" of gl_smax is no number"},
         {" --sample ranges.csv -n 4 --outputs 33 --out r.csv", "output code 33 names no variable"},
         {" --sample ranges.csv --outputs 34 --out r.csv", "--sample needs the number of points"},
+        // The command-line parser alone would take 010 as octal 8 and 0x2 as 2.
+        {" --sample ranges.csv -n 010 --outputs 34 --out r.csv", "--n: 010 is no plain decimal number"},
+        {" --sample ranges.csv -n 4 --threads 0x2 --outputs 34 --out r.csv", "--threads: 0x2 is no plain decimal"},
+        {" --sample ranges.csv -n 4 --rel-error nan --outputs 34 --out r.csv", "--rel-error: nan is no plain"},
         {" --outputs 34 --out r.csv", "give either a members table or a sampling"},
         {" --sample ranges.csv -n 4 --outputs 34", "--out is required"},
         {" --sample ranges.csv --members m.csv -n 4 --outputs 34 --out r.csv", "excludes"},

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <functional>
 #include <sstream>
+#include <tuple>
 
 #include "base/message.h"
 #include "metimport/daymet_csv.h"
@@ -379,6 +380,18 @@ TEST(FluxnetForms, WritersRefuseWhatTheModelRefusesOrWhatDoesNotFit)
         message_capture capture(&m);
         EXPECT_EQ(met_file_text(&bad, &text), 1) << c.message;
         EXPECT_NE(m.find("test weather: " + std::string(c.message)), std::string::npos) << m;
+    }
+    // The site line as the model's site section takes it (a Daymet header's
+    // elevation goes there unchecked otherwise).
+    for (const auto& [lat, lon, elev] : {std::tuple{45.0, NAN, 9001.0}, {45.0, 200.0, 100.0}, {-91.0, 0.0, 100.0}}) {
+        met_series_struct site = met;
+        site.lat = lat;
+        site.lon = lon;
+        site.elev = elev;
+        m.clear();
+        message_capture capture(&m);
+        EXPECT_EQ(met_file_text(&site, &text), 1) << elev;
+        EXPECT_NE(m.find("test weather: the site at latitude"), std::string::npos) << m;
     }
     met_series_struct far = met;
     for (met_day_struct& d : far.days) d.year = 12001;

@@ -227,6 +227,7 @@ TEST(PointveskMet, FailuresSayWhereAndLeaveNoFile)
         int status;
         const char* text;  // in standard output or error
     };
+    fs::create_directory(dir.file("folder"));
     const usage cases[] = {
         {"--help", 0, "Subcommands:"},
         {"daymet --help", 0, "Daymet single-pixel daily CSV"},
@@ -236,6 +237,9 @@ TEST(PointveskMet, FailuresSayWhereAndLeaveNoFile)
         {"fluxnet x.csv --elev 3", 1, "--lat is required"},
         {"fluxnet x.csv --lat 1 --elev 3 --fill -2", 1, "--fill"},
         {"fluxnet x.csv --lat 91 --elev 3", 1, "Error: latitude 91 must lie within -90 to 90 degrees"},
+        {"fluxnet x.csv --lat 45 --elev 1e9", 1, "Error: elevation 1e+09 m must lie within -500 to 9000 m"},
+        {"fluxnet x.csv --lat 45 --elev 3 --utc-offset 01", 1, "--utc-offset: 01 is no plain decimal number"},
+        {"daymet folder", 1, "folder: is a folder, not a file"},
         {"new-site bad.csv --plant grassland --soil 20 -o s", 1, "malformed pair '20'"},
         {"new-site bad.csv --plant grassland --soil '20,60 20,60' -o s", 1, "or seven pairs"},
         {"daymet missing.csv", 1, "missing.csv: cannot open for reading"},

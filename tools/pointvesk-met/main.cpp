@@ -62,7 +62,9 @@ int import_daymet(const std::string& in, std::string out)
 int import_fluxnet(const std::string& in, std::string out, std::string obs_path, const fluxnet_options_struct& opt)
 {
     if (out.empty()) out = with_extension(std::filesystem::path(in).filename().string(), ".mtc");
-    if (obs_path.empty()) obs_path = with_extension(out, "").append("_obs.csv");
+    // Beside a device (-o /dev/null) the default name would make a file in
+    // the device's folder: the observations go to the device too.
+    if (obs_path.empty()) obs_path = is_char_device(out) ? out : with_extension(out, "").append("_obs.csv");
     file_roles files;
     add_input(&files, "FLUXNET file", in);
     add_output(&files, "met file", out);
@@ -137,7 +139,7 @@ int main(int argc, char** argv)
                         "UTC offset of the file's timestamps [h] (FLUXNET: local standard time): for a file without "
                         "SW_IN_POT");
     fluxnet->add_option("-o,--output", out, "met file to write (default: FILE's name with .mtc, here)");
-    fluxnet->add_option("--obs", obs, "observation file to write (default: the met file's name with _obs.csv)");
+    fluxnet->add_option("--obs", obs, "observation file to write (default: the met file's name with _obs.csv; a device such as /dev/null: the device)");
     fluxnet->add_option("--fill", fopt.fill_hours,
                         "fill runs of missing weather records of at most HOURS by interpolation in time "
                         "(precipitation: 0); default 0, none")

@@ -212,6 +212,14 @@ int observations_read(const std::string& path, const std::vector<std::string>& c
     if (!chosen)
         for (const obs_column& c : kColumns)
             if (column_index(head, c.name) >= 0) names.push_back(c.name);
+    // A series chosen twice would count twice in the likelihood.
+    for (std::size_t i = 0; i < names.size(); ++i)
+        for (std::size_t j = 0; j < i; ++j)
+            if (names[i] == names[j]) {
+                msg_printf("Error: the observation column %s is chosen twice; each series counts once\n",
+                           names[i].c_str());
+                return 1;
+            }
     for (const std::string& name : names) {
         const obs_column* col = nullptr;
         for (const obs_column& c : kColumns)

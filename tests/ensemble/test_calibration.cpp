@@ -130,6 +130,10 @@ TEST(Calibration, DailyObservationsByQualityWithTheirUncertainty)
         EXPECT_EQ(observations_read(dir.file("bad.csv"), {}, 0.2, 0.0, &d), 1) << c.csv;
         EXPECT_NE(m.find(std::string("bad.csv, ") + c.message), std::string::npos) << c.csv << ": " << m;
     }
+    // A series chosen twice counted twice in the likelihood.
+    m.clear();
+    EXPECT_EQ(observations_read(dir.file("doy.csv"), {"ET", "ET"}, 0.2, 0.0, &d), 1);
+    EXPECT_NE(m.find("the observation column ET is chosen twice; each series counts once"), std::string::npos) << m;
 }
 
 // A calibration of two targets and a daily ET series of three days.

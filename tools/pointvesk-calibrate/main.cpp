@@ -56,12 +56,13 @@ int main(int argc, char** argv)
     job.sampler.burn_in = burn_in >= 0 ? burn_in : job.sampler.iterations / 2;
     if (!obs_columns.empty()) job.obs_columns = split_list(obs_columns);
     for (const std::string& y : holdout.empty() ? std::vector<std::string>{} : split_list(holdout)) {
-        double v = 0;
-        if (!number_parse(y, &v) || v != static_cast<int>(v)) {
-            std::fprintf(stderr, "Error: --holdout takes years, comma-separated, not \"%s\"\n", y.c_str());
+        int v = 0;
+        if (!integer_parse(y, &v)) {
+            std::fprintf(stderr, "Error: --holdout takes years in plain decimal, comma-separated, not \"%s\"\n",
+                         y.c_str());
             return 1;
         }
-        job.holdout_years.push_back(static_cast<int>(v));
+        job.holdout_years.push_back(v);
     }
 
     int rank = 0, size = 1;

@@ -33,14 +33,9 @@ bool parse_chunk(const std::string& text, int* i, int* n)
 {
     const std::size_t slash = text.find('/');
     if (slash == std::string::npos) return false;
-    try {
-        std::size_t a = 0, b = 0;
-        *i = std::stoi(text.substr(0, slash), &a);
-        *n = std::stoi(text.substr(slash + 1), &b);
-        if (a != slash || b != text.size() - slash - 1) return false;
-    } catch (const std::exception&) {
-        return false;
-    }
+    // Whole decimal numbers, as every number of the command line (01/2 and
+    // 0x1/2 are refused).
+    if (!integer_parse(text.substr(0, slash), i) || !integer_parse(text.substr(slash + 1), n)) return false;
     return *n >= 1 && *i >= 1 && *i <= *n;
 }
 

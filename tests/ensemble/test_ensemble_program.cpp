@@ -178,6 +178,7 @@ TEST(EnsembleProgram, BadRequestsFailWithAMessageAndWriteNothing)
         {" --sample ranges.csv -n 010 --outputs 34 --out r.csv", "--n: 010 is no plain decimal number"},
         {" --sample ranges.csv -n 4 --threads 0x2 --outputs 34 --out r.csv", "--threads: 0x2 is no plain decimal"},
         {" --sample ranges.csv -n 4 --rel-error nan --outputs 34 --out r.csv", "--rel-error: nan is no plain"},
+        {" --sample ranges.csv -n 4 --outputs 34 --write-member 0", "--write-member: members count from 1, not 0"},
         {" --outputs 34 --out r.csv", "give either a members table or a sampling"},
         {" --sample ranges.csv -n 4 --outputs 34", "--out is required"},
         {" --sample ranges.csv --members m.csv -n 4 --outputs 34 --out r.csv", "excludes"},

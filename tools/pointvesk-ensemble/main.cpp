@@ -68,7 +68,9 @@ int main(int argc, char** argv)
     std::string member_dir;
     auto* wm = app.add_option("--write-member", write_member,
                               "instead of running, write member K's INI and EPC files for the program into "
-                              "--member-dir (its daily file holds the --outputs codes)");
+                              "--member-dir (its daily file holds the --outputs codes)")
+                   ->check(CLI::Validator(
+                       [](std::string& k) { return k == "0" ? std::string("members count from 1, not 0") : ""; }, ""));
     app.add_option("--member-dir", member_dir, "folder of the files of --write-member")->needs(wm);
     if (const int end = parse_command_line(app, argc, argv); end >= 0) return end;
     if (write_member == 0 && job.out.empty()) {

@@ -15,7 +15,8 @@
 //   swavgfd     mean SW_IN_F of the daylight records            [W m-2]
 //   dayl        daylight records x record length                [s]
 //   prcp        sum of P_F / 10                                 [mm -> cm]
-// Negative SW_IN_F and VPD_F (sensor offsets) count as 0. A day without
+// Negative SW_IN_F and VPD_F (sensor offsets) count as 0; SW_IN_F below
+// -100 W m-2 is refused. A day without
 // daylight records has dayl 0, swavgfd 0 and the means of all its records.
 // A daily record (TIMESTAMP YYYYMMDD, or TIMESTAMP_START and _END a day
 // apart) holds daily means (sums for P_F) and no extremes:
@@ -89,6 +90,9 @@ constexpr int DAY_MINUTES = 1440;
 // can overflow.
 constexpr double TA_MIN = -90.0, TA_MAX = 70.0;  // [degC]
 constexpr double SW_MAX = 1500.0;                // [W m-2]
+// A pyranometer's thermal offset reads some -1 to -20 W m-2 at night
+// (Dutton et al. 2001); far below, a record is damaged, not offset.
+constexpr double SW_MIN = -100.0;  // [W m-2]
 constexpr double FLUX_MAX = 1e4;
 
 struct record {
@@ -196,8 +200,9 @@ bool out_of_bounds(int v, double x, bool daily, std::string* why)
         break;
     case SW:
     case SWPOT:
-        if (x <= SW_MAX) return false;
-        std::snprintf(text, sizeof text, "above %g W m-2, the shortwave radiation the model takes", SW_MAX);
+        if (x >= SW_MIN && x <= SW_MAX) return false;
+        if (x > SW_MAX) std::snprintf(text, sizeof text, "above %g W m-2, the shortwave radiation the model takes", SW_MAX);
+        else std::snprintf(text, sizeof text, "below %g W m-2, far beyond a sensor's night-time offset", SW_MIN);
         break;
     case P:
         if (x >= 0) return false;

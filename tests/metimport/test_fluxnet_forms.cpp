@@ -266,6 +266,9 @@ TEST(FluxnetForms, RefusesAmbiguousAndImpossibleRecords)
         {"1e2 degrees", day("1e2,100,300,5,0.5,1,0,2,50,0"), ":3: value '1e2' in column 'TA_F' is outside -90 to 70"},
         {"too bright", day("0,1600,300,5,0.5,1,0,2,50,0"),
          ":3: value '1600' in column 'SW_IN_F' is above 1500 W m-2"},
+        // Counted as 0 before, as a night-time offset is.
+        {"a damaged shortwave", day("0,-3000,300,5,0.5,1,0,2,50,0"),
+         ":3: value '-3000' in column 'SW_IN_F' is below -100 W m-2, far beyond a sensor's night-time offset"},
         {"an absurd flux", day("0,100,300,5,0.5,1e308,0,2,50,0"),
          ":3: value '1e308' in column 'NEE_VUT_REF' is beyond +-10000"},
         {"a share as a flag", day("0,100,300,5,0.5,1,0.5,2,50,0"),

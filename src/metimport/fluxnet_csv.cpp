@@ -16,8 +16,8 @@
 //   dayl        daylight records x record length                [s]
 //   prcp        sum of P_F / 10                                 [mm -> cm]
 // Negative SW_IN_F and VPD_F (sensor offsets) count as 0; SW_IN_F below
-// -100 W m-2 is refused. A day without
-// daylight records has dayl 0, swavgfd 0 and the means of all its records.
+// -100 W m-2 is refused. A day without daylight records has dayl 0,
+// swavgfd 0 and the means of all its records.
 // A daily record (TIMESTAMP YYYYMMDD, or TIMESTAMP_START and _END a day
 // apart) holds daily means (sums for P_F) and no extremes:
 //   tmax, tmin  TA_F (a daily file has no daily range)

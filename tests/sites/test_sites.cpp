@@ -223,6 +223,11 @@ TEST_F(SitesScoreboard, BenchmarksFittedOnTheOtherSites)
     EXPECT_EQ(rows[11][0], "E");
     EXPECT_EQ(rows[11][14].rfind("not run: no complete folder", 0), 0u) << rows[11][14];
     EXPECT_EQ(summary_, "5 sites: 3 scored, 1 failed, 1 not run\n");
+
+    // A file under E's name holds no site: said so, not as a folder missing.
+    pvtest::write_text(site_folder(opt_, table_.rows[4]), "weather");
+    const auto again = merge();
+    EXPECT_EQ(again[11][14], "not run: " + site_folder(opt_, table_.rows[4]) + " is a file, not a site's folder");
 }
 
 TEST_F(SitesScoreboard, AFolderFromAnotherRowIsNotTaken)

@@ -143,7 +143,7 @@ int main(int argc, char** argv)
     fluxnet->add_option("--fill", fopt.fill_hours,
                         "fill runs of missing weather records of at most HOURS by interpolation in time "
                         "(precipitation: 0); default 0, none")
-        ->check(CLI::NonNegativeNumber);
+        ->check(non_negative_number());
 
     new_site_struct ns{};
     ns.lat = ns.elev = NAN;
@@ -177,7 +177,7 @@ int main(int argc, char** argv)
                          "transient phase clears the stand two years before (default " +
                              std::to_string(DEFAULT_STAND_AGE) +
                              " for a woody plant type whose historical period holds it)")
-            ->check(CLI::PositiveNumber);
+            ->check(positive_number());
     bool no_stand_history = false;
     site->add_flag("--no-stand-history", no_stand_history,
                    "no stand history: the stand is as old as the spinup")
@@ -194,7 +194,7 @@ int main(int argc, char** argv)
         });
     site->add_option("--ndep", ns.history.ndep,
                      "present nitrogen deposition of the site [kgN m-2 yr-1] (default 0.0008)")
-        ->check(CLI::NonNegativeNumber);
+        ->check(non_negative_number());
 
     if (const int end = parse_command_line(app, argc, argv); end >= 0) return end;
 

@@ -78,7 +78,8 @@ int main(int argc, char** argv)
         ->required();
     app.add_option("--out", out, "folder of the sites' folders and the scoreboard")->required();
     app.add_option("--threads", threads, "sites at a time in each process (default: every core; 1 per rank under "
-                                         "mpirun)");
+                                         "mpirun)")
+        ->check(positive_number());
     auto* ch = app.add_option("--chunk", chunk, "run chunk I of N (from 1) of the table into DIR, as one task of "
                                                 "a job array; then --merge");
     auto* mg = app.add_flag("--merge", merge, "write DIR/scores.csv from the sites' folders, running nothing");

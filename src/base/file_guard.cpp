@@ -34,8 +34,16 @@ identity identify(const std::string& name)
         id.ino = st.st_ino;
         return id;
     }
+    // A link to a file not yet made names the file at its end: writing
+    // either name makes that file.
     std::error_code ec;
-    const fs::path p = fs::weakly_canonical(fs::absolute(name, ec), ec);
+    fs::path at = fs::absolute(name, ec);
+    for (int hop = 0; hop < 40 && fs::is_symlink(at, ec); ++hop) {
+        const fs::path to = fs::read_symlink(at, ec);
+        if (ec) break;
+        at = to.is_absolute() ? to : at.parent_path() / to;
+    }
+    const fs::path p = fs::weakly_canonical(at, ec);
     id.path = ec ? fs::path(name).lexically_normal().string() : p.string();
     return id;
 }
@@ -108,9 +116,11 @@ int file_roles_check(const file_roles& roles, const std::string& where, std::vec
             rc = 1;
             continue;
         }
+        bool told = false;  // one file named in two input roles is told once
         for (std::size_t i = 0; i < in.size(); ++i) {
             if (may_share(output.role, roles.inputs[i].role) || !same(out[o], in[i])) continue;
-            refuse(o, roles.inputs[i]);
+            if (!told) refuse(o, roles.inputs[i]);
+            told = true;
             if (clashes) clashes->push_back({o, false, i});
         }
         for (std::size_t p = 0; p < o; ++p) {

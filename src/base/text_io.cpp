@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 #include "base/ini.h"
 #include "base/message.h"
@@ -30,9 +31,10 @@ int text_file_read(const std::string& path, std::string* text, bool quiet)
     std::size_t n;
     while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) s.append(buf, n);
     const bool failed = std::ferror(f) != 0;
+    const int err = errno;
     std::fclose(f);
     if (failed) {
-        if (!quiet) msg_printf("Error reading %s\n", path.c_str());
+        if (!quiet) msg_printf("Error reading %s (%s)\n", path.c_str(), std::strerror(err));
         return 1;
     }
     *text = std::move(s);
@@ -180,8 +182,19 @@ int csv_parse(const std::string& text, const std::string& name, std::vector<csv_
 int csv_read(const std::string& path, std::vector<csv_row>* rows)
 {
     std::string text;
-    if (text_file_read(path, &text)) return 1;
-    return csv_parse(text, path, rows);
+    if (text_file_read(path, &text) || csv_parse(text, path, rows)) return 1;
+    // A table written with another separator reads as one column.
+    if (!rows->empty() && (*rows)[0].fields.size() == 1) {
+        const csv_row& head = (*rows)[0];
+        for (const auto& [sep, name] : {std::pair<char, const char*>{';', "semicolons"}, {'\t', "tabs"}}) {
+            if (head.fields[0].find(sep) == std::string::npos) continue;
+            msg_printf("Error in %s, line %d: the line of column names is one field: the names are separated by %s, "
+                       "but the table must be comma-separated\n",
+                       path.c_str(), head.line, name);
+            return 1;
+        }
+    }
+    return 0;
 }
 
 int csv_table_read(const std::string& path, const char* what, std::vector<csv_row>* rows,

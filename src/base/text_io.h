@@ -59,7 +59,8 @@ struct csv_row {
 // lines whose first non-blank character is '#'. A malformed record is
 // refused with a message naming `name` and the line.
 int csv_parse(const std::string& text, const std::string& name, std::vector<csv_row>* rows);
-// csv_parse of a whole file.
+// csv_parse of a whole file; a header that is one field holding semicolons
+// or tabs is refused, naming the separator.
 int csv_read(const std::string& path, std::vector<csv_row>* rows);
 // A table of a tool: csv_read, then the columns of its header (rows[0]) by
 // name, at their positions from 0. Refused with a message: an empty file

@@ -4,6 +4,7 @@
 // [L, U], so that every prior integrates to 1 over its support.
 #include "calibrate/priors.h"
 
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -184,6 +185,15 @@ int parse_row(const csv_row& row, bool bounded_columns, const std::string& name,
     case prior_kind::normal:
     case prior_kind::lognormal:
         if (!(p->b > 0)) return fail("the standard deviation b must be above 0, not " + text_of(p->b));
+        // Draws within ten standard deviations stay numbers of single
+        // precision, as the model's values are: beyond, a draw overflows
+        // to infinity or (lognormal) vanishes to 0 and the chains stall.
+        if (const double reach = p->kind == prior_kind::lognormal ? std::log(FLT_MAX) : FLT_MAX;
+            !(std::fabs(p->a) + 10 * p->b <= reach))
+            return fail("the " + dist + " prior of " + p->name + " reaches beyond " + text_of(reach) +
+                        (p->kind == prior_kind::lognormal ? " in the logarithm" : "") +
+                        " within ten standard deviations (|a| + 10 b), where its draws are no longer numbers of "
+                        "single precision");
         if (p->kind == prior_kind::lognormal) {
             lo = 0;
             lo_open = true;

@@ -670,8 +670,9 @@ int pv_set_text(pv_model* m, const char* name, const char* text)
         const std::string value = text ? text : "";
         if (p.kind == param_kind::epc) {
             double x = 0;
-            if (!number_parse(value, &x))
-                return fail("Error: the EPC value " + p.label + " must be a number");
+            if (!decimal_parse(value, &x))
+                return fail("Error: the EPC value " + p.label + " must be a plain decimal number, not \"" + value +
+                            "\" (no leading zero, which could be meant as octal)");
             return set_epc(m, p, x);
         }
         return set_ini(m, p, value);

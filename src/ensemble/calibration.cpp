@@ -169,6 +169,8 @@ int observations_read(const std::string& path, const std::vector<std::string>& c
     const int iyear = column_index(head, "year");
     const int iday = column_index(head, "doy") >= 0 ? column_index(head, "doy") : column_index(head, "yday");
     const char* day_name = column_index(head, "doy") >= 0 ? "doy" : "yday";
+    // Beside a doy, yday is the tools' 0-based day (the exported tables).
+    const int iyday0 = column_index(head, "doy") >= 0 ? column_index(head, "yday") : -1;
     if (iyear < 0 || iday < 0) {
         msg_printf("Error: %s has no year and doy columns\n", path.c_str());
         return 1;
@@ -190,6 +192,13 @@ int observations_read(const std::string& path, const std::vector<std::string>& c
                        path.c_str(), row.line, row.fields[iyear].c_str(), day_name, row.fields[iday].c_str());
             return 1;
         }
+        int yday0 = 0;
+        if (iyday0 >= 0 && !(integer_parse(row.fields[iyday0], &yday0) && yday0 == days[r] - 1)) {
+            msg_printf("Error in %s, line %d: yday %s is not doy %d less 1 (yday counts the days from 0 beside doy "
+                       "from 1)\n",
+                       path.c_str(), row.line, row.fields[iyday0].c_str(), days[r]);
+            return 1;
+        }
         const auto [at, fresh] = seen.emplace(static_cast<long>(years[r]) * 1000 + days[r], row.line);
         if (!fresh) {
             msg_printf("Error in %s, line %d: day %d of %d is observed already on line %d; each day counts once\n",
@@ -203,6 +212,14 @@ int observations_read(const std::string& path, const std::vector<std::string>& c
     if (!chosen)
         for (const obs_column& c : kColumns)
             if (column_index(head, c.name) >= 0) names.push_back(c.name);
+    // A series chosen twice would count twice in the likelihood.
+    for (std::size_t i = 0; i < names.size(); ++i)
+        for (std::size_t j = 0; j < i; ++j)
+            if (names[i] == names[j]) {
+                msg_printf("Error: the observation column %s is chosen twice; each series counts once\n",
+                           names[i].c_str());
+                return 1;
+            }
     for (const std::string& name : names) {
         const obs_column* col = nullptr;
         for (const obs_column& c : kColumns)

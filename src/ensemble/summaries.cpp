@@ -36,6 +36,11 @@ int reduction_parse(const std::string& text, reduction* r)
 int output_code_resolve(const std::vector<code_info>& table, const std::string& name, int* code)
 {
     if (!name.empty() && name.size() <= 4 && name.find_first_not_of("0123456789") == std::string::npos) {
+        if (name.size() > 1 && name[0] == '0') {
+            msg_printf("Error: output code %s has a leading zero, which could be meant as octal; write it without\n",
+                       name.c_str());
+            return 1;
+        }
         const int c = std::atoi(name.c_str());
         if (find_code(table, c) == nullptr) {
             msg_printf("Error: output code %s names no variable\n", name.c_str());

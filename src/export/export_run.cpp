@@ -58,7 +58,8 @@ int export_run(const run_layout& run, const export_options& opt, std::vector<std
     if (!opt.output_dir.empty()) {
         std::error_code ec;
         if (!std::filesystem::is_directory(opt.output_dir, ec)) {
-            msg_printf("Error: the output folder %s does not exist\n", opt.output_dir.c_str());
+            msg_printf("Error: the output folder %s %s\n", opt.output_dir.c_str(),
+                       std::filesystem::exists(opt.output_dir, ec) ? "is not a folder" : "does not exist");
             return 1;
         }
     }

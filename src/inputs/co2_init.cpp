@@ -2,8 +2,16 @@
 // value per simulation year from a yearly file.
 #include <cstdio>
 
+#include "base/message.h"
 #include "inputs/inputs.h"
 #include "inputs/number_tokens.h"
+
+namespace {
+
+// A mole fraction of one: the whole atmosphere CO2 [ppm].
+constexpr double CO2_PPM_MAX = 1e6;
+
+}  // namespace
 
 int co2_init(file init, co2control_struct* co2, int simyears)
 {
@@ -27,6 +35,13 @@ int co2_init(file init, co2control_struct* co2, int simyears)
                                        "Error reading annual CO2 array, ctrl_init()", "simyear: year and CO2.",
                                        "Error in co2_init(): co2 (ppm) must be positive"};
         if (read_yearly_values(yearly, simyears, &co2->co2ppm_array, msg)) ok = 0;
+        for (std::size_t i = 0; ok && i < co2->co2ppm_array.size(); ++i)
+            if (co2->co2ppm_array[i] > CO2_PPM_MAX) {
+                msg_printf("Error in co2_init(): annual CO2 file %s, record %zu: %g ppm is above %g ppm, an "
+                           "atmosphere of CO2 alone\n",
+                           co2->file_name.c_str(), i + 1, co2->co2ppm_array[i], CO2_PPM_MAX);
+                ok = 0;
+            }
         file_close(&yearly);
     } else {
         // The file-name line must be there even when no file is used.
@@ -38,6 +53,12 @@ int co2_init(file init, co2control_struct* co2, int simyears)
     // The constant is checked even when yearly values replace it.
     if (co2->co2ppm < 0.0) {
         print_line("Error in co2_init(): co2 (ppm) must be positive");
+        print_place(init, file_line_before(init, co2ppm_at), "constant CO2 concentration");
+        ok = 0;
+    } else if (co2->co2ppm > CO2_PPM_MAX) {
+        msg_printf("Error in co2_init(): the constant CO2 concentration %g ppm is above %g ppm, an atmosphere of CO2 "
+                   "alone\n",
+                   co2->co2ppm, CO2_PPM_MAX);
         print_place(init, file_line_before(init, co2ppm_at), "constant CO2 concentration");
         ok = 0;
     }

@@ -205,12 +205,13 @@ struct YearlyFile {
     const char* tag;          // "SGS", "EGS", "WPM", "MSC"
     const char* lower;        // the same in lower case
     const char* day_name;     // "onset", "offset"; null for files not holding days
+    int epc_position;         // the EPC value a year's value replaces, whose domain it keeps; 0: none
 };
 
-constexpr YearlyFile kSGS = {"onday_normal.txt", "onday_transient.txt", "SGS", "sgs", "onset"};
-constexpr YearlyFile kEGS = {"offday_normal.txt", "offday_transient.txt", "EGS", "egs", "offset"};
-constexpr YearlyFile kWPM = {"mortality_normal.txt", "mortality_transient.txt", "WPM", "wpm", nullptr};
-constexpr YearlyFile kMSC = {"conductance_normal.txt", "conductance_transient.txt", "MSC", "msc", nullptr};
+constexpr YearlyFile kSGS = {"onday_normal.txt", "onday_transient.txt", "SGS", "sgs", "onset", 0};
+constexpr YearlyFile kEGS = {"offday_normal.txt", "offday_transient.txt", "EGS", "egs", "offset", 0};
+constexpr YearlyFile kWPM = {"mortality_normal.txt", "mortality_transient.txt", "WPM", "wpm", nullptr, 20};
+constexpr YearlyFile kMSC = {"conductance_normal.txt", "conductance_transient.txt", "MSC", "msc", nullptr, 52};
 
 // Line of the k-th whitespace-separated token (from 0) of f, for a message;
 // the stream position is kept.
@@ -268,6 +269,17 @@ int read_yearly(const YearlyFile& y, const control_struct* ctrl, bool wanted, st
                        y.day_name, day, i, i + 1, token_line(f, 2 * static_cast<long>(i) + 1), f.name);
             rc = 1;
         }
+    }
+    // A year's value replaces the EPC value: it keeps its domain (a
+    // whole-plant mortality of 5 yr-1 ran).
+    const epc_domain* dom = y.epc_position > 0 ? epc_domain_of(y.epc_position) : nullptr;
+    for (std::size_t i = 0; rc == 0 && dom != nullptr && i < arr->size(); ++i) {
+        if (epc_domain_contains(*dom, (*arr)[i])) continue;
+        msg_printf("Error in epc_init(): %s %g of simulation year %zu (record %zu, line %ld) in %s is outside the "
+                   "domain of EPC value %d, which it replaces: %s\n",
+                   y.lower, (*arr)[i], i, i + 1, token_line(f, 2 * static_cast<long>(i) + 1), f.name,
+                   y.epc_position, epc_domain_text(*dom).c_str());
+        rc = 1;
     }
     file_close(&f);
 

@@ -34,17 +34,21 @@ constexpr const char* COLUMNS[] = {"year", "yday", "dayl", "prcp", "srad", "tmax
 constexpr int NCOL = 8;
 enum { YEAR, YDAY, DAYL, PRCP, SRAD, TMAX, TMIN, VP };
 
-// The number after `key` in a header line, e.g. "Elevation:" in "Elevation: 279 meters".
-bool header_value(const std::string& line, const char* key, double* value)
+// The number after `key` in a header line, e.g. "Elevation:" in
+// "Elevation: 279 meters": 0 when the key is not there, 1 with *value, -1
+// when the word after it is no plain decimal number (0x24, 36.01abc),
+// which is refused rather than read in part.
+int header_value(const std::string& line, const char* key, double* value, std::string* word)
 {
     const std::size_t at = line.find(key);
-    if (at == std::string::npos) return false;
-    const char* s = line.c_str() + at + std::strlen(key);
-    char* end = nullptr;
-    const double v = std::strtod(s, &end);
-    if (end == s || !std::isfinite(v)) return false;
+    if (at == std::string::npos) return 0;
+    const std::size_t from = line.find_first_not_of(" \t", at + std::strlen(key));
+    const std::size_t to = from == std::string::npos ? from : line.find_first_of(" \t", from);
+    *word = from == std::string::npos ? "" : line.substr(from, to == std::string::npos ? to : to - from);
+    double v = 0;
+    if (!decimal_parse(*word, &v)) return -1;
     *value = v;
-    return true;
+    return 1;
 }
 
 // The column name of a header field: the word before its unit.
@@ -80,9 +84,18 @@ int daymet_csv_read(const std::string& path, met_series_struct* met)
     // header lines, up to the column names
     while (read_line(f, &line)) {
         ++lineno;
-        header_value(line, "Latitude:", &met->lat);
-        header_value(line, "Longitude:", &met->lon);
-        header_value(line, "Elevation:", &met->elev);
+        const struct {
+            const char* key;
+            double* value;
+        } keys[] = {{"Latitude:", &met->lat}, {"Longitude:", &met->lon}, {"Elevation:", &met->elev}};
+        for (const auto& k : keys) {
+            std::string word;
+            if (ok && header_value(line, k.key, k.value, &word) < 0) {
+                line_error(path, lineno, "the value '%s' after '%s' is no plain decimal number", word.c_str(), k.key);
+                ok = 0;
+            }
+        }
+        if (!ok) break;
         if (line.rfind("year,", 0) != 0) continue;
         have_columns = true;
         if (metimport::csv_line_fields(path, lineno, line, &fields)) {

@@ -15,8 +15,9 @@
 //   swavgfd     mean SW_IN_F of the daylight records            [W m-2]
 //   dayl        daylight records x record length                [s]
 //   prcp        sum of P_F / 10                                 [mm -> cm]
-// Negative SW_IN_F and VPD_F (sensor offsets) count as 0. A day without
-// daylight records has dayl 0, swavgfd 0 and the means of all its records.
+// Negative SW_IN_F and VPD_F (sensor offsets) count as 0; SW_IN_F below
+// -100 W m-2 is refused. A day without daylight records has dayl 0,
+// swavgfd 0 and the means of all its records.
 // A daily record (TIMESTAMP YYYYMMDD, or TIMESTAMP_START and _END a day
 // apart) holds daily means (sums for P_F) and no extremes:
 //   tmax, tmin  TA_F (a daily file has no daily range)
@@ -52,6 +53,7 @@
 #include "base/message.h"
 #include "base/text_io.h"
 #include "canopy/canopy.h"
+#include "inputs/inputs.h"
 #include "metimport/import_messages.h"
 #include "metimport/met_file.h"
 #include "metimport/obs_file.h"
@@ -88,6 +90,9 @@ constexpr int DAY_MINUTES = 1440;
 // can overflow.
 constexpr double TA_MIN = -90.0, TA_MAX = 70.0;  // [degC]
 constexpr double SW_MAX = 1500.0;                // [W m-2]
+// A pyranometer's thermal offset reads some -1 to -20 W m-2 at night
+// (Dutton et al. 2001); far below, a record is damaged, not offset.
+constexpr double SW_MIN = -100.0;  // [W m-2]
 constexpr double FLUX_MAX = 1e4;
 
 struct record {
@@ -195,8 +200,9 @@ bool out_of_bounds(int v, double x, bool daily, std::string* why)
         break;
     case SW:
     case SWPOT:
-        if (x <= SW_MAX) return false;
-        std::snprintf(text, sizeof text, "above %g W m-2, the shortwave radiation the model takes", SW_MAX);
+        if (x >= SW_MIN && x <= SW_MAX) return false;
+        if (x > SW_MAX) std::snprintf(text, sizeof text, "above %g W m-2, the shortwave radiation the model takes", SW_MAX);
+        else std::snprintf(text, sizeof text, "below %g W m-2, far beyond a sensor's night-time offset", SW_MIN);
         break;
     case P:
         if (x >= 0) return false;
@@ -595,9 +601,12 @@ int fluxnet_read(const std::string& path, const fluxnet_options_struct* opt, met
     met->lon = opt->lon;
     met->elev = opt->elev;
     if (obs) obs->clear();
-    if (!(opt->lat >= -90 && opt->lat <= 90) || !std::isfinite(opt->elev)) {
-        msg_printf("Error: latitude %g must lie within -90 to 90 degrees and elevation %g m must be a number\n",
-                   opt->lat, opt->elev);
+    if (!(opt->lat >= -90 && opt->lat <= 90)) {
+        msg_printf("Error: latitude %g must lie within -90 to 90 degrees\n", opt->lat);
+        return 1;
+    }
+    if (!(opt->elev >= SITE_ELEV_MIN && opt->elev <= SITE_ELEV_MAX)) {
+        msg_printf("Error: elevation %g m must lie within %g to %g m\n", opt->elev, SITE_ELEV_MIN, SITE_ELEV_MAX);
         return 1;
     }
     if (!std::isnan(opt->lon) && !(opt->lon >= -180 && opt->lon <= 180)) {

@@ -1,6 +1,8 @@
 // Messages and number texts of the weather import.
 #include "metimport/import_messages.h"
 
+#include <sys/stat.h>
+
 #include <cstdarg>
 #include <cstdio>
 
@@ -12,7 +14,17 @@ namespace metimport {
 std::FILE* open_input(const std::string& path)
 {
     std::FILE* f = std::fopen(path.c_str(), "r");
-    if (f == nullptr) msg_printf("%s: cannot open for reading\n", path.c_str());
+    if (f == nullptr) {
+        msg_printf("%s: cannot open for reading\n", path.c_str());
+        return nullptr;
+    }
+    // A folder opens on Linux but reads as nothing.
+    struct stat st {};
+    if (::fstat(fileno(f), &st) == 0 && S_ISDIR(st.st_mode)) {
+        msg_printf("%s: is a folder, not a file\n", path.c_str());
+        std::fclose(f);
+        return nullptr;
+    }
     return f;
 }
 

@@ -11,6 +11,7 @@
 #include "base/message.h"
 #include "base/temp_file.h"
 #include "base/text_io.h"
+#include "inputs/inputs.h"
 #include "metimport/import_messages.h"
 
 namespace {
@@ -45,8 +46,10 @@ void parse_site_line(const std::vector<std::string>& t, met_series_struct* met)
 constexpr int RECORD_WIDTH = 4 + 4 + 8 + 8 + 8 + 8 + 9 + 8 + 10;
 
 // What the model refuses in a met record (docs/decisions.md), and what
-// would not fit the record's fixed columns: a wider number would run into
-// its neighbour, and the model would read two numbers as one.
+// would not fit the record's fixed columns: a number must leave at least
+// one blank before it in its column, or it runs into its neighbour and the
+// model reads two numbers as one (prcp 9999.900 in %8.3f fills all eight
+// characters).
 struct day_bound {
     const char* name;
     double met_day_struct::*field;
@@ -58,8 +61,8 @@ constexpr day_bound DAY_BOUNDS[] = {
     {"tmax", &met_day_struct::tmax, -90, 70, "degC", "the air temperatures the model takes"},
     {"tmin", &met_day_struct::tmin, -90, 70, "degC", "the air temperatures the model takes"},
     {"tday", &met_day_struct::tday, -90, 70, "degC", "the air temperatures the model takes"},
-    {"prcp", &met_day_struct::prcp, 0, 9999.999, "cm", "what the column's 8 characters hold"},
-    {"vpd", &met_day_struct::vpd, 0, 999999.99, "Pa", "what the column's 9 characters hold"},
+    {"prcp", &met_day_struct::prcp, 0, 999.999, "cm", "what the column's 8 characters hold with a blank before"},
+    {"vpd", &met_day_struct::vpd, 0, 99999.99, "Pa", "what the column's 9 characters hold with a blank before"},
     {"swavgfd", &met_day_struct::swavgfd, 0, 1500, "W m-2", "the shortwave radiation the model takes"},
     {"dayl", &met_day_struct::dayl, 0, 86400, "s", "the length of a day"},
 };
@@ -99,6 +102,15 @@ int met_whole_years(const met_series_struct* met, const std::string& name)
 int met_file_text(const met_series_struct* met, std::string* text)
 {
     if (met_whole_years(met, met->source)) return 1;
+    // The site line as the model's site section takes it (its elevation
+    // bounds, docs/decisions.md).
+    if (!(met->lat >= -90 && met->lat <= 90) || !(met->elev >= SITE_ELEV_MIN && met->elev <= SITE_ELEV_MAX) ||
+        !(std::isnan(met->lon) || (met->lon >= -180 && met->lon <= 180))) {
+        msg_printf("Error: %s: the site at latitude %g, longitude %g, elevation %g m is outside -90 to 90 degrees, "
+                   "-180 to 180 degrees, %g to %g m; nothing is written\n",
+                   met->source.c_str(), met->lat, met->lon, met->elev, SITE_ELEV_MIN, SITE_ELEV_MAX);
+        return 1;
+    }
     std::string s = met->source + "\n";
     s += "site lat " + metimport::short_number(met->lat);
     if (!std::isnan(met->lon)) s += " lon " + metimport::short_number(met->lon);

@@ -341,6 +341,7 @@ int run_request_run(const run_request& q, run_session* s)
 int output_code_named(const std::vector<code_info>& table, const std::string& name)
 {
     if (all_digits(name)) {
+        if (name.size() > 1 && name[0] == '0') return -1;  // 0623: octal to a reader of another language
         const int code = std::stoi(name);
         return output_code_assigned(code) ? code : -1;
     }
@@ -356,7 +357,9 @@ int output_codes_parse(const std::vector<code_info>& table, const std::string& l
         const std::string name(trim(entry));
         const int code = output_code_named(table, name);
         if (code < 0) {
-            msg_printf("Error: \"%s\" is no output code or name of the output code table\n", name.c_str());
+            msg_printf("Error: \"%s\" is no output code or name of the output code table%s\n", name.c_str(),
+                       all_digits(name) && name.size() > 1 && name[0] == '0' ? " (write a code without a leading zero)"
+                                                                              : "");
             return 1;
         }
         codes->push_back(code);

@@ -100,10 +100,34 @@ constexpr checked_store CHECKED[] = {
     PLANT_C(gresp_storage), PLANT_C(gresp_transfer),
     OTHER_C(cwdc), OTHER_C(litr1c), OTHER_C(litr2c), OTHER_C(litr3c), OTHER_C(litr4c), OTHER_C(litr_aboveground),
     OTHER_C(soil1c), OTHER_C(soil2c), OTHER_C(soil3c), OTHER_C(soil4c),
+    // Standing dead biomass and the cut material of harvest, mowing and
+    // thinning awaiting the litter: stocks of the carbon balance too.
+    OTHER_C(litr1c_STDB), OTHER_C(litr2c_STDB), OTHER_C(litr3c_STDB), OTHER_C(litr4c_STDB),
+    OTHER_C(litr1c_strg_HRV), OTHER_C(litr2c_strg_HRV), OTHER_C(litr3c_strg_HRV), OTHER_C(litr4c_strg_HRV),
+    OTHER_C(litr1c_strg_MOW), OTHER_C(litr2c_strg_MOW), OTHER_C(litr3c_strg_MOW), OTHER_C(litr4c_strg_MOW),
+    OTHER_C(litr1c_strg_THN), OTHER_C(litr2c_strg_THN), OTHER_C(litr3c_strg_THN), OTHER_C(litr4c_strg_THN),
+    OTHER_N(litr1n_STDB), OTHER_N(litr2n_STDB), OTHER_N(litr3n_STDB), OTHER_N(litr4n_STDB),
+    OTHER_N(litr1n_strg_HRV), OTHER_N(litr2n_strg_HRV), OTHER_N(litr3n_strg_HRV), OTHER_N(litr4n_strg_HRV),
+    OTHER_N(litr1n_strg_MOW), OTHER_N(litr2n_strg_MOW), OTHER_N(litr3n_strg_MOW), OTHER_N(litr4n_strg_MOW),
+    OTHER_N(litr1n_strg_THN), OTHER_N(litr2n_strg_THN), OTHER_N(litr3n_strg_THN), OTHER_N(litr4n_strg_THN),
     {"cpool", &restart_data_struct::cpool, -1, RESTART_CARBON_CEILING, "kgC m-2"},
     OTHER_N(litr1n), OTHER_N(litr2n), OTHER_N(litr3n), OTHER_N(litr4n),
     OTHER_N(soil1n), OTHER_N(soil2n), OTHER_N(soil3n), OTHER_N(soil4n),
     OTHER_N(retransn), OTHER_N(npool),
+    // Daily litterfall and turnover carried into the next run, at most a
+    // whole pool a day (1e30 passed and moved the outputs).
+    {"day_leafc_litfall_increment", &restart_data_struct::day_leafc_litfall_increment, -1, RESTART_CARBON_CEILING,
+     "kgC m-2 d-1"},
+    {"day_frootc_litfall_increment", &restart_data_struct::day_frootc_litfall_increment, -1, RESTART_CARBON_CEILING,
+     "kgC m-2 d-1"},
+    {"day_fruitc_litfall_increment", &restart_data_struct::day_fruitc_litfall_increment, -1, RESTART_CARBON_CEILING,
+     "kgC m-2 d-1"},
+    {"day_softstemc_litfall_increment", &restart_data_struct::day_softstemc_litfall_increment, -1,
+     RESTART_CARBON_CEILING, "kgC m-2 d-1"},
+    {"day_livestemc_turnover_increment", &restart_data_struct::day_livestemc_turnover_increment, -1,
+     RESTART_CARBON_CEILING, "kgC m-2 d-1"},
+    {"day_livecrootc_turnover_increment", &restart_data_struct::day_livecrootc_turnover_increment, -1,
+     RESTART_CARBON_CEILING, "kgC m-2 d-1"},
 };
 
 #undef PLANT_C

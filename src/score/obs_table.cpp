@@ -4,6 +4,7 @@
 // fields than the header, a day given twice, a number in any form but
 // plain decimal or exponent notation. An empty field, or -9999 (FLUXNET's
 // mark), is a day without a value.
+#include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <map>
@@ -26,6 +27,8 @@ int obs_table_read(const std::string& path, obs_table* t)
     };
     const int iyear = find("year");
     const int iday = find("doy") >= 0 ? find("doy") : find("yday");
+    // Beside a doy, yday is the tools' 0-based day (the exported tables).
+    const int iyday0 = find("doy") >= 0 ? find("yday") : -1;
     if (iyear < 0 || iday < 0) {
         msg_printf("Error in %s, line %d: no columns 'year' and 'doy' (or 'yday', 1-365) among the column names\n",
                    path.c_str(), head.line);
@@ -64,6 +67,13 @@ int obs_table_read(const std::string& path, obs_table* t)
                        path.c_str(), row.line, row.fields[iday].c_str());
             return 1;
         }
+        int yday0 = 0;
+        if (iyday0 >= 0 && !(integer_parse(row.fields[iyday0], &yday0) && yday0 == doy - 1)) {
+            msg_printf("Error in %s, line %d: the yday '%s' is not doy %d less 1 (yday counts the days from 0 beside "
+                       "doy from 1)\n",
+                       path.c_str(), row.line, row.fields[iyday0].c_str(), doy);
+            return 1;
+        }
         const long key = static_cast<long>(year) * 1000 + doy;
         if (const auto it = seen.find(key); it != seen.end()) {
             msg_printf("Error in %s, line %d: day %d of %d is given twice (first on line %d)\n", path.c_str(),
@@ -79,6 +89,14 @@ int obs_table_read(const std::string& path, obs_table* t)
             if (!v.empty() && !decimal_parse(v, &value)) {
                 msg_printf("Error in %s, line %d: the %s value '%s' is not a number\n", path.c_str(), row.line,
                            t->columns[c].var->name, v.c_str());
+                return 1;
+            }
+            // Beyond the model's single-precision range a sum of squares
+            // overflows and the scores are no numbers.
+            if (std::fabs(value) > FLT_MAX) {
+                msg_printf("Error in %s, line %d: the %s value '%s' is beyond %g in magnitude, the range of the "
+                           "model's outputs\n",
+                           path.c_str(), row.line, t->columns[c].var->name, v.c_str(), FLT_MAX);
                 return 1;
             }
             if (value == -9999.0) value = NAN;  // FLUXNET's mark of a missing value

@@ -12,6 +12,7 @@
 #include "base/message.h"
 #include "base/text_io.h"
 #include "ensemble/member_run.h"
+#include "ensemble/overrides.h"
 #include "inputs/inputs.h"
 #include "metimport/bundled_epc.h"
 
@@ -76,6 +77,12 @@ int site_table_read(const std::string& path, site_table* t)
                        path.c_str(), head.line, name.c_str(), first_message_line(messages).c_str());
             return 1;
         }
+        for (const auto& [j, q] : override_columns)
+            if (same_value(p, q)) {
+                msg_printf("Error in %s, line %d: the columns '%s' and '%s' override the same value\n", path.c_str(),
+                           head.line, head.fields[j].c_str(), name.c_str());
+                return 1;
+            }
         override_columns.emplace_back(i, p);
     }
     for (const char* r : kRequired)

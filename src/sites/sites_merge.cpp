@@ -5,6 +5,7 @@
 // it predicts). The same table whether the sites ran in one process or in
 // chunks.
 #include <cmath>
+#include <filesystem>
 #include <map>
 
 #include "sites/sites_merge.h"
@@ -46,7 +47,13 @@ int sites_merge(const site_table& t, const sites_options& opt, std::string* csv,
         const site_row& row = t.rows[i];
         std::string status, fingerprint;
         if (site_status_read(site_status_file(opt, row), &status, &fingerprint)) {
-            data[i].status = "not run: no complete folder " + site_folder(opt, row);
+            // A file under the site's name (its weather file, with --out .)
+            // is no folder a site could be made in.
+            std::error_code ec;
+            const std::string folder = site_folder(opt, row);
+            data[i].status = std::filesystem::exists(folder, ec) && !std::filesystem::is_directory(folder, ec)
+                                 ? "not run: " + folder + " is a file, not a site's folder"
+                                 : "not run: no complete folder " + folder;
             continue;
         }
         if (fingerprint != row.fingerprint) {

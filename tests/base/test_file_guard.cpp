@@ -40,6 +40,8 @@ TEST(FileGuard, OneFileByAnyNameIsOneRole)
     fs::create_hard_link("met.mtc", "sub/hard.mtc");
     fs::create_symlink("../met.mtc", "sub/soft.mtc");
     fs::create_directory_symlink("sub", "alias");
+    fs::create_symlink("sub/later.mtc", "to_later.mtc");  // leads to a file not made yet
+    fs::create_symlink("to_later.mtc", "to_to_later.mtc");
     ASSERT_EQ(::mkfifo("pipe", 0600), 0);
     const std::string null = pvtest::null_device(dir.path());
 
@@ -53,11 +55,19 @@ TEST(FileGuard, OneFileByAnyNameIsOneRole)
         {"distinct files", {{"met file", "met.mtc"}}, {{"results table", "out.csv"}, {"report", "sub/r.txt"}}, ""},
         {"a hard link", {{"met file", "met.mtc"}}, {{"results table", "sub/hard.mtc"}},
          "Error: the results table sub/hard.mtc is the same file as the met file met.mtc"},
+        {"two input roles of one file, told once", {{"base INI file", "met.mtc"}, {"INI file", "./met.mtc"}},
+         {{"band", "sub/soft.mtc"}}, "Error: the band sub/soft.mtc is the same file as the base INI file met.mtc"},
         {"a symbolic link", {{"observation file", "obs.csv"}, {"met file", "met.mtc"}},
          {{"met file output", "sub/soft.mtc"}},
          "Error: the met file output sub/soft.mtc is the same file as the met file met.mtc"},
         {"a linked folder, the file not made yet", {}, {{"met file", "sub/new.mtc"}, {"observation file", "alias/new.mtc"}},
          "Error: the observation file alias/new.mtc is the same file as the met file sub/new.mtc"},
+        // The first write makes the file the link leads to; the second
+        // would replace it.
+        {"a link to a file not made yet", {}, {{"met file", "sub/later.mtc"}, {"observation file", "to_later.mtc"}},
+         "Error: the observation file to_later.mtc is the same file as the met file sub/later.mtc"},
+        {"a chain of links to a file not made yet", {}, {{"met file", "to_to_later.mtc"}, {"observation file", "sub/later.mtc"}},
+         "Error: the observation file sub/later.mtc is the same file as the met file to_to_later.mtc"},
         {"a path that normalises alike", {}, {{"results table", "x.csv"}, {"sensitivity table", "sub/../x.csv"}},
          "Error: the sensitivity table sub/../x.csv is the same file as the results table x.csv"},
         {"a named pipe", {}, {{"results table", "pipe"}},

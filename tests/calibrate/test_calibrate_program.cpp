@@ -274,6 +274,8 @@ TEST(CalibrateProgram, BadRequestsFailBeforeAnyRunNamingTheFault)
         {"held-out year outside the run", "--holdout 1999", nullptr, nullptr,
          "the held-out year 1999 is not a year of the run (2000-2001)"},
         {"every year held out", "--holdout 2000,2001", nullptr, nullptr, "every GPP observation lies in a held-out year"},
+        {"a held-out year with a leading zero", "--holdout 02001", nullptr, nullptr,
+         "--holdout takes years in plain decimal, comma-separated, not \"02001\""},
         {"output over an input", "--summary obs.csv", nullptr, nullptr,
          "the summary (--summary) obs.csv is the same file as the observation file obs.csv"},
         {"output over the EPC file", "--band deciduous_forest.epc", nullptr, nullptr,

@@ -59,6 +59,11 @@ TEST(Priors, BadPriorsAreRefusedNamingFileLineAndReason)
         {"gl_smax,uniform,0.01,0.002,,", "a uniform prior needs a < b"},
         {"gl_smax,normal,0.006,0,,", "the standard deviation b must be above 0"},
         {"gl_smax,normal,0.006,inf,,", "b = \"inf\" is no finite number"},
+        // Draws at 10 sd would overflow (exp(-5 + 10 * 9) > 3.4e38) or be no float.
+        {"gl_smax,lognormal,-5,9,,", "the lognormal prior of gl_smax reaches beyond 88.7228 in the logarithm within "
+                                     "ten standard deviations"},
+        {"gl_smax,lognormal,-5,1e308,,", "reaches beyond 88.7228 in the logarithm"},
+        {"SITE:3,normal,279,1e38,,", "the normal prior of SITE:3 reaches beyond 3.40282e+38 within"},
         {"gl_smax,uniform,nan,0.01,,", "a = \"nan\" is no finite number"},
         {"gl_smax,uniform,0.002,0.01,0.005,0.004", "lower 0.005 must be below upper 0.004"},
         {"gl_smax,triangular,0,1,,", "distribution \"triangular\" is none of"},

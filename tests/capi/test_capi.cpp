@@ -465,6 +465,10 @@ TEST(CApi, WrongCallsFailWithMessagesNamingTheCause)
         {"not finite", [&] { return pv_set(p, "gl_smax", INFINITY) != 0; }, "not a finite number"},
         {"integer value", [&] { return pv_set(p, "phenology_flag", 0.5) != 0; }, "integer value"},
         {"unknown output", [&] { return pv_select(p, "623,no_output") != 0; }, "\"no_output\" is no output code"},
+        // Taken before as 623 and 7.
+        {"a code with a leading zero", [&] { return pv_select(p, "0623") != 0; }, "without a leading zero"},
+        {"a text value with a leading zero", [&] { return pv_set_text(p, "gl_smax", "007") != 0; },
+         "must be a plain decimal number, not \"007\""},
         {"phase bits", [&] { return pv_set_phases(p, 8) != 0; }, "phase bits"},
         {"value before a day", [&] { return pv_value(p, "daily_gpp", room.data()) != 0; }, "no day"},
         {"series not collected", [&] { return pv_series(p, "daily_gpp", room.data(), 10) == -1; }, "not collected"},

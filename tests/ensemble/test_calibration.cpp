@@ -119,6 +119,10 @@ TEST(Calibration, DailyObservationsByQualityWithTheirUncertainty)
         {"year,doy,ET\n2000,1,1,7\n", "line 2: 4 fields, the header has 3"},
         {"year,doy,ET\n2000,1,1e308\n", "line 2: ET value 1e308 must be a decimal number of at most"},
         {"year,doy,ET,ET_unc\n2000,1,1,1e-300\n", "line 2: ET_unc value 1e-300 must be a number from"},
+        // Beside a doy, yday is the exported tables' 0-based day.
+        {"year,yday,doy,ET\n2000,4,5,1\n2000,5,5,1\n", "line 3: yday 5 is not doy 5 less 1"},
+        {"year;doy;ET\n2000;1;1\n", "line 1: the line of column names is one field: the names are separated by "
+                                      "semicolons"},
     };
     for (const auto& c : bad) {
         pvtest::write_text(dir.file("bad.csv"), c.csv);
@@ -126,6 +130,10 @@ TEST(Calibration, DailyObservationsByQualityWithTheirUncertainty)
         EXPECT_EQ(observations_read(dir.file("bad.csv"), {}, 0.2, 0.0, &d), 1) << c.csv;
         EXPECT_NE(m.find(std::string("bad.csv, ") + c.message), std::string::npos) << c.csv << ": " << m;
     }
+    // A series chosen twice counted twice in the likelihood.
+    m.clear();
+    EXPECT_EQ(observations_read(dir.file("doy.csv"), {"ET", "ET"}, 0.2, 0.0, &d), 1);
+    EXPECT_NE(m.find("the observation column ET is chosen twice; each series counts once"), std::string::npos) << m;
 }
 
 // A calibration of two targets and a daily ET series of three days.

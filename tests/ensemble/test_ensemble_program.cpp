@@ -179,6 +179,15 @@ TEST(EnsembleProgram, BadRequestsFailWithAMessageAndWriteNothing)
         {" --members m.csv --outputs 34 --out r.csv", "m.csv, line 2: value \"abc\" of gl_smax is no number"},
         {" --sample ranges.csv -n 4 --outputs 33 --out r.csv", "output code 33 names no variable"},
         {" --sample ranges.csv --outputs 34 --out r.csv", "--sample needs the number of points"},
+        // The command-line parser alone would take 010 as octal 8 and 0x2 as 2.
+        {" --sample ranges.csv -n 010 --outputs 34 --out r.csv", "--n: 010 is no plain decimal number"},
+        {" --sample ranges.csv -n 4 --threads 0x2 --outputs 34 --out r.csv", "--threads: 0x2 is no plain decimal"},
+        {" --sample ranges.csv -n 4 --rel-error nan --outputs 34 --out r.csv", "--rel-error: nan is no plain"},
+        {" --sample ranges.csv -n 4 --outputs 34 --write-member 0", "--write-member: members count from 1, not 0"},
+        // Taken as "every core" and as no relative error, and a share of 2 as none.
+        {" --sample ranges.csv -n 4 --threads -1 --outputs 34 --out r.csv", "--threads: must be above 0, not -1"},
+        {" --sample ranges.csv -n 4 --rel-error 0 --outputs 34 --out r.csv", "--rel-error: must be above 0, not 0"},
+        {" --sample ranges.csv -n 4 --min-qc 2 --outputs 34 --out r.csv", "--min-qc: Value 2 not in range 0"},
         {" --outputs 34 --out r.csv", "give either a members table or a sampling"},
         {" --sample ranges.csv -n 4 --outputs 34", "--out is required"},
         {" --sample ranges.csv --members m.csv -n 4 --outputs 34 --out r.csv", "excludes"},

@@ -205,7 +205,7 @@ TEST(Outputs, CodesAndNamesWithTheirReductions)
     EXPECT_EQ(o[0].code, 623);
     EXPECT_EQ(o[1].code, 509);
 
-    for (const char* bad : {"33", "700", "623:total", "623,,34", "623,summary.daily_gpp", "lai", ""}) {
+    for (const char* bad : {"33", "700", "623:total", "623,,34", "623,summary.daily_gpp", "lai", "", "0623"}) {
         m.clear();
         EXPECT_EQ(outputs_parse(bad, &o), 1) << bad;
         EXPECT_FALSE(m.empty()) << bad;

@@ -333,6 +333,11 @@ TEST_F(ExportRun, CommandLineHelpVersionDescriptionAndOutputFolder)
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(fs::exists(run_.folder() / "out" / "deciduous_forest_normal_annual.nc"));
     EXPECT_FALSE(fs::exists(file("deciduous_forest_normal_annual.nc")));
+
+    // A file named as the output folder is no folder that is missing.
+    r = run_export(run_.folder(), "-o deciduous_forest_normal.ini deciduous_forest_normal.ini");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("deciduous_forest_normal.ini is not a folder"), std::string::npos) << r.err;
 }
 
 // The run's names are taken in its folder, never in the working directory:

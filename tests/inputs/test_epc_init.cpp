@@ -602,6 +602,10 @@ INSTANTIATE_TEST_SUITE_P(
                         "Error in epc_init(): msc must be positive\n"
                         "Error in annual MSC file conductance_normal.txt: record 1 (line 1) holds the negative value "
                         "-0.004\n"},
+        // A year's mortality replaces annual_mortality, a share of the plant a year.
+        YearlyErrorCase{"mortality_above_one", "mortality_normal.txt", "2000 0.1\n2001 5\n2002 0.1\n",
+                        "Error in epc_init(): wpm 5 of simulation year 1 (record 2, line 2) in mortality_normal.txt is "
+                        "outside the domain of EPC value 20, which it replaces: between 0 and 1\n"},
         YearlyErrorCase{"negative_onset", "onday_normal.txt", "2000 100\n2001 100\n2002 -1\n",
                         "Error in epc_init(): sgs must be positive\n"
                         "Error in annual SGS file onday_normal.txt: record 3 (line 3) holds the negative value -1\n"},

@@ -267,6 +267,8 @@ TEST(Co2Init, Failures)
     pvtest::write_text(dir.file("co2.txt"), "2000 370\n2001 372\n");
     const std::string co2file = dir.file("co2.txt");
     const std::string absent = dir.file("absent.txt");
+    const std::string big = dir.file("big.txt");
+    pvtest::write_text(big, "2000 370\n2001 1e30\n");
     struct Case {
         std::string ini;
         std::string expect;
@@ -286,6 +288,13 @@ TEST(Co2Init, Failures)
          "Error in co2_init(): co2 (ppm) must be positive\nError in %I, line 3: constant CO2 concentration\n"},
         {"CO2_CONTROL\n0\n-1\nnone\n",
          "Error in co2_init(): co2 (ppm) must be positive\nError in %I, line 3: constant CO2 concentration\n"},
+        // A mole fraction above 1 (1e30 ppm ran to exit 0).
+        {"CO2_CONTROL\n0\n2e6\nnone\n",
+         "Error in co2_init(): the constant CO2 concentration 2e+06 ppm is above 1e+06 ppm, an atmosphere of CO2 "
+         "alone\nError in %I, line 3: constant CO2 concentration\n"},
+        {"CO2_CONTROL\n1\n380\n" + big + "\n",
+         "Error in co2_init(): annual CO2 file " + big + ", record 2: 1e+30 ppm is above 1e+06 ppm, an atmosphere "
+         "of CO2 alone\n"},
     };
     for (const Case& c : cases) {
         file init = text_fixture(dir.file("ini.txt"), c.ini);
@@ -311,6 +320,8 @@ TEST(NdepInit, NegativeConstantIsAcceptedAndFailures)
         std::fclose(init.ptr);
     }
     const std::string absent = dir.file("absent.txt");
+    const std::string big = dir.file("big.txt");
+    pvtest::write_text(big, "2000 370\n2001 1e30\n");
     struct Case {
         std::string ini;
         std::string expect;

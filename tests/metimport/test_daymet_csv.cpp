@@ -124,6 +124,11 @@ TEST(DaymetCsv, RefusesMalformedDownloadsByFileLineAndValue)
         {"no latitude", replace_line(download(), 1, "Coordinates unknown"),
          ": the header lines give no latitude (expected a line like 'Latitude: 36.0133  Longitude: -84.2625')"},
         {"not Daymet", "a,b,c\n1,2,3\n", ": no line of column names starting with 'year,'"},
+        // Read in part, these gave latitude 36 and elevation 279.
+        {"hexadecimal latitude", replace_line(download(), 1, "Latitude: 0x24  Longitude: -84.2625"),
+         ":1: the value '0x24' after 'Latitude:' is no plain decimal number"},
+        {"elevation with a tail", replace_line(download(), 4, "Elevation: 279m"),
+         ":4: the value '279m' after 'Elevation:' is no plain decimal number"},
     };
     pvtest::TempDir dir;
     for (const bad_download& c : cases) {

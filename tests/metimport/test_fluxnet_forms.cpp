@@ -9,6 +9,7 @@
 #include <cmath>
 #include <functional>
 #include <sstream>
+#include <tuple>
 
 #include "base/message.h"
 #include "metimport/daymet_csv.h"
@@ -265,6 +266,9 @@ TEST(FluxnetForms, RefusesAmbiguousAndImpossibleRecords)
         {"1e2 degrees", day("1e2,100,300,5,0.5,1,0,2,50,0"), ":3: value '1e2' in column 'TA_F' is outside -90 to 70"},
         {"too bright", day("0,1600,300,5,0.5,1,0,2,50,0"),
          ":3: value '1600' in column 'SW_IN_F' is above 1500 W m-2"},
+        // Counted as 0 before, as a night-time offset is.
+        {"a damaged shortwave", day("0,-3000,300,5,0.5,1,0,2,50,0"),
+         ":3: value '-3000' in column 'SW_IN_F' is below -100 W m-2, far beyond a sensor's night-time offset"},
         {"an absurd flux", day("0,100,300,5,0.5,1e308,0,2,50,0"),
          ":3: value '1e308' in column 'NEE_VUT_REF' is beyond +-10000"},
         {"a share as a flag", day("0,100,300,5,0.5,1,0.5,2,50,0"),
@@ -338,6 +342,22 @@ TEST(FluxnetForms, WritersRefuseWhatTheModelRefusesOrWhatDoesNotFit)
         message_capture capture(&m);
         ASSERT_EQ(met_file_text(&met, &text), 0) << m;
     }
+    {
+        // The widest values kept still leave a blank between every two
+        // numbers: the line splits into its nine fields.
+        met_series_struct wide = met;
+        wide.days[99] = {9999, 100, -89.99, -89.99, -89.99, 999.999, 99999.99, 1500, 86400};
+        for (met_day_struct& d : wide.days) d.year = 9999;
+        message_capture capture(&m);
+        ASSERT_EQ(met_file_text(&wide, &text), 0) << m;
+        const std::size_t at = text.find("9999 100");
+        ASSERT_NE(at, std::string::npos) << text;
+        std::istringstream line(text.substr(at, text.find('\n', at) - at));
+        std::vector<std::string> fields;
+        for (std::string w; line >> w;) fields.push_back(w);
+        EXPECT_EQ(fields, (std::vector<std::string>{"9999", "100", "-89.99", "-89.99", "-89.99", "999.999",
+                                                    "99999.99", "1500.00", "86400.00"}));
+    }
     const struct {
         double met_day_struct::*field;
         double value;
@@ -345,9 +365,13 @@ TEST(FluxnetForms, WritersRefuseWhatTheModelRefusesOrWhatDoesNotFit)
     } cases[] = {
         {&met_day_struct::tmax, 75, "day 100 of 2001: tmax 75 degC is outside -90 to 70 degC"},
         {&met_day_struct::tday, -100, "day 100 of 2001: tday -100 degC is outside -90 to 70 degC"},
-        {&met_day_struct::prcp, 12345.6, "day 100 of 2001: prcp 12345.6 cm is outside 0 to 9999.999 cm, what the "
-                                         "column's 8 characters hold"},
-        {&met_day_struct::vpd, 2e6, "day 100 of 2001: vpd 2e+06 Pa is outside 0 to 999999.99 Pa"},
+        {&met_day_struct::prcp, 12345.6, "day 100 of 2001: prcp 12345.6 cm is outside 0 to 999.999 cm, what the "
+                                         "column's 8 characters hold with a blank before"},
+        // Fill all 8 or 9 characters of their column: no blank would part
+        // them from the number before.
+        {&met_day_struct::prcp, 1000, "day 100 of 2001: prcp 1000 cm is outside 0 to 999.999 cm"},
+        {&met_day_struct::vpd, 100000, "day 100 of 2001: vpd 100000 Pa is outside 0 to 99999.99 Pa"},
+        {&met_day_struct::vpd, 2e6, "day 100 of 2001: vpd 2e+06 Pa is outside 0 to 99999.99 Pa"},
         {&met_day_struct::swavgfd, 1500.5, "day 100 of 2001: swavgfd 1500.5 W m-2 is outside 0 to 1500 W m-2"},
         {&met_day_struct::dayl, 90000, "day 100 of 2001: dayl 90000 s is outside 0 to 86400 s"},
         {&met_day_struct::tmin, NAN, "day 100 of 2001: tmin nan degC is outside"},
@@ -359,6 +383,18 @@ TEST(FluxnetForms, WritersRefuseWhatTheModelRefusesOrWhatDoesNotFit)
         message_capture capture(&m);
         EXPECT_EQ(met_file_text(&bad, &text), 1) << c.message;
         EXPECT_NE(m.find("test weather: " + std::string(c.message)), std::string::npos) << m;
+    }
+    // The site line as the model's site section takes it (a Daymet header's
+    // elevation goes there unchecked otherwise).
+    for (const auto& [lat, lon, elev] : {std::tuple{45.0, NAN, 9001.0}, {45.0, 200.0, 100.0}, {-91.0, 0.0, 100.0}}) {
+        met_series_struct site = met;
+        site.lat = lat;
+        site.lon = lon;
+        site.elev = elev;
+        m.clear();
+        message_capture capture(&m);
+        EXPECT_EQ(met_file_text(&site, &text), 1) << elev;
+        EXPECT_NE(m.find("test weather: the site at latitude"), std::string::npos) << m;
     }
     met_series_struct far = met;
     for (met_day_struct& d : far.days) d.year = 12001;

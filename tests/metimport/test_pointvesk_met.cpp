@@ -124,6 +124,18 @@ TEST(PointveskMet, FluxnetYearToMetAndObservationFiles)
     ASSERT_EQ(obs.size(), 1u + 365);
     // 12 h of -4 and 12 h of 2 umol m-2 s-1; 12 h of 150 W m-2 at 12 degC
     EXPECT_EQ(obs.back(), "2004,365,,1.0000,-1.0378,1.0000,2.6207,,,,");
+    // A met file named as a device takes the observations with it: the
+    // default name beside it made a file in the device's folder
+    // (/dev/null_obs.csv).
+    fs::create_directory(dir.file("dev"));
+    const std::string null = pvtest::null_device(dir.file("dev"));
+    if (!null.empty()) {
+        const result dev = sh(dir.path(), "pointvesk-met fluxnet FLX_XX-Tst_FLUXNET2015_FULLSET_HR_2004-2004_1-4.csv "
+                                          "--lat 52.1 --elev 40 -o '" + null + "'");
+        EXPECT_EQ(dev.status, 0) << dev.err;
+        EXPECT_NE(dev.out.find("wrote " + null + ": daily observations of 365 days"), std::string::npos) << dev.out;
+        EXPECT_FALSE(fs::exists(null + "_obs.csv"));
+    }
     // the model reads the imported file
     const result site = sh(dir.path(), "pointvesk-met new-site tst.mtc --plant grassland --soil 40,40 -o tst");
     ASSERT_EQ(site.status, 0) << site.err;
@@ -227,6 +239,7 @@ TEST(PointveskMet, FailuresSayWhereAndLeaveNoFile)
         int status;
         const char* text;  // in standard output or error
     };
+    fs::create_directory(dir.file("folder"));
     const usage cases[] = {
         {"--help", 0, "Subcommands:"},
         {"daymet --help", 0, "Daymet single-pixel daily CSV"},
@@ -236,6 +249,9 @@ TEST(PointveskMet, FailuresSayWhereAndLeaveNoFile)
         {"fluxnet x.csv --elev 3", 1, "--lat is required"},
         {"fluxnet x.csv --lat 1 --elev 3 --fill -2", 1, "--fill"},
         {"fluxnet x.csv --lat 91 --elev 3", 1, "Error: latitude 91 must lie within -90 to 90 degrees"},
+        {"fluxnet x.csv --lat 45 --elev 1e9", 1, "Error: elevation 1e+09 m must lie within -500 to 9000 m"},
+        {"fluxnet x.csv --lat 45 --elev 3 --utc-offset 01", 1, "--utc-offset: 01 is no plain decimal number"},
+        {"daymet folder", 1, "folder: is a folder, not a file"},
         {"new-site bad.csv --plant grassland --soil 20 -o s", 1, "malformed pair '20'"},
         {"new-site bad.csv --plant grassland --soil '20,60 20,60' -o s", 1, "or seven pairs"},
         {"daymet missing.csv", 1, "missing.csv: cannot open for reading"},

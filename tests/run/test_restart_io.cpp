@@ -258,9 +258,14 @@ TEST(RestartInput, StoresBelowZeroOrBeyondTheirCeilingAreRefusedByName)
         {"half a metre of water on the leaves", [](R& r) { r.canopyw = 500; }, "canopyw = 500 kg m-2, beyond 100"},
         {"mineral nitrogen", [](R& r) { r.sminn[6] = -1e-9; }, "sminn[6] = -1e-09 kgN m-2"},
         {"the nitrogen pool", [](R& r) { r.npool = 2e3; }, "npool = 2000 kgN m-2, beyond 1000 kgN m-2"},
+        // Failed on day 1 as "negative carbon stock", naming no restart file.
+        {"standing dead biomass", [](R& r) { r.litr1c_STDB = -1; }, "litr1c_STDB = -1 kgC m-2, below 0"},
+        {"cut material awaiting the litter", [](R& r) { r.litr3n_strg_THN = 1e30; },
+         "litr3n_strg_THN = 1e+30 kgN m-2, beyond 1000 kgN m-2"},
+        {"a day's leaf litterfall of 1e30", [](R& r) { r.day_leafc_litfall_increment = 1e30; },
+         "day_leafc_litfall_increment = 1e+30 kgC m-2 d-1, beyond 10000"},
         // Fields the model does not take from the record are not checked.
         {"plant nitrogen, rebuilt from the carbon", [](R& r) { r.leafn = -5; }, ""},
-        {"standing dead biomass", [](R& r) { r.litr1c_STDB = -1; }, ""},
     };
     for (const auto& c : cases) {
         R r = distinct_record();

@@ -220,6 +220,10 @@ TEST_F(ObservationFile, ReadsTheImportersFileByColumnName)
     EXPECT_TRUE(std::isnan(t.columns[1].qc[1]));
     EXPECT_DOUBLE_EQ(t.columns[2].value[1], 0.1);
 
+    // An exported table's 0-based yday beside its doy.
+    ASSERT_EQ(read("year,yday,doy,GPP\n2010,0,1,2\n", &t, &m), 0) << m;
+    EXPECT_EQ(t.doy[0], 1);
+
     // A 1-based doy column, and RECO when a file has it.
     ASSERT_EQ(read("RECO,doy,year\n3,365,1999\n", &t, &m), 0) << m;
     EXPECT_STREQ(t.columns[0].var->name, "RECO");
@@ -246,6 +250,13 @@ TEST_F(ObservationFile, RefusesWhatCouldBeReadTwoWays)
         {"year,yday,LE\n2010,3,1\n", "line 1: no column the model can be compared with (GPP, NEE, ET, RECO)"},
         {"yr,yday,GPP\n2010,3,1\n", "line 1: no columns 'year' and 'doy'"},
         {"year,yday,GPP\n", "has no day after its header"},
+        // Sums of squares of such values overflow: the scores would be no numbers.
+        {"year,yday,GPP\n2010,3,-1e308\n", "line 2: the GPP value '-1e308' is beyond 3.40282e+38 in magnitude"},
+        // Beside a doy, yday is the exported tables' 0-based day.
+        {"year,yday,doy,GPP\n2010,3,3,1\n", "line 2: the yday '3' is not doy 3 less 1"},
+        {"year;doy;GPP\n2010;3;1\n", "line 1: the line of column names is one field: the names are separated by "
+                                      "semicolons, but the table must be comma-separated"},
+        {"year\tdoy\tGPP\n2010\t3\t1\n", "separated by tabs"},
     };
     for (const auto& c : cases) {
         obs_table t;

@@ -89,6 +89,8 @@ TEST_F(SiteTable, RefusesBadRowsNamingLineAndValue)
         {h + "../up,a.csv,50,10,100,1,grassland,40,40\n", "line 2: the site name '../up' must be"},
         {"site,file,lat,lon,elev,plant,sand,silt\nA,a.csv,50,10,100,grassland,40,40\n", "no column 'utc_offset'"},
         {std::string(kHeader) + ",lat\n", "line 1: the column name 'lat' is given twice (columns 3 and 10)"},
+        {std::string(kHeader) + ",gl_smax,EPC:52\n",
+         "line 1: the columns 'gl_smax' and 'EPC:52' override the same value"},
         {std::string(kHeader) + ",leaf_colour\n", "line 1: the column 'leaf_colour' is neither a site column"},
         {std::string(kHeader) + ",gl_smax\nA,a.csv,50,10,100,1,grassland,40,40,fast\n",
          "line 2: the EPC value gl_smax 'fast' is not a number"},
@@ -221,6 +223,11 @@ TEST_F(SitesScoreboard, BenchmarksFittedOnTheOtherSites)
     EXPECT_EQ(rows[11][0], "E");
     EXPECT_EQ(rows[11][14].rfind("not run: no complete folder", 0), 0u) << rows[11][14];
     EXPECT_EQ(summary_, "5 sites: 3 scored, 1 failed, 1 not run\n");
+
+    // A file under E's name holds no site: said so, not as a folder missing.
+    pvtest::write_text(site_folder(opt_, table_.rows[4]), "weather");
+    const auto again = merge();
+    EXPECT_EQ(again[11][14], "not run: " + site_folder(opt_, table_.rows[4]) + " is a file, not a site's folder");
 }
 
 TEST_F(SitesScoreboard, AFolderFromAnotherRowIsNotTaken)

@@ -112,6 +112,11 @@ TEST_F(SitesProgram, ChunksMergedThreadsAndRanksGiveOneTable)
         EXPECT_NE(r.out.find("--merge"), std::string::npos) << r.out;
     }
     EXPECT_FALSE(fs::exists(dir_.file("chunks/scores.csv")));
+    for (const char* chunk : {"01/2", "0x1/2", "1/2x", "3/2"}) {
+        const pvtest::ShellResult r = sites(std::string("--out chunks --chunk ") + chunk);
+        EXPECT_EQ(r.status, 1) << chunk;
+        EXPECT_NE(r.err.find("give I/N with 1 <= I <= N"), std::string::npos) << chunk << ": " << r.err;
+    }
     const pvtest::ShellResult m = sites("--out chunks --merge");
     ASSERT_EQ(m.status, 0) << m.err;
     EXPECT_EQ(scores("chunks"), one);

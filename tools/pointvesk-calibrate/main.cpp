@@ -45,8 +45,10 @@ int main(int argc, char** argv)
                    "daily observations: year,doy,GPP,GPP_qc,NEE,NEE_qc,ET,ET_qc,GPP_unc,NEE_unc,ET_unc (doy 1-365; yday in its place in older files)");
     app.add_option("--obs-columns", obs_columns, "observation columns compared (default: GPP, NEE and ET where given)");
     app.add_option("--targets", job.targets, "annual targets: output,reduction,value,sigma");
-    app.add_option("--rel-error", job.rel_error, "relative error of an observation given without uncertainty");
-    app.add_option("--min-qc", job.min_qc, "least share of measured records of a daily observation");
+    app.add_option("--rel-error", job.rel_error, "relative error of an observation given without uncertainty")
+        ->check(positive_number());
+    app.add_option("--min-qc", job.min_qc, "least share of measured records of a daily observation")
+        ->check(CLI::Range(0.0, 1.0));
     app.add_option("--holdout", holdout, "years left out of the likelihood, comma-separated (scored in the band)");
     app.add_option("--out", job.out, "posterior samples: chain,iteration,<parameters>,loglik,logpost")->required();
     app.add_option("--summary", job.summary, "summary: name,mean,sd,q05,q50,q95,rhat,ess");
@@ -57,19 +59,21 @@ int main(int argc, char** argv)
     app.add_option("--burn-in", burn_in, "first generations of each chain left out (default: half the iterations)");
     app.add_option("--thin", job.sampler.thin, "keep every K-th generation after the burn-in (default 1)");
     app.add_option("--threads", threads,
-                   "threads per process (default: every core, at most one per chain; 1 per rank under mpirun)");
+                   "threads per process (default: every core, at most one per chain; 1 per rank under mpirun)")
+        ->check(positive_number());
     app.add_option("--seed", job.sampler.seed, "seed of the chains' random streams (default 1)");
     if (const int end = parse_command_line(app, argc, argv); end >= 0) return end;
     job.spinup_mode = spinup_mode == "accelerated" ? SPINUP_ACCELERATED : SPINUP_STANDARD;
     job.sampler.burn_in = burn_in >= 0 ? burn_in : job.sampler.iterations / 2;
     if (!obs_columns.empty()) job.obs_columns = split_list(obs_columns);
     for (const std::string& y : holdout.empty() ? std::vector<std::string>{} : split_list(holdout)) {
-        double v = 0;
-        if (!number_parse(y, &v) || v != static_cast<int>(v)) {
-            std::fprintf(stderr, "Error: --holdout takes years, comma-separated, not \"%s\"\n", y.c_str());
+        int v = 0;
+        if (!integer_parse(y, &v)) {
+            std::fprintf(stderr, "Error: --holdout takes years in plain decimal, comma-separated, not \"%s\"\n",
+                         y.c_str());
             return 1;
         }
-        job.holdout_years.push_back(static_cast<int>(v));
+        job.holdout_years.push_back(v);
     }
 
     int rank = 0, size = 1;

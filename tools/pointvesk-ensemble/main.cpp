@@ -54,14 +54,17 @@ int main(int argc, char** argv)
     app.add_option("--outputs", job.outputs, "outputs by code or name (docs/output-codes.md), each with :mean (default), :sum or :max")
         ->required();
     app.add_option("--out", job.out, "results table (one row per member); required unless --write-member");
-    app.add_option("--threads", threads, "threads per process (default: every core; 1 per rank under mpirun)");
+    app.add_option("--threads", threads, "threads per process (default: every core; 1 per rank under mpirun)")
+        ->check(positive_number());
     app.add_option("--sensitivity", job.sensitivity, "sensitivity table: rank correlations, or Sobol' indices");
     app.add_option("--targets", job.targets, "annual targets: output,reduction,value,sigma");
     app.add_option("--observations", job.observations,
                    "daily observations: year,doy,GPP,GPP_qc,NEE,NEE_qc,ET,ET_qc,GPP_unc,NEE_unc,ET_unc (doy 1-365; yday in its place in older files)");
     app.add_option("--obs-columns", obs_columns, "observation columns compared (default: GPP, NEE and ET where given)");
-    app.add_option("--rel-error", job.rel_error, "relative error of an observation given without uncertainty");
-    app.add_option("--min-qc", job.min_qc, "least share of measured records of a daily observation");
+    app.add_option("--rel-error", job.rel_error, "relative error of an observation given without uncertainty")
+        ->check(positive_number());
+    app.add_option("--min-qc", job.min_qc, "least share of measured records of a daily observation")
+        ->check(CLI::Range(0.0, 1.0));
     app.add_option("--best", job.best, "best members reported by the calibration (default 10)");
     app.add_option("--calibration", job.calibration_out, "table of the best members");
     app.add_option("--messages", job.messages_out, "every member's messages, in member order");
@@ -69,7 +72,9 @@ int main(int argc, char** argv)
     std::string member_dir;
     auto* wm = app.add_option("--write-member", write_member,
                               "instead of running, write member K's INI and EPC files for the program into "
-                              "--member-dir (its daily file holds the --outputs codes)");
+                              "--member-dir (its daily file holds the --outputs codes)")
+                   ->check(CLI::Validator(
+                       [](std::string& k) { return k == "0" ? std::string("members count from 1, not 0") : ""; }, ""));
     app.add_option("--member-dir", member_dir, "folder of the files of --write-member")->needs(wm);
     if (const int end = parse_command_line(app, argc, argv); end >= 0) return end;
     if (write_member == 0 && job.out.empty()) {

@@ -62,7 +62,9 @@ int import_daymet(const std::string& in, std::string out)
 int import_fluxnet(const std::string& in, std::string out, std::string obs_path, const fluxnet_options_struct& opt)
 {
     if (out.empty()) out = with_extension(std::filesystem::path(in).filename().string(), ".mtc");
-    if (obs_path.empty()) obs_path = with_extension(out, "").append("_obs.csv");
+    // Beside a device (-o /dev/null) the default name would make a file in
+    // the device's folder: the observations go to the device too.
+    if (obs_path.empty()) obs_path = is_char_device(out) ? out : with_extension(out, "").append("_obs.csv");
     file_roles files;
     add_input(&files, "FLUXNET file", in);
     add_output(&files, "met file", out);
@@ -137,11 +139,11 @@ int main(int argc, char** argv)
                         "UTC offset of the file's timestamps [h] (FLUXNET: local standard time): for a file without "
                         "SW_IN_POT");
     fluxnet->add_option("-o,--output", out, "met file to write (default: FILE's name with .mtc, here)");
-    fluxnet->add_option("--obs", obs, "observation file to write (default: the met file's name with _obs.csv)");
+    fluxnet->add_option("--obs", obs, "observation file to write (default: the met file's name with _obs.csv; a device such as /dev/null: the device)");
     fluxnet->add_option("--fill", fopt.fill_hours,
                         "fill runs of missing weather records of at most HOURS by interpolation in time "
                         "(precipitation: 0); default 0, none")
-        ->check(CLI::NonNegativeNumber);
+        ->check(non_negative_number());
 
     new_site_struct ns{};
     ns.lat = ns.elev = NAN;
@@ -175,7 +177,7 @@ int main(int argc, char** argv)
                          "transient phase clears the stand two years before (default " +
                              std::to_string(DEFAULT_STAND_AGE) +
                              " for a woody plant type whose historical period holds it)")
-            ->check(CLI::PositiveNumber);
+            ->check(positive_number());
     bool no_stand_history = false;
     site->add_flag("--no-stand-history", no_stand_history,
                    "no stand history: the stand is as old as the spinup")
@@ -192,7 +194,7 @@ int main(int argc, char** argv)
         });
     site->add_option("--ndep", ns.history.ndep,
                      "present nitrogen deposition of the site [kgN m-2 yr-1] (default 0.0008)")
-        ->check(CLI::NonNegativeNumber);
+        ->check(non_negative_number());
 
     if (const int end = parse_command_line(app, argc, argv); end >= 0) return end;
 

@@ -34,14 +34,9 @@ bool parse_chunk(const std::string& text, int* i, int* n)
 {
     const std::size_t slash = text.find('/');
     if (slash == std::string::npos) return false;
-    try {
-        std::size_t a = 0, b = 0;
-        *i = std::stoi(text.substr(0, slash), &a);
-        *n = std::stoi(text.substr(slash + 1), &b);
-        if (a != slash || b != text.size() - slash - 1) return false;
-    } catch (const std::exception&) {
-        return false;
-    }
+    // Whole decimal numbers, as every number of the command line (01/2 and
+    // 0x1/2 are refused).
+    if (!integer_parse(text.substr(0, slash), i) || !integer_parse(text.substr(slash + 1), n)) return false;
     return *n >= 1 && *i >= 1 && *i <= *n;
 }
 
@@ -84,7 +79,8 @@ int main(int argc, char** argv)
         ->required();
     app.add_option("--out", out, "folder of the sites' folders and the scoreboard")->required();
     app.add_option("--threads", threads, "sites at a time in each process (default: every core; 1 per rank under "
-                                         "mpirun)");
+                                         "mpirun)")
+        ->check(positive_number());
     auto* ch = app.add_option("--chunk", chunk, "run chunk I of N (from 1) of the table into DIR, as one task of "
                                                 "a job array; then --merge");
     auto* mg = app.add_flag("--merge", merge, "write DIR/scores.csv from the sites' folders, running nothing");

@@ -45,6 +45,9 @@ print.pointvesk_model <- function(x, ...) {
   params <- as.list(params)
   if (length(params) && (is.null(names(params)) || any(names(params) == "")))
     stop("every value of params must be named (an EPC value name, EPC:POSITION or SECTION:LINE[:TOKEN])")
+  # A name given twice would run with its last value only.
+  twice <- names(params)[duplicated(names(params))]
+  if (length(twice)) stop("params gives ", twice[1], " twice")
   for (name in names(params)) {
     v <- params[[name]]
     ok <- length(v) == 1 && ((is.numeric(v) && !is.na(v)) || (is.character(v) && !is.na(v)))

@@ -84,6 +84,7 @@ errors <- list(
   list(quote(pointvesk_run(m, "daily_gpp", list(no_such_value = 1))), "no_such_value"),
   list(quote(pointvesk_run(m, "daily_gpp", list(gl_smax = c(1, 2)))), "one number"),
   list(quote(pointvesk_run(m, "daily_gpp", list(0.1))), "named"),
+  list(quote(pointvesk_run(m, "daily_gpp", list(gl_smax = 0.004, gl_smax = 0.005))), "params gives gl_smax twice"),
   list(quote(pointvesk_run(m, "daily_gpp", list(gl_smax = Inf))), "finite"),
   list(quote(pointvesk_run(m, "daily_gpp", list(gl_smax = -0.001))), "gl_smax must be at least 0"),
   list(quote(pointvesk_run(m, "daily_gpp", list("MET_INPUT:1" = "missing.mtc"))), "missing.mtc"),

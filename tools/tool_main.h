@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "base/text_io.h"
+#include "run/spinup_accelerated.h"
 
 // Numbers on the command line in plain decimal only, as the tools' tables
 // take them: the command-line parser reads an integer with a leading zero
@@ -70,4 +71,20 @@ inline int parse_command_line(CLI::App& app, int argc, char** argv)
 inline int default_threads(bool mpi)
 {
     return mpi ? 1 : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
+
+// --spinup-mode into *mode ("standard", the default, or "accelerated");
+// `what` says which spinup it chooses. spinup_mode_code gives the
+// library's code of the word.
+inline void add_spinup_mode(CLI::App& app, std::string* mode, const std::string& what)
+{
+    app.add_option("--spinup-mode", *mode,
+                   what + ": standard (default), or accelerated (steady states of the slow pools and the "
+                          "ecosystem's nitrogen worked out semi-analytically, about a third of the years; "
+                          "docs/ensembles.md)")
+        ->check(CLI::IsMember({"standard", "accelerated"}));
+}
+inline int spinup_mode_code(const std::string& mode)
+{
+    return mode == "accelerated" ? SPINUP_ACCELERATED : SPINUP_STANDARD;
 }

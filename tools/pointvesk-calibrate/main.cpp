@@ -16,7 +16,6 @@
 #include "calibrate/predictive.h"
 #include "base/text_io.h"
 #include "ensemble/mpi_dispatch.h"
-#include "run/spinup_accelerated.h"
 #include "tool_main.h"
 
 int main(int argc, char** argv)
@@ -33,11 +32,7 @@ int main(int argc, char** argv)
     app.add_option("--spinup", job.spinup_ini, "spinup INI file run first by every proposal; its end state starts the "
                                                "base case");
     std::string spinup_mode = "standard";
-    app.add_option("--spinup-mode", spinup_mode,
-                   "spinup method of --spinup: standard (default), or accelerated (steady states of the slow pools "
-                   "and the ecosystem's nitrogen worked out semi-analytically, about a third of the years; "
-                   "docs/ensembles.md)")
-        ->check(CLI::IsMember({"standard", "accelerated"}));
+    add_spinup_mode(app, &spinup_mode, "spinup method of --spinup");
     app.add_option("--priors", job.priors,
                    "priors: name,distribution,a,b[,lower,upper] with uniform, normal, lognormal or fixed")
         ->required();
@@ -63,7 +58,7 @@ int main(int argc, char** argv)
         ->check(positive_number());
     app.add_option("--seed", job.sampler.seed, "seed of the chains' random streams (default 1)");
     if (const int end = parse_command_line(app, argc, argv); end >= 0) return end;
-    job.spinup_mode = spinup_mode == "accelerated" ? SPINUP_ACCELERATED : SPINUP_STANDARD;
+    job.spinup_mode = spinup_mode_code(spinup_mode);
     job.sampler.burn_in = burn_in >= 0 ? burn_in : job.sampler.iterations / 2;
     if (!obs_columns.empty()) job.obs_columns = split_list(obs_columns);
     for (const std::string& y : holdout.empty() ? std::vector<std::string>{} : split_list(holdout)) {

@@ -17,7 +17,6 @@
 #include "ensemble/member_files.h"
 #include "ensemble/member_run.h"
 #include "ensemble/mpi_dispatch.h"
-#include "run/spinup_accelerated.h"
 #include "ensemble/overrides.h"
 #include "ensemble/sampling.h"
 #include "ensemble/summaries.h"
@@ -36,11 +35,7 @@ int main(int argc, char** argv)
     app.add_option("--spinup", job.spinup_ini,
                    "spinup INI file run first by every member; its end state starts the base case");
     std::string spinup_mode = "standard";
-    app.add_option("--spinup-mode", spinup_mode,
-                   "spinup method: standard (default), or accelerated (steady states of the slow pools and the "
-                   "ecosystem's nitrogen worked out semi-analytically, about a third of the years; "
-                   "docs/ensembles.md)")
-        ->check(CLI::IsMember({"standard", "accelerated"}));
+    add_spinup_mode(app, &spinup_mode, "spinup method");
     auto* members = app.add_option("--members", job.members_file,
                                    "members table: a header of parameter names (EPC names, EPC:N, SECTION:LINE), "
                                    "one row per member");
@@ -82,7 +77,7 @@ int main(int argc, char** argv)
         return 1;
     }
     job.method = method == "sobol" ? sample_method::sobol : sample_method::lhs;
-    job.spinup_mode = spinup_mode == "accelerated" ? SPINUP_ACCELERATED : SPINUP_STANDARD;
+    job.spinup_mode = spinup_mode_code(spinup_mode);
     if (!obs_columns.empty()) job.obs_columns = split_list(obs_columns);
     if (!job.sample_file.empty() && job.n == 0) {
         std::fprintf(stderr, "Error: --sample needs the number of points (-n)\n");

@@ -18,7 +18,6 @@
 #include "base/temp_file.h"
 #include "base/text_io.h"
 #include "ensemble/mpi_dispatch.h"
-#include "run/spinup_accelerated.h"
 #include "score/python_helper.h"
 #include "sites/site_table.h"
 #include "sites/sites_merge.h"
@@ -90,15 +89,11 @@ int main(int argc, char** argv)
     app.add_flag("--site-plots", opt.site_plots, "draw a report figure in every site's folder");
     app.add_flag("--no-plot", no_plot, "draw no summary figure DIR/scores.png");
     std::string spinup_mode = "standard";
-    app.add_option("--spinup-mode", spinup_mode,
-                   "the sites' spinup: standard (default, the program's), or accelerated (steady states of the slow "
-                   "pools and the ecosystem's nitrogen worked out semi-analytically, about a third of the years; "
-                   "docs/ensembles.md)")
-        ->check(CLI::IsMember({"standard", "accelerated"}));
+    add_spinup_mode(app, &spinup_mode, "the sites' spinup");
     if (const int end = parse_command_line(app, argc, argv); end >= 0) return end;
     if (const char* p = std::getenv("POINTVESK_PYTHON")) opt.python = p;
     opt.python_path = PV_PYTHON_DIR;
-    opt.spinup_mode = spinup_mode == "accelerated" ? SPINUP_ACCELERATED : SPINUP_STANDARD;
+    opt.spinup_mode = spinup_mode_code(spinup_mode);
     int ci = 1, cn = 1;
     if (!chunk.empty() && !parse_chunk(chunk, &ci, &cn)) {
         std::fprintf(stderr, "Error: --chunk %s: give I/N with 1 <= I <= N, for example 3/10\n", chunk.c_str());

@@ -194,15 +194,7 @@ bool accelerated_year_follows(driver_struct* d, accelerated_search* s)
 
 void accelerated_year_start(driver_struct* d, accelerated_search* s)
 {
-    const control_struct& c = d->ctrl;
-    if (d->metyr == c.metyears) d->metyr = 0;
-    if (d->spinyears == 0 && c.onscreen)
-        msg_printf("-----------------------------------------\nStart of spinup simulation. Please, wait!\n");
-    if (c.onscreen) {
-        msg_printf("o");
-        msg_flush();
-    }
-    start_year(d);
+    spinup_year_begin(d);
     // The warm-up adds nitrogen as the first block of the standard spinup
     // does, fading from full to none over it.
     d->naddfrac = 1.0 - static_cast<double>(s->year) / window_years(s);

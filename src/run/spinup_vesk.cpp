@@ -74,15 +74,9 @@ bool spinup_year_follows(driver_struct* d, spinup_search* s)
     return d->simyr < s->nblock;
 }
 
-void spinup_year_start(driver_struct* d, spinup_search* s)
+void spinup_year_begin(driver_struct* d)
 {
-    if (s->accelerated) {
-        accelerated_year_start(d, &s->fast);
-        return;
-    }
     const control_struct& c = d->ctrl;
-    d->naddfrac = 1.0 - static_cast<double>(d->simyr) / s->nblock;
-    if (s->st.metcycle == 0) s->tally1 = s->tally1b = s->tally2 = s->tally2b = 0;
     if (d->metyr == c.metyears) d->metyr = 0;
     if (d->spinyears == 0 && c.onscreen)
         msg_printf("-----------------------------------------\nStart of spinup simulation. Please, wait!\n");
@@ -91,6 +85,17 @@ void spinup_year_start(driver_struct* d, spinup_search* s)
         msg_flush();
     }
     start_year(d);
+}
+
+void spinup_year_start(driver_struct* d, spinup_search* s)
+{
+    if (s->accelerated) {
+        accelerated_year_start(d, &s->fast);
+        return;
+    }
+    d->naddfrac = 1.0 - static_cast<double>(d->simyr) / s->nblock;
+    if (s->st.metcycle == 0) s->tally1 = s->tally1b = s->tally2 = s->tally2b = 0;
+    spinup_year_begin(d);
     // Nitrogen is added only in the first block of a cycle, while the soil
     // carbon has not been found steady and is rising.
     d->spinup_nadd = s->st.steady1 == 0 && s->st.rising == 1 && s->st.metcycle == 0;

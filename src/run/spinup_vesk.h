@@ -48,6 +48,9 @@ bool spinup_year_follows(driver_struct* d, spinup_search* s);
 
 // Before the first day of a spinup year / after each of its days (the sums
 // of the measured blocks) / after its last day (the annual binary record).
+// What every spinup year starts with, whatever the method: the weather
+// years wrap, the screen's progress mark, the year's set-up.
+void spinup_year_begin(driver_struct* d);
 void spinup_year_start(driver_struct* d, spinup_search* s);
 void spinup_day_tally(const driver_struct* d, spinup_search* s);
 void spinup_year_end(driver_struct* d, veskout_struct* veskout);
